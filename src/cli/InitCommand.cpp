@@ -1,0 +1,38 @@
+#include "InitCommand.h"
+
+#include "store/Installation.h"
+
+namespace ruvo::cli {
+
+QString InitCommand::summary() const
+{
+    return QStringLiteral("Create a ready installation in the home folder; an existing one is left unchanged.");
+}
+
+void InitCommand::addOptions(QCommandLineParser& parser)
+{
+    parser.addOption(m_sample);
+}
+
+int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    Installation installation(env.home);
+    // The database messages of an interactive start would only repeat the
+    // list printed below.
+    const Installation::Result result = installation.create({});
+    for (const QString& line : result.created)
+        env.out << "created " << line << Qt::endl;
+    if (!result.ok) {
+        env.err << "ruvo-cli: " << result.error << Qt::endl;
+        return Failure;
+    }
+    if (result.created.isEmpty())
+        env.out << "The installation in " << env.home << " is complete; nothing was changed." << Qt::endl;
+    else
+        env.out << "Installation ready in " << env.home << Qt::endl;
+    if (parser.isSet(m_sample))
+        env.out << "Note: this version has no master tables yet, so no sample shop was added." << Qt::endl;
+    return Success;
+}
+
+} // namespace ruvo::cli

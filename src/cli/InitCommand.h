@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CliCommand.h"
+
+namespace ruvo::cli {
+
+class InitCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("init"); }
+    QString summary() const override;
+    QString usage() const override { return QStringLiteral("init [--sample]"); }
+    void addOptions(QCommandLineParser& parser) override;
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+
+private:
+    QCommandLineOption m_sample{QStringLiteral("sample"), QStringLiteral("Add a sample shop to a new installation.")};
+};
+
+} // namespace ruvo::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TextLookup.h"
+#include "UserMessage.h"
+#include "WorkstationSettings.h"
+
+#include "store/Databases.h"
+
+namespace ruvo {
+
+// Everything a running program shares: the workstation settings, the
+// database handles, the text lookup and where messages go. Owned by main()
+// and handed to whoever needs it.
+class AppContext
+{
+public:
+    // Reads the settings of home, sets the database paths (with an optional
+    // customer folder) and prepares the language.
+    AppContext(const QString& home, const QString& customerFolder = {}, const QString& computerName = {});
+
+    WorkstationSettings& settings() { return m_settings; }
+    Databases& databases() { return m_databases; }
+    TextLookup& texts() { return m_texts; }
+    QString LoadText(int number) { return m_texts.LoadText(number); }
+
+    void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
+    const MessageSink& messageSink() const { return m_sink; }
+    void showMessage(const UserMessage& message) const;
+
+    const QString& home() const { return m_settings.programFolder; }
+    const QString& customerFolder() const { return m_customer; }
+
+    // Reads the settings file again (after the settings were saved) and
+    // points the database handles at the data folder it names.
+    void reloadSettings();
+
+private:
+    WorkstationSettings m_settings;
+    Databases m_databases;
+    TextLookup m_texts;
+    MessageSink m_sink;
+    QString m_customer;
+};
+
+} // namespace ruvo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ruvo {
+
+// An INI file read and written the way the workstation settings have always
+// been: keys looked up without regard to case, values trimmed and cut at 99
+// characters, new keys appended to their section and existing ones replaced
+// in place, so a file edited by hand keeps its order and comments.
+class IniFile
+{
+public:
+    static constexpr int MaxValueLength = 99;
+
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The value, or fallback when the file, the section or the key is missing.
+    QString read(const QString& section, const QString& key, const QString& fallback = {}) const;
+
+    // Writes one key at once. Fails, changing nothing, when the file's folder
+    // does not exist or the file cannot be written.
+    bool write(const QString& section, const QString& key, const QString& value);
+
+private:
+    QStringList loadLines() const;
+
+    QString m_path;
+};
+
+} // namespace ruvo

@@ -1,0 +1,132 @@
+#include "SettingsFile.h"
+
+#include "IniFile.h"
+#include "TextOps.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSysInfo>
+
+#include <charconv>
+
+namespace ruvo {
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString Database = QStringLiteral("Database");
+const QString Backup = QStringLiteral("Backup");
+
+quint32 buttonFaceColor()
+{
+    QColor face(0xF0, 0xF0, 0xF0);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        face = QGuiApplication::palette().color(QPalette::Button);
+    // Colours are stored the way the settings file holds them: red in the low byte.
+    return quint32(face.red()) | quint32(face.green()) << 8 | quint32(face.blue()) << 16;
+}
+
+} // namespace
+
+bool WorkstationSettings::HasOption(int mask) const
+{
+    const auto bits = static_cast<qint64>(flags);
+    return (bits & mask) == mask;
+}
+
+QString WorkstationSettings::settingsFilePath() const
+{
+    return ruvo::settingsFilePath(programFolder, computerName);
+}
+
+QString GetWorkstationName()
+{
+    QString name = QSysInfo::machineHostName().left(255);
+    const qsizetype nul = name.indexOf(QChar(0));
+    if (nul >= 0)
+        name.truncate(nul);
+    // The name becomes a folder name; a host name never holds a separator, but
+    // an odd one must not lead the file elsewhere.
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("localhost");
+    return name;
+}
+
+QString settingsFilePath(const QString& programFolder, const QString& computerName)
+{
+    return QDir(programFolder).filePath(QStringLiteral("WS/%1/%2.ini").arg(computerName, QLatin1String(ProgramName)));
+}
+
+WorkstationSettings ReadSettings(const QString& programFolder, const QString& computerName)
+{
+    WorkstationSettings s;
+    s.programFolder = TrimPath(QDir::toNativeSeparators(programFolder));
+    s.computerName = computerName.isEmpty() ? GetWorkstationName() : computerName;
+    const IniFile ini(s.settingsFilePath());
+
+    s.dataFolder = ini.read(Database, QStringLiteral("Datapath"), QStringLiteral("?"));
+    s.dataPathValid = !s.dataFolder.isEmpty() && !s.dataFolder.startsWith(u'?');
+
+    s.ostracomPath = ini.read(General, QStringLiteral("OstracomPath"), QStringLiteral("?"));
+    s.flags = leadingNumber(ini.read(General, QStringLiteral("Flags"), QStringLiteral("0")));
+    s.language = leadingInt(ini.read(General, QStringLiteral("Language"), QStringLiteral("1")));
+    s.position = ini.read(General, QStringLiteral("Position"), QStringLiteral("?"));
+    s.comPort = leadingInt(ini.read(General, QStringLiteral("COM-Port"), QStringLiteral("1")));
+    s.textMode = leadingInt(ini.read(General, QStringLiteral("Testmode"), QStringLiteral("0")));
+    s.stdPort = leadingInt(ini.read(General, QStringLiteral("StdPort"), QStringLiteral("1")));
+    s.ipAddress = ini.read(General, QStringLiteral("IP"));
+    const auto color = static_cast<quint32>(
+        leadingNumber(ini.read(General, QStringLiteral("bgColor"), QString::number(WorkstationSettings::DefaultHighlightColor))));
+    s.highlightColor = color == 0 ? WorkstationSettings::DefaultHighlightColor : color;
+    s.systemDbPassword = ini.read(Database, QStringLiteral("Password"), s.systemDbPassword);
+    s.lockedColor = buttonFaceColor();
+    return s;
+}
+
+bool WriteSettings(const WorkstationSettings& s)
+{
+    IniFile ini(s.settingsFilePath());
+    const QString language = signPadded(s.language);
+    if (!ini.write(General, QStringLiteral("Language"), language)) {
+        QDir(s.programFolder).mkpath(QStringLiteral("WS/") + s.computerName);
+        if (!ini.write(General, QStringLiteral("Language"), language))
+            return false;
+    }
+    bool ok = ini.write(General, QStringLiteral("Flags"), signPadded(s.flags));
+    ok = ini.write(General, QStringLiteral("COM-Port"), signPadded(s.comPort)) && ok;
+    ok = ini.write(General, QStringLiteral("StdPort"), signPadded(s.stdPort)) && ok;
+    ok = ini.write(General, QStringLiteral("IP"), s.ipAddress) && ok;
+    ok = ini.write(General, QStringLiteral("OstracomPath"), s.ostracomPath) && ok;
+    ok = ini.write(Database, QStringLiteral("Datapath"), s.dataFolder) && ok;
+    return ok;
+}
+
+QString positionText(const QRectF& twips)
+{
+    // The shortest text that reads back to the same single-precision value.
+    const auto number = [](qreal v) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v));
+        return QString::fromLatin1(buffer, result.ptr - buffer);
+    };
+    return QStringList{number(twips.left()), number(twips.top()), number(twips.width()), number(twips.height())}
+        .join(QLatin1String(" , "));
+}
+
+bool SavePosition(const WorkstationSettings& settings, const QRectF& twips)
+{
+    return IniFile(settings.settingsFilePath()).write(General, QStringLiteral("Position"), positionText(twips));
+}
+
+int NextBackupNumber(const WorkstationSettings& settings)
+{
+    IniFile ini(settings.settingsFilePath());
+    const int current = leadingInt(ini.read(Backup, QStringLiteral("NextNumber"), QStringLiteral("1")));
+    const int next = current + 1 >= 100 ? 1 : current + 1;
+    ini.write(Backup, QStringLiteral("NextNumber"), signPadded(next));
+    return current;
+}
+
+} // namespace ruvo

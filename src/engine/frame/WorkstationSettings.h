@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace ruvo {
+
+// The settings of this workstation, as read from WS/{computer name}/ruvo.ini.
+// Paths are kept as read; DataFolder and OstracomPath end in a separator once
+// the program has written them.
+struct WorkstationSettings
+{
+    static constexpr quint32 DefaultHighlightColor = 9107443; // pale yellow, 0x8AF7F3 as B-G-R
+
+    QString programFolder; // the home folder, no trailing separator
+    QString computerName;
+
+    QString dataFolder = QStringLiteral("?");
+    QString ostracomPath = QStringLiteral("?");
+    double flags = 0;
+    int language = 1;
+    QString position = QStringLiteral("?");
+    int comPort = 1;
+    int stdPort = 1;
+    QString ipAddress;
+    int textMode = 0;
+    quint32 highlightColor = DefaultHighlightColor;
+    quint32 lockedColor = 0xF0F0F0;
+    bool dataPathValid = false;
+
+    // The password that older system databases were protected with. Our own
+    // files carry none; the value is kept for reading files of such installations.
+    QString systemDbPassword = QStringLiteral("qz7302");
+
+    // True when every bit of mask is set in flags.
+    bool HasOption(int mask) const;
+
+    QString settingsFilePath() const;
+};
+
+} // namespace ruvo

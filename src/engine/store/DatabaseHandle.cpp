@@ -1,0 +1,90 @@
+#include "DatabaseHandle.h"
+
+#include "Sql.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ruvo {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+} // namespace
+
+DatabaseHandle::DatabaseHandle(const QString& role)
+    : m_connectionName(QStringLiteral("ruvo-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+DatabaseHandle::~DatabaseHandle()
+{
+    close();
+}
+
+QSqlDatabase DatabaseHandle::db() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool DatabaseHandle::connect()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_path);
+        // Several programs may share one data folder, also on a network drive:
+        // wait for a lock instead of failing, and keep the rollback journal.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            m_error = DbError::fromSql(db.lastError());
+        } else {
+            // Reading the schema fails at once for a file that is no database.
+            Sql::scalar(db, QStringLiteral("select count(*) from sqlite_master"), {}, &m_error);
+            if (!m_error.isError())
+                Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &m_error);
+        }
+        if (!m_error.isError()) {
+            m_open = true;
+            return true;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    return false;
+}
+
+bool DatabaseHandle::open()
+{
+    close();
+    m_error = {};
+    if (m_path.isEmpty() || !QFileInfo(m_path).isFile()) {
+        m_error = DbError::fileNotFound(m_path);
+        return false;
+    }
+    return connect();
+}
+
+bool DatabaseHandle::createNew()
+{
+    close();
+    m_error = {};
+    if (QFileInfo::exists(m_path))
+        QFile::remove(m_path);
+    return connect();
+}
+
+void DatabaseHandle::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_open = false;
+}
+
+} // namespace ruvo

@@ -1,0 +1,84 @@
+#include "Databases.h"
+
+#include "ResourceDatabase.h"
+#include "SalesDatabase.h"
+
+#include "frame/TextLookup.h"
+#include "frame/WorkstationSettings.h"
+
+#include <QDir>
+
+namespace ruvo {
+
+QString dataFolderPrefix(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty() || dataFolder.endsWith(u'/') || dataFolder.endsWith(QDir::separator()))
+        return dataFolder;
+    return dataFolder + QDir::separator();
+}
+
+Databases::Databases() = default;
+
+bool Databases::isPlainFolderName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name.contains(QChar(0)))
+        return false;
+    return !QDir::isAbsolutePath(name) && name.trimmed() == name;
+}
+
+void Databases::setPaths(const QString& dataFolder, const QString& customerFolder)
+{
+    m_customer = customerFolder;
+    const QString base = dataFolderPrefix(dataFolder);
+    const QString customerBase = customerFolder.isEmpty() ? base : base + customerFolder + QDir::separator();
+    m_master.setPath(customerBase + QLatin1String(MasterFile));
+    m_sales.setPath(customerBase + QLatin1String(SalesFile));
+    m_system.setPath(base + QLatin1String(SystemFile));
+    m_resource.setPath(base + QLatin1String(ResourceFile));
+}
+
+bool Databases::OpenDB3(const MessageSink& sink)
+{
+    if (m_sales.isOpen() || m_sales.path().isEmpty())
+        return m_sales.isOpen();
+    if (!m_sales.open() && m_sales.lastError().number == DbError::FileNotFound) {
+        SalesDatabase::Create_Sales_Database(m_sales.path(), sink);
+        m_sales.open();
+    }
+    return m_sales.isOpen();
+}
+
+void Databases::OpenDatabases(WorkstationSettings& settings, const MessageSink& sink)
+{
+    OpenDB3(sink);
+    if (!m_system.isOpen() && !m_system.open())
+        settings.dataPathValid = false;
+}
+
+void Databases::openResourceAtStart(TextLookup& texts, const MessageSink& sink)
+{
+    if (m_resource.isOpen() || m_resource.open())
+        return;
+    if (m_resource.lastError().number != DbError::FileNotFound)
+        return;
+    ResourceDatabase::Create_Resource_Database(m_resource.path(), sink);
+    texts.keepBuiltInForThisRun();
+    if (m_resource.open())
+        ResourceDatabase::FillStrings(m_resource.db(), texts.builtIn());
+}
+
+bool Databases::openMaster()
+{
+    return m_master.isOpen() || m_master.open();
+}
+
+void Databases::closeAll()
+{
+    m_system.close();
+    m_master.close();
+    m_resource.close();
+}
+
+} // namespace ruvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DatabaseHandle.h"
+
+#include "frame/UserMessage.h"
+
+namespace ruvo {
+
+struct WorkstationSettings;
+class TextLookup;
+
+// The four database files of an installation and their shared handles.
+class Databases
+{
+public:
+    static constexpr char MasterFile[] = "ruvodat.db";
+    static constexpr char SystemFile[] = "ruvosys.db";
+    static constexpr char SalesFile[] = "ruvoums.db";
+    static constexpr char ResourceFile[] = "ruvorx.db";
+
+    Databases();
+
+    // A customer folder is one plain folder name below the data folder.
+    static bool isPlainFolderName(const QString& name);
+
+    // Sets the four paths: master and sales in the customer folder when one
+    // is given, system and resource always in the data folder itself.
+    void setPaths(const QString& dataFolder, const QString& customerFolder = {});
+    const QString& customerFolder() const { return m_customer; }
+
+    DatabaseHandle& master() { return m_master; }
+    DatabaseHandle& system() { return m_system; }
+    DatabaseHandle& sales() { return m_sales; }
+    DatabaseHandle& resource() { return m_resource; }
+
+    // Opens the sales database, creating it with its tables when missing.
+    bool OpenDB3(const MessageSink& sink);
+    // Opens the sales and the system database; clears DataPathValid when the
+    // system database cannot be opened.
+    void OpenDatabases(WorkstationSettings& settings, const MessageSink& sink);
+    // With the resource editor option at start: opens the resource database,
+    // creating and filling it when missing.
+    void openResourceAtStart(TextLookup& texts, const MessageSink& sink);
+    // The master database opens on first use; it is never created here.
+    bool openMaster();
+
+    void closeAll();
+
+private:
+    DatabaseHandle m_master{QStringLiteral("master")};
+    DatabaseHandle m_system{QStringLiteral("system")};
+    DatabaseHandle m_sales{QStringLiteral("sales")};
+    DatabaseHandle m_resource{QStringLiteral("resource")};
+    QString m_customer;
+};
+
+// The data folder with its separator, to which file names are appended.
+QString dataFolderPrefix(const QString& dataFolder);
+
+} // namespace ruvo

@@ -1,0 +1,112 @@
+#include "Installation.h"
+
+#include "DatabaseHandle.h"
+#include "Databases.h"
+#include "ResourceDatabase.h"
+#include "SalesDatabase.h"
+#include "Sql.h"
+
+#include "frame/BuiltInTexts.h"
+#include "frame/HomeFolder.h"
+#include "frame/SettingsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ruvo {
+
+namespace {
+
+const QStringList homeSubfolders{QStringLiteral("WS"),      QStringLiteral("Backup"),   QStringLiteral("Office"),
+                                 QStringLiteral("Reports"), QStringLiteral("LanData"),  QStringLiteral("Ostracom"),
+                                 QStringLiteral("help")};
+
+QString withSeparator(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder) + QDir::separator();
+}
+
+} // namespace
+
+Installation::Installation(QString home, QString computerName)
+    : m_home(std::move(home)), m_computerName(computerName.isEmpty() ? GetWorkstationName() : std::move(computerName))
+{
+}
+
+QString Installation::defaultDataFolder() const
+{
+    return withSeparator(QDir(m_home).filePath(QStringLiteral("data")));
+}
+
+bool Installation::createEmptyDatabase(const QString& path, QString& error)
+{
+    DatabaseHandle handle(QStringLiteral("install"));
+    handle.setPath(path);
+    // Writing the header makes the file a database even before it has tables.
+    if (handle.createNew() && Sql::exec(handle.db(), QStringLiteral("PRAGMA user_version = 1")))
+        return true;
+    error = handle.lastError().description;
+    return false;
+}
+
+Installation::Result Installation::create(const MessageSink& sink)
+{
+    Result result;
+    const auto fail = [&result](const QString& message) {
+        result.ok = false;
+        result.error = message;
+        return result;
+    };
+
+    for (const QString& name : homeSubfolders) {
+        const bool existed = QFileInfo(QDir(m_home).filePath(name)).isDir();
+        if (HomeFolder::subfolder(m_home, name).isEmpty())
+            return fail(QStringLiteral("Cannot create the folder %1.").arg(QDir(m_home).filePath(name)));
+        if (!existed)
+            result.created << QStringLiteral("folder %1").arg(QDir::toNativeSeparators(QDir(m_home).filePath(name)));
+    }
+
+    WorkstationSettings settings = ReadSettings(m_home, m_computerName);
+    if (!settings.dataPathValid) {
+        settings.dataFolder = defaultDataFolder();
+        if (settings.ostracomPath.isEmpty() || settings.ostracomPath.startsWith(u'?'))
+            settings.ostracomPath = withSeparator(QDir(m_home).filePath(QStringLiteral("Ostracom")));
+        if (!WriteSettings(settings))
+            return fail(QStringLiteral("Cannot write the settings file %1.").arg(settings.settingsFilePath()));
+        result.created << QStringLiteral("settings %1").arg(settings.settingsFilePath());
+    }
+
+    const QString dataFolder = settings.dataFolder;
+    if (!QFileInfo(dataFolder).isDir()) {
+        if (!QDir().mkpath(dataFolder))
+            return fail(QStringLiteral("Cannot create the data folder %1.").arg(dataFolder));
+        result.created << QStringLiteral("folder %1").arg(dataFolder);
+    }
+
+    Databases databases;
+    databases.setPaths(dataFolder);
+    QString error;
+    for (DatabaseHandle* handle : {&databases.master(), &databases.system()}) {
+        if (QFileInfo::exists(handle->path()))
+            continue;
+        if (!createEmptyDatabase(handle->path(), error))
+            return fail(QStringLiteral("Cannot create %1: %2").arg(handle->path(), error));
+        result.created << QStringLiteral("database %1").arg(handle->path());
+    }
+    if (!QFileInfo::exists(databases.sales().path())) {
+        if (!SalesDatabase::Create_Sales_Database(databases.sales().path(), sink))
+            return fail(QStringLiteral("Cannot create %1.").arg(databases.sales().path()));
+        result.created << QStringLiteral("database %1").arg(databases.sales().path());
+    }
+    DatabaseHandle& resource = databases.resource();
+    if (!QFileInfo::exists(resource.path())) {
+        if (!ResourceDatabase::Create_Resource_Database(resource.path(), sink) || !resource.open())
+            return fail(QStringLiteral("Cannot create %1.").arg(resource.path()));
+        ResourceDatabase::FillStrings(resource.db(), BuiltInTexts::shipped());
+        resource.close();
+        result.created << QStringLiteral("database %1").arg(resource.path());
+    }
+    return result;
+}
+
+} // namespace ruvo

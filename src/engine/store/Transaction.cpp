@@ -1,0 +1,36 @@
+#include "Transaction.h"
+
+#include "Sql.h"
+
+namespace ruvo {
+
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+{
+    m_active = Sql::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}, &m_error);
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (Sql::exec(m_db, QStringLiteral("COMMIT"), {}, &m_error))
+        return true;
+    Sql::exec(m_db, QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    Sql::exec(m_db, QStringLiteral("ROLLBACK"));
+}
+
+} // namespace ruvo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frame/UserMessage.h"
+
+class QWidget;
+
+namespace ruvo {
+
+// Shows engine messages as message boxes over parent.
+MessageSink messageBoxSink(QWidget* parent);
+
+} // namespace ruvo
