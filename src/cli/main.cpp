@@ -2,17 +2,12 @@
 #include "InitCommand.h"
 #include "TextCommand.h"
 
+#include "frame/HeadlessEnvironment.h"
 #include "frame/HomeFolder.h"
 #include "frame/Version.h"
 #include "store/Databases.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 #include <memory>
 #include <vector>
@@ -59,28 +54,12 @@ bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QStri
     return false;
 }
 
-// Without a desktop session there is no runtime folder, and the platform
-// plugin would warn about it on every run.
-void ensureRuntimeDir()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-#ifdef Q_OS_UNIX
-    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-ruvo-") + QString::number(getuid());
-    if (QDir().mkpath(dir) &&
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-#endif
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // Text drawn into images (logos, labels) needs a GUI application, never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ensureRuntimeDir();
+    ruvo::prepareHeadlessEnvironment();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Halvent"));
     QGuiApplication::setApplicationName(QStringLiteral("RUVO"));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "frame/HeadlessEnvironment.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+// A test program's main(): an offscreen GUI application, so text can be drawn
+// into images without a display.
+#define RUVO_TEST_MAIN(TestClass)                                                                                 \
+    int main(int argc, char* argv[])                                                                              \
+    {                                                                                                             \
+        ruvo::prepareHeadlessEnvironment();                                                                       \
+        QGuiApplication app(argc, argv);                                                                          \
+        TestClass test;                                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                                   \
+    }
+

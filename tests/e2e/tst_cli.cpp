@@ -1,0 +1,119 @@
+#include "TestMain.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run ruvoCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(RUVO_CLI_PATH), args);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTwice()
+    {
+        QTemporaryDir home;
+        const Run first = ruvoCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
+        QCOMPARE(first.status, 0);
+        QVERIFY(first.out.contains(QLatin1String("ruvoums.db")));
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QStringList files{QStringLiteral("ruvodat.db"), QStringLiteral("ruvosys.db"), QStringLiteral("ruvoums.db"),
+                                QStringLiteral("ruvorx.db")};
+        QMap<QString, QByteArray> before;
+        for (const QString& file : files)
+            before[file] = fileBytes(QDir(data).filePath(file));
+        QVERIFY(QFileInfo(home.filePath(QStringLiteral("Ostracom"))).isDir());
+        const QStringList ws = QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(ws.size(), 1);
+        const QString ini = home.filePath(QStringLiteral("WS/") + ws[0] + QStringLiteral("/ruvo.ini"));
+        QVERIFY(fileBytes(ini).contains("Datapath=" + QDir::toNativeSeparators(data).toUtf8() + QDir::separator().toLatin1() + '\n'));
+        const QByteArray iniBefore = fileBytes(ini);
+
+        const Run second = ruvoCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
+        QCOMPARE(second.status, 0);
+        QVERIFY2(second.out.contains(QLatin1String("nothing was changed")), qPrintable(second.out));
+        for (const QString& file : files)
+            QCOMPARE(fileBytes(QDir(data).filePath(file)), before[file]);
+        QCOMPARE(fileBytes(ini), iniBefore);
+    }
+
+    void text_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << QStringList{"text", "1001", "--language", "2"} << "Note\n";
+        QTest::newRow("German") << QStringList{"text", "1001"} << "Hinweis\n";
+        QTest::newRow("no Dutch text") << QStringList{"text", "2019", "--language", "3"} << "2019\n";
+        QTest::newRow("Dutch") << QStringList{"text", "1001", "--language", "3"} << "Melding\n";
+    }
+    void text()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, expected);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("customer with parent") << QStringList{"--customer", "..", "init"} << "plain folder name";
+        QTest::newRow("customer with separator") << QStringList{"--customer", "a/b", "init"} << "plain folder name";
+        QTest::newRow("absolute customer") << QStringList{"--customer=/etc", "init"} << "plain folder name";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
+        QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
+        QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
+        QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "bogus";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir home;
+        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("data"))));
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = ruvoCli({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.contains(QLatin1String("init [--sample]")));
+        const Run version = ruvoCli({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QVERIFY(version.out.startsWith(QLatin1String("ruvo-cli ")));
+    }
+};
+
+RUVO_TEST_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,199 @@
+#include "TestMain.h"
+
+#include "frame/IniFile.h"
+#include "frame/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ruvo;
+
+namespace {
+
+const QString Computer = QStringLiteral("till-1");
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartHasDefaults()
+    {
+        QTemporaryDir home;
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.dataFolder, QStringLiteral("?"));
+        QVERIFY(!s.dataPathValid);
+        QCOMPARE(s.ostracomPath, QStringLiteral("?"));
+        QCOMPARE(s.language, 1);
+        QCOMPARE(s.position, QStringLiteral("?"));
+        QCOMPARE(s.comPort, 1);
+        QCOMPARE(s.stdPort, 1);
+        QCOMPARE(s.ipAddress, QString());
+        QCOMPARE(s.textMode, 0);
+        QCOMPARE(s.highlightColor, 9107443u);
+        QCOMPARE(s.flags, 0.0);
+        QCOMPARE(s.systemDbPassword, QStringLiteral("qz7302"));
+    }
+
+    void writeCreatesFoldersAndReadsBack()
+    {
+        QTemporaryDir home;
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        s.dataFolder = QStringLiteral("/srv/ruvo/data/");
+        s.ostracomPath = QStringLiteral("/srv/ruvo/Ostracom/");
+        s.flags = 256 + 16;
+        s.language = 2;
+        s.comPort = 3;
+        s.stdPort = 3;
+        s.ipAddress = QStringLiteral("10.0.0.7");
+        QVERIFY(WriteSettings(s));
+
+        const QString path = home.filePath(QStringLiteral("WS/till-1/ruvo.ini"));
+        const QByteArray text = readFile(path);
+        QVERIFY2(text.contains("Language= 2\n"), text.constData());
+        QVERIFY(text.contains("Flags= 272\n"));
+        QVERIFY(text.contains("COM-Port= 3\n"));
+        QVERIFY(text.contains("[Database]\nDatapath=/srv/ruvo/data/\n"));
+        // Keys the dialog does not edit are not written.
+        QVERIFY(!text.contains("Testmode"));
+        QVERIFY(!text.contains("bgColor"));
+
+        const WorkstationSettings back = ReadSettings(home.path(), Computer);
+        QCOMPARE(back.dataFolder, s.dataFolder);
+        QCOMPARE(back.ostracomPath, s.ostracomPath);
+        QCOMPARE(back.flags, s.flags);
+        QCOMPARE(back.language, 2);
+        QCOMPARE(back.comPort, 3);
+        QCOMPARE(back.stdPort, 3);
+        QCOMPARE(back.ipAddress, s.ipAddress);
+        QVERIFY(back.dataPathValid);
+        QVERIFY(back.HasOption(256));
+        QVERIFY(back.HasOption(16 | 256));
+        QVERIFY(!back.HasOption(16 | 2));
+    }
+
+    void handWrittenFile()
+    {
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer),
+                  "; written by the technician\r\n"
+                  "[general]\r\n"
+                  "language = 3 \r\n"
+                  "Flags=  4abc\r\n"
+                  "Position=1200 , 900 , 9600 , 7200\r\n"
+                  "COM-Port=x\r\n"
+                  "Testmode=2\r\n"
+                  "bgColor=0\r\n"
+                  "IP=\"192.168.0.9\"\r\n"
+                  "[Database]\r\n"
+                  "Datapath=" + QByteArray(120, 'd') + "\r\n");
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.language, 3);
+        QCOMPARE(s.flags, 4.0);
+        QCOMPARE(s.position, QStringLiteral("1200 , 900 , 9600 , 7200"));
+        QCOMPARE(s.comPort, 0);
+        QCOMPARE(s.textMode, 2);
+        QCOMPARE(s.highlightColor, 9107443u);
+        QCOMPARE(s.ipAddress, QStringLiteral("192.168.0.9"));
+        QCOMPARE(s.dataFolder.size(), 99);
+        QVERIFY(s.dataPathValid);
+    }
+
+    void dataPathValidity_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("question mark") << QByteArray("Datapath=?old") << false;
+        QTest::newRow("empty") << QByteArray("Datapath=") << false;
+        QTest::newRow("path") << QByteArray("Datapath=/data/") << true;
+    }
+    void dataPathValidity()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer), "[Database]\n" + line + "\n");
+        QCOMPARE(ReadSettings(home.path(), Computer).dataPathValid, valid);
+    }
+
+    void writeKeepsOtherKeysAndOrder()
+    {
+        QTemporaryDir home;
+        const QString path = settingsFilePath(home.path(), Computer);
+        writeFile(path, "[General]\nbgColor=255\nLanguage= 1\n; note\n\n[Backup]\nNextNumber= 5\n");
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        s.language = 2;
+        QVERIFY(WriteSettings(s));
+        const QByteArray text = readFile(path);
+        // New keys go to the end of their section, after its comment.
+        QVERIFY2(text.startsWith("[General]\nbgColor=255\nLanguage= 2\n; note\nFlags= 0\n"), text.constData());
+        QVERIFY(text.contains("; note\n"));
+        QVERIFY(text.contains("[Backup]\nNextNumber= 5\n"));
+        QCOMPARE(ReadSettings(home.path(), Computer).highlightColor, 255u);
+    }
+
+    void nextBackupNumber_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("returned");
+        QTest::addColumn<QByteArray>("next");
+        QTest::newRow("missing") << QByteArray() << 1 << QByteArray("NextNumber= 2");
+        QTest::newRow("middle") << QByteArray("NextNumber= 41") << 41 << QByteArray("NextNumber= 42");
+        QTest::newRow("wraps") << QByteArray("NextNumber= 99") << 99 << QByteArray("NextNumber= 1");
+    }
+    void nextBackupNumber()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, returned);
+        QFETCH(QByteArray, next);
+        QTemporaryDir home;
+        const QString path = settingsFilePath(home.path(), Computer);
+        writeFile(path, "[Backup]\n" + stored + "\n");
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(NextBackupNumber(s), returned);
+        QVERIFY(readFile(path).contains(next + "\n"));
+    }
+
+    void savePosition()
+    {
+        QCOMPARE(positionText(QRectF(1200, 900, 9600, 7200)), QStringLiteral("1200 , 900 , 9600 , 7200"));
+        QCOMPARE(positionText(QRectF(0.5, 15, 12345.25, 1e7)), QStringLiteral("0.5 , 15 , 12345.25 , 1e+07"));
+        QTemporaryDir home;
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QVERIFY(!SavePosition(s, QRectF(1, 2, 3, 4))); // no folder yet: nothing written
+        QVERIFY(WriteSettings(s));
+        QVERIFY(SavePosition(s, QRectF(1, 2, 3, 4)));
+        QCOMPARE(ReadSettings(home.path(), Computer).position, QStringLiteral("1 , 2 , 3 , 4"));
+    }
+
+    void iniValuesAreCutAt99()
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath(QStringLiteral("a.ini")));
+        QVERIFY(ini.write(QStringLiteral("S"), QStringLiteral("K"), QString(150, u'x')));
+        QCOMPARE(ini.read(QStringLiteral("s"), QStringLiteral("k")).size(), 99);
+        QCOMPARE(ini.read(QStringLiteral("S"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+        IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/a.ini")));
+        QVERIFY(!nowhere.write(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+    }
+};
+
+RUVO_TEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
