@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "frame/IniFile.h"
+#include "frame/RegistryInfo.h"
 #include "frame/SettingsFile.h"
 
 #include <QDir>
@@ -181,6 +182,20 @@ private Q_SLOTS:
         QVERIFY(WriteSettings(s));
         QVERIFY(SavePosition(s, QRectF(1, 2, 3, 4)));
         QCOMPARE(ReadSettings(home.path(), Computer).position, QStringLiteral("1 , 2 , 3 , 4"));
+    }
+
+    void updateRegInfo()
+    {
+        QTemporaryDir dir;
+        QSettings machine(dir.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat);
+        QSettings user(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/net/ruvo"), QStringLiteral("1.2.3"), true);
+        QCOMPARE(machine.value(QStringLiteral("Version")).toString(), QStringLiteral("1.2.3"));
+        // A program on a network drive leaves the machine-wide path empty, never the user's.
+        QCOMPARE(machine.value(QStringLiteral("ProgramPath")).toString(), QString());
+        QCOMPARE(user.value(QStringLiteral("ProgramPath")).toString(), QStringLiteral("/net/ruvo"));
+        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/opt/ruvo"), QStringLiteral("1.2.3"), false);
+        QCOMPARE(machine.value(QStringLiteral("ProgramPath")).toString(), QStringLiteral("/opt/ruvo"));
     }
 
     void iniValuesAreCutAt99()
