@@ -19,7 +19,7 @@ int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     Installation installation(env.home);
     // The database messages of an interactive start would only repeat the
     // list printed below.
-    const Installation::Result result = installation.create({});
+    const Installation::Result result = installation.create(parser.isSet(m_sample), {});
     for (const QString& line : result.created)
         env.out << "created " << line << Qt::endl;
     if (!result.ok) {
@@ -30,8 +30,8 @@ int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.out << "The installation in " << env.home << " is complete; nothing was changed." << Qt::endl;
     else
         env.out << "Installation ready in " << env.home << Qt::endl;
-    if (parser.isSet(m_sample))
-        env.out << "Note: this version has no master tables yet, so no sample shop was added." << Qt::endl;
+    if (parser.isSet(m_sample) && result.created.filter(QStringLiteral("sample shop")).isEmpty())
+        env.out << "The sample shop goes only into a new master database; the existing one was kept." << Qt::endl;
     return Success;
 }
 

@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 #include "InitCommand.h"
+#include "SqlCommand.h"
 #include "TextCommand.h"
 
 #include "frame/HeadlessEnvironment.h"
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     std::vector<std::unique_ptr<CliCommand>> commands;
     commands.push_back(std::make_unique<InitCommand>());
     commands.push_back(std::make_unique<TextCommand>());
+    commands.push_back(std::make_unique<SqlCommand>());
     return commands;
 }
 

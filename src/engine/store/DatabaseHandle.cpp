@@ -29,20 +29,23 @@ QSqlDatabase DatabaseHandle::db() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-bool DatabaseHandle::connect()
+bool DatabaseHandle::connect(bool readOnly)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_path);
         // Several programs may share one data folder, also on a network drive:
         // wait for a lock instead of failing, and keep the rollback journal.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+        if (readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open()) {
             m_error = DbError::fromSql(db.lastError());
         } else {
             // Reading the schema fails at once for a file that is no database.
             Sql::scalar(db, QStringLiteral("select count(*) from sqlite_master"), {}, &m_error);
-            if (!m_error.isError())
+            if (!m_error.isError() && !readOnly)
                 Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &m_error);
         }
         if (!m_error.isError()) {
@@ -55,7 +58,7 @@ bool DatabaseHandle::connect()
     return false;
 }
 
-bool DatabaseHandle::open()
+bool DatabaseHandle::open(bool readOnly)
 {
     close();
     m_error = {};
@@ -63,7 +66,7 @@ bool DatabaseHandle::open()
         m_error = DbError::fileNotFound(m_path);
         return false;
     }
-    return connect();
+    return connect(readOnly);
 }
 
 bool DatabaseHandle::createNew()
@@ -72,7 +75,7 @@ bool DatabaseHandle::createNew()
     m_error = {};
     if (QFileInfo::exists(m_path))
         QFile::remove(m_path);
-    return connect();
+    return connect(false);
 }
 
 void DatabaseHandle::close()

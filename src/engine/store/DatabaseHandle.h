@@ -25,7 +25,7 @@ public:
 
     // Opens the file at path(); a missing file is an error (FileNotFound),
     // never created here. Reopening replaces the connection.
-    bool open();
+    bool open(bool readOnly = false);
     void close();
 
     // Creates a new, empty database file at path, replacing one that exists,
@@ -33,7 +33,7 @@ public:
     bool createNew();
 
 private:
-    bool connect();
+    bool connect(bool readOnly);
 
     QString m_connectionName;
     QString m_path;

@@ -10,7 +10,11 @@ DbError DbError::fromSql(const QSqlError& error)
     int number = error.nativeErrorCode().toInt(&ok);
     if (!ok || number == 0)
         number = 1; // SQLITE_ERROR: a failure without a code of its own
+    // The driver's own failures (several statements at once, say) come with
+    // SQLite's "not an error" as the database text.
     QString text = error.databaseText();
+    if (text.isEmpty() || text == QLatin1String("not an error"))
+        text = error.driverText();
     if (text.isEmpty())
         text = error.text();
     return {number, text};

@@ -2,6 +2,7 @@
 
 #include "DatabaseHandle.h"
 #include "Databases.h"
+#include "InstallationData.h"
 #include "ResourceDatabase.h"
 #include "SalesDatabase.h"
 #include "Sql.h"
@@ -11,6 +12,7 @@
 #include "frame/SettingsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace ruvo {
@@ -38,18 +40,27 @@ QString Installation::defaultDataFolder() const
     return withSeparator(QDir(m_home).filePath(QStringLiteral("data")));
 }
 
-bool Installation::createEmptyDatabase(const QString& path, QString& error)
+bool Installation::createDatabase(const QString& path, const QStringList& folders, QString& error)
 {
-    DatabaseHandle handle(QStringLiteral("install"));
-    handle.setPath(path);
-    // Writing the header makes the file a database even before it has tables.
-    if (handle.createNew() && Sql::exec(handle.db(), QStringLiteral("PRAGMA user_version = 1")))
-        return true;
-    error = handle.lastError().description;
+    {
+        DatabaseHandle handle(QStringLiteral("install"));
+        handle.setPath(path);
+        // Writing the header makes the file a database even before it has tables.
+        bool ok = handle.createNew() && Sql::exec(handle.db(), QStringLiteral("PRAGMA user_version = 1"));
+        if (!ok)
+            error = handle.lastError().description;
+        for (const QString& folder : folders) {
+            if (ok)
+                ok = InstallationData::load(handle.db(), folder, error);
+        }
+        if (ok)
+            return true;
+    }
+    QFile::remove(path);
     return false;
 }
 
-Installation::Result Installation::create(const MessageSink& sink)
+Installation::Result Installation::create(bool sample, const MessageSink& sink)
 {
     Result result;
     const auto fail = [&result](const QString& message) {
@@ -86,17 +97,32 @@ Installation::Result Installation::create(const MessageSink& sink)
     Databases databases;
     databases.setPaths(dataFolder);
     QString error;
-    for (DatabaseHandle* handle : {&databases.master(), &databases.system()}) {
-        if (QFileInfo::exists(handle->path()))
-            continue;
-        if (!createEmptyDatabase(handle->path(), error))
-            return fail(QStringLiteral("Cannot create %1: %2").arg(handle->path(), error));
-        result.created << QStringLiteral("database %1").arg(handle->path());
+    const QString master = databases.master().path();
+    if (!QFileInfo::exists(master)) {
+        QStringList folders{QStringLiteral("master")};
+        if (sample)
+            folders << QStringLiteral("sample");
+        if (!createDatabase(master, folders, error))
+            return fail(QStringLiteral("Cannot create %1: %2").arg(master, error));
+        result.created << QStringLiteral("database %1%2").arg(master, sample ? QStringLiteral(" with the sample shop") : QString());
     }
-    if (!QFileInfo::exists(databases.sales().path())) {
-        if (!SalesDatabase::Create_Sales_Database(databases.sales().path(), sink))
-            return fail(QStringLiteral("Cannot create %1.").arg(databases.sales().path()));
-        result.created << QStringLiteral("database %1").arg(databases.sales().path());
+    const QString system = databases.system().path();
+    if (!QFileInfo::exists(system)) {
+        if (!createDatabase(system, {QStringLiteral("system")}, error))
+            return fail(QStringLiteral("Cannot create %1: %2").arg(system, error));
+        result.created << QStringLiteral("database %1").arg(system);
+    }
+    DatabaseHandle& sales = databases.sales();
+    if (!QFileInfo::exists(sales.path())) {
+        if (!SalesDatabase::Create_Sales_Database(sales.path(), sink) || !sales.open())
+            return fail(QStringLiteral("Cannot create %1.").arg(sales.path()));
+        const bool filled = InstallationData::load(sales.db(), QStringLiteral("sales"), error);
+        sales.close();
+        if (!filled) {
+            QFile::remove(sales.path());
+            return fail(QStringLiteral("Cannot fill %1: %2").arg(sales.path(), error));
+        }
+        result.created << QStringLiteral("database %1").arg(sales.path());
     }
     DatabaseHandle& resource = databases.resource();
     if (!QFileInfo::exists(resource.path())) {

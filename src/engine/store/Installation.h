@@ -24,10 +24,13 @@ public:
     // The data folder a new installation uses.
     QString defaultDataFolder() const;
 
-    Result create(const MessageSink& sink);
+    // sample: a new master database gets the sample shop too.
+    Result create(bool sample, const MessageSink& sink);
 
 private:
-    bool createEmptyDatabase(const QString& path, QString& error);
+    // A new database file filled from the installation data folders; removed
+    // again when filling fails.
+    bool createDatabase(const QString& path, const QStringList& folders, QString& error);
 
     QString m_home;
     QString m_computerName;

@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         Installation installation(home.path(), QStringLiteral("till-1"));
-        const Installation::Result first = installation.create({});
+        const Installation::Result first = installation.create(false, {});
         QVERIFY2(first.ok, qPrintable(first.error));
         QVERIFY(!first.created.isEmpty());
         for (const char* name : {"ruvodat.db", "ruvosys.db", "ruvoums.db", "ruvorx.db"})
@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QByteArray before = QFile(home.filePath(QStringLiteral("WS/till-1/ruvo.ini"))).exists() ? QByteArray("x") : QByteArray();
         QVERIFY(!before.isEmpty());
 
-        const Installation::Result second = installation.create({});
+        const Installation::Result second = installation.create(false, {});
         QVERIFY(second.ok);
         QCOMPARE(second.created, QStringList());
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace ruvo {
+
+// The installation data shipped with the program: the tables and start rows
+// of new databases, read from text files (see data/install/README.md).
+namespace InstallationData {
+
+// The folders of the shipped data: "master", "system", "sales", "sample".
+QString folderPath(const QString& folder);
+
+// Loads every table file of folder into db in one transaction: all of it or,
+// after an error, nothing. The error names the file and the line or row.
+bool load(const QSqlDatabase& db, const QString& folder, QString& error);
+
+} // namespace InstallationData
+
+} // namespace ruvo
