@@ -1,5 +1,6 @@
 #include "BuiltInTexts.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -12,13 +13,39 @@ constexpr int LanguageBlock = 5000;
 
 } // namespace
 
+QStringList BuiltInTexts::shippedFiles()
+{
+    const QDir dir(QStringLiteral(":/ruvo/texts"));
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
 const BuiltInTexts& BuiltInTexts::shipped()
 {
     static const BuiltInTexts table = [] {
-        QFile file(QStringLiteral(":/ruvo/texts/texts.tsv"));
-        return file.open(QIODevice::ReadOnly) ? parse(file.readAll()) : BuiltInTexts();
+        BuiltInTexts all;
+        for (const QString& path : shippedFiles()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                all.merge(parse(file.readAll()));
+        }
+        return all;
     }();
     return table;
+}
+
+QList<int> BuiltInTexts::merge(const BuiltInTexts& other)
+{
+    QList<int> both;
+    for (auto it = other.m_texts.cbegin(); it != other.m_texts.cend(); ++it) {
+        if (m_texts.contains(it.key()))
+            both << it.key();
+        m_texts.insert(it.key(), it.value());
+    }
+    std::sort(both.begin(), both.end());
+    return both;
 }
 
 BuiltInTexts BuiltInTexts::parse(const QByteArray& tsv)

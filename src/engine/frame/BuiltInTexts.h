@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace ruvo {
 
@@ -11,8 +12,11 @@ namespace ruvo {
 class BuiltInTexts
 {
 public:
-    // The table shipped with the program (loaded once, never changed).
+    // The table shipped with the program (loaded once, never changed): every
+    // file of the texts folder, by subject.
     static const BuiltInTexts& shipped();
+    // The files behind shipped(), by name.
+    static QStringList shippedFiles();
 
     // Parses the tab-separated form: number, German, English, Dutch.
     static BuiltInTexts parse(const QByteArray& tsv);
@@ -21,6 +25,9 @@ public:
     QString value(int number) const { return m_texts.value(number); }
     int size() const { return int(m_texts.size()); }
     QList<int> numbers() const;
+
+    // Adds the texts of other; returns the numbers both tables hold.
+    QList<int> merge(const BuiltInTexts& other);
 
 private:
     QHash<int, QString> m_texts;

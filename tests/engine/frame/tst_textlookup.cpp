@@ -120,6 +120,17 @@ private Q_SLOTS:
         }
     }
 
+    void shippedFilesDoNotOverlap()
+    {
+        BuiltInTexts all;
+        for (const QString& path : BuiltInTexts::shippedFiles()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<int> twice = all.merge(BuiltInTexts::parse(file.readAll()));
+            QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("%1 defines again: %2").arg(path).arg(twice.value(0))));
+        }
+    }
+
     void resourceDatabaseMode()
     {
         QTemporaryDir dir;
