@@ -1,0 +1,159 @@
+#include "LayoutFields.h"
+
+#include "Encoders.h"
+#include "RecordStream.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <limits>
+
+namespace ruvo::LayoutFields {
+
+namespace {
+
+bool number(const QVariant& value, double& result)
+{
+    if (value.isNull()) {
+        result = 0;
+        return true;
+    }
+    bool ok = false;
+    result = value.toDouble(&ok);
+    return ok;
+}
+
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString constantField(const LayoutRow& field)
+{
+    switch (field.mode) {
+    case 1:
+        return QString(field.width, u' ');
+    case 10:
+        return u'+' + QString(field.width, u'0');
+    default:
+        return QString(field.width, u'0');
+    }
+}
+
+QString statusCode(double value)
+{
+    static const char codes[] = {'0', 'N', 'H', 'A', 'D'};
+    const int i = int(value);
+    return i >= 0 && i <= 4 ? QString(QLatin1Char(codes[i])) : QStringLiteral("0");
+}
+
+} // namespace
+
+QVariantList rowValues(const QSqlQuery& query)
+{
+    const int count = query.record().count();
+    QVariantList row;
+    row.reserve(count);
+    for (int i = 0; i < count; ++i)
+        row << query.value(i);
+    return row;
+}
+
+bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext& context, QString& result,
+            QString& error)
+{
+    if (field.constant) {
+        result = constantField(field);
+        return true;
+    }
+    const int position = field.source + context.sourceOffset;
+    if (position < 0 || position >= row.size()) {
+        error = QStringLiteral("field %1 names column %2, which the table does not have").arg(field.fieldnr).arg(position);
+        return false;
+    }
+    const QVariant& value = row[position];
+    double n = 0;
+    const auto needNumber = [&]() {
+        if (number(value, n))
+            return true;
+        error = QStringLiteral("field %1: \"%2\" is not a number").arg(field.fieldnr).arg(value.toString());
+        return false;
+    };
+    const bool trim = !(context.writer == LayoutWriter::D05L && field.mode == 1);
+    switch (field.mode) {
+    case 0:
+    case 32:
+    case 34: {
+        if (field.mode == 34) {
+            n = context.entryNumber;
+        } else {
+            if (!needNumber())
+                return false;
+            if (field.mode == 32 && !value.isNull())
+                n -= 1;
+        }
+        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max()) {
+            error = QStringLiteral("field %1: %2 is too large for the printer").arg(field.fieldnr).arg(n);
+            return false;
+        }
+        result = Encoders::ZeroFillInteger(qint16(n), field.width);
+        return true;
+    }
+    case 1:
+    case 21:
+        result = value.isNull() ? QString(field.width, u' ')
+                                : Encoders::TextField(text(value), field.width, trim, context.format.oem);
+        return true;
+    case 2:
+        if (!needNumber())
+            return false;
+        result = Encoders::ZeroFillNumber(n, field.width);
+        return true;
+    case 3:
+        if (!needNumber())
+            return false;
+        result = Encoders::ZeroFillNumber(Encoders::hundredthsEven(n), field.width);
+        return true;
+    case 29:
+        result = QStringLiteral("XX");
+        return true;
+    case 30:
+        result = Encoders::ZeroFillInteger(qint16(context.runningNumber), 1);
+        return true;
+    case 31:
+        if (!needNumber())
+            return false;
+        result = statusCode(n);
+        return true;
+    default:
+        error = QStringLiteral("field %1: format %2 is not known to this record").arg(field.fieldnr).arg(field.mode);
+        return false;
+    }
+}
+
+bool append(Record& record, const Layout& layout, const QVariantList& row, const FieldContext& context,
+            RecordStream& out, QString& error)
+{
+    const bool separators = context.writer != LayoutWriter::D05X && context.writer != LayoutWriter::D05Y;
+    QString field;
+    for (const LayoutRow& layoutRow : layout.rows) {
+        if (!acceptsMode(context.writer, layoutRow.mode, layoutRow.constant)) {
+            error = QStringLiteral("field %1: format %2 is not allowed in this record").arg(layoutRow.fieldnr).arg(layoutRow.mode);
+            return false;
+        }
+        if (!encode(layoutRow, row, context, field, error))
+            return false;
+        record << field;
+        if (!separators || layoutRow.separator.trimmed().isEmpty())
+            continue;
+        const QString separator = layoutRow.separator == QLatin1String("NL") ? QStringLiteral("\r\n")
+                                                                             : layoutRow.separator.trimmed();
+        if (context.writer == LayoutWriter::D13)
+            out.write(separator); // lands ahead of the record being built
+        else
+            record << separator;
+    }
+    return true;
+}
+
+} // namespace ruvo::LayoutFields

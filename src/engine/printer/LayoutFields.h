@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Layout.h"
+#include "Record.h"
+
+#include <QVariantList>
+
+namespace ruvo {
+
+class RecordStream;
+
+// What a layout field may depend on besides the source row.
+struct FieldContext
+{
+    LayoutWriter writer = LayoutWriter::D03;
+    RecordFormat format;
+    int runningNumber = 0; // mode 30
+    int entryNumber = 0;   // mode 34
+    int sourceOffset = 0;  // the keyboard writer's second pass reads two columns further right
+};
+
+namespace LayoutFields {
+
+// The values of the current row of a query, by position.
+QVariantList rowValues(const class QSqlQuery& query);
+
+// The text of one field, or false with a message for a value the mode
+// cannot encode.
+bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext& context, QString& text,
+            QString& error);
+
+// Appends the fields of every layout row to record, with their separators
+// (the section writer puts separators ahead of the record, into out).
+bool append(Record& record, const Layout& layout, const QVariantList& row, const FieldContext& context,
+            RecordStream& out, QString& error);
+
+} // namespace LayoutFields
+
+} // namespace ruvo

@@ -1,0 +1,41 @@
+#include "Record.h"
+
+#include "RecordStream.h"
+
+namespace ruvo {
+
+Record::Record(const RecordFormat& format, const QString& code) : m_text(format.prefix(code)), m_length(format.length())
+{
+    m_text.reserve(m_length + 2);
+}
+
+Record::Record(int length, const QString& fullCode) : m_text(fullCode), m_length(length)
+{
+    m_text.reserve(m_length + 2);
+}
+
+QString Record::closed() const
+{
+    if (isOverlong())
+        return {};
+    return m_text + QString(m_length - m_text.size(), u'0') + QStringLiteral("\r\n");
+}
+
+QString Record::overlongMessage() const
+{
+    return QStringLiteral("the record %1... is %2 characters long, more than the %3 a record may have")
+        .arg(m_text.left(8))
+        .arg(m_text.size())
+        .arg(m_length);
+}
+
+bool Record::writeTo(RecordStream& out) const
+{
+    if (isOverlong())
+        return false;
+    out.write(closed());
+    out.countRecord();
+    return !out.failed();
+}
+
+} // namespace ruvo

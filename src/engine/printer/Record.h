@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SendMode.h"
+
+#include <QString>
+
+namespace ruvo {
+
+class RecordStream;
+
+// One transfer record being built: its code (with or without the address),
+// then fields; closing fills it with "0" to the record length and ends the
+// line. A record that came out longer than its length cannot be sent.
+class Record
+{
+public:
+    Record(const RecordFormat& format, const QString& code);
+    Record(int length, const QString& fullCode);
+
+    Record& operator<<(const QString& field)
+    {
+        m_text += field;
+        return *this;
+    }
+    const QString& text() const { return m_text; }
+    int size() const { return int(m_text.size()); }
+    bool isOverlong() const { return m_text.size() > m_length; }
+
+    // The filled record with its line end; empty when it is too long.
+    QString closed() const;
+
+    // Writes the closed record; false (and nothing written) when it is too long.
+    bool writeTo(RecordStream& out) const;
+    QString overlongMessage() const;
+
+private:
+    QString m_text;
+    int m_length;
+};
+
+} // namespace ruvo

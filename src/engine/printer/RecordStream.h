@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CodePage.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+namespace ruvo {
+
+// Progress of a long writer: rows done of total; returns false to cancel.
+using ProgressCallback = std::function<bool(qint64 done, qint64 total)>;
+
+// Where the writers put their records: lines of text written at once, as
+// they are built, in the ANSI code page. Keeps the first error.
+class RecordStream
+{
+public:
+    RecordStream(QIODevice* device, const CodePage& ansi);
+
+    // Writes text as it stands (records carry their own line ends).
+    void write(const QString& text);
+
+    // Counts a record of the current action.
+    void countRecord() { ++m_records; }
+    qint64 records() const { return m_records; }
+    void resetCount() { m_records = 0; }
+
+    qint64 bytesWritten() const { return m_bytes; }
+
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    void fail(const QString& message);
+
+    void setProgress(ProgressCallback progress) { m_progress = std::move(progress); }
+    // Reports progress; false when the user cancelled (the stream then fails).
+    bool progress(qint64 done, qint64 total);
+
+private:
+    QIODevice* m_device;
+    CodePage m_ansi;
+    QByteArray m_buffer;
+    qint64 m_records = 0;
+    qint64 m_bytes = 0;
+    QString m_error;
+    ProgressCallback m_progress;
+};
+
+} // namespace ruvo

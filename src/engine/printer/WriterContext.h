@@ -1,0 +1,39 @@
+#pragma once
+
+#include "RecordStream.h"
+#include "SendMode.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace ruvo {
+
+// What every record writer works with: the framing of the send mode, the
+// stream its records go to, the databases for layouts and lookups, and the
+// program options that change how texts are sent.
+struct WriterContext
+{
+    RecordFormat format;
+    RecordStream& out;
+    QSqlDatabase system;
+    QSqlDatabase master;
+    qint64 options = 0; // the workstation's option bits
+    QString action;     // named in messages
+
+    bool hasOption(qint64 mask) const { return (options & mask) == mask; }
+
+    // Stops the export with a message that names the action and the row.
+    bool fail(const QVariant& rowKey, const QString& message) const;
+    bool progress(qint64 done, qint64 total) const { return out.progress(done, total); }
+    // Writes a finished record; one too long for its length stops the export.
+    bool write(const class Record& record, const QVariant& rowKey) const;
+};
+
+// A selection of source rows and how many there are.
+struct SourceRows
+{
+    QSqlQuery query;
+    qint64 count = 0;
+};
+
+} // namespace ruvo
