@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "ExportCommand.h"
 #include "InitCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<InitCommand>());
     commands.push_back(std::make_unique<TextCommand>());
     commands.push_back(std::make_unique<SqlCommand>());
+    commands.push_back(std::make_unique<ExportCommand>());
     return commands;
 }
 

@@ -80,6 +80,8 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
     const auto color = static_cast<quint32>(
         leadingNumber(ini.read(General, QStringLiteral("bgColor"), QString::number(WorkstationSettings::DefaultHighlightColor))));
     s.highlightColor = color == 0 ? WorkstationSettings::DefaultHighlightColor : color;
+    s.ansiCodePage = leadingInt(ini.read(General, QStringLiteral("AnsiCodePage"), QString::number(s.ansiCodePage)));
+    s.oemCodePage = leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
     s.systemDbPassword = ini.read(Database, QStringLiteral("Password"), s.systemDbPassword);
     s.lockedColor = buttonFaceColor();
     return s;

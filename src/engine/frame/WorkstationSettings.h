@@ -28,6 +28,10 @@ struct WorkstationSettings
     quint32 lockedColor = 0xF0F0F0;
     bool dataPathValid = false;
 
+    // The code pages of the transfer file (ANSI) and of the printer's texts (OEM).
+    int ansiCodePage = 1252;
+    int oemCodePage = 850;
+
     // The password that older system databases were protected with. Our own
     // files carry none; the value is kept for reading files of such installations.
     QString systemDbPassword = QStringLiteral("qz7302");

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "printer/CodePage.h"
+#include "printer/WriterContext.h"
+#include "store/DatabaseHandle.h"
+#include "store/Sql.h"
+#include "store/TableData.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A master and a system database with the tables a test writes inline, and a
+// stream that collects the records in memory.
+class WriterFixture
+{
+public:
+    WriterFixture()
+        : m_master(QStringLiteral("fixture-master")), m_system(QStringLiteral("fixture-system")),
+          m_ansi(ruvo::CodePage::byNumber(1252)), m_oem(ruvo::CodePage::byNumber(850)), m_converter(m_ansi, m_oem),
+          m_out(&m_buffer, m_ansi)
+    {
+        m_master.setPath(m_dir.filePath(QStringLiteral("master.db")));
+        m_system.setPath(m_dir.filePath(QStringLiteral("system.db")));
+        m_master.createNew();
+        m_system.createNew();
+        m_buffer.open(QIODevice::WriteOnly);
+        ruvo::Sql::exec(m_system.db(), QStringLiteral("create table output (version integer, \"table\" varchar(10), "
+                                                      "fieldnr integer, format integer, width integer, "
+                                                      "source varchar(5), separator varchar(10))"));
+    }
+
+    QSqlDatabase master() const { return m_master.db(); }
+    QSqlDatabase system() const { return m_system.db(); }
+
+    // A table in the installation data format, with "|" for TAB.
+    void table(const QSqlDatabase& db, QString tsv)
+    {
+        tsv.replace(u'|', u'\t');
+        ruvo::TableData data;
+        QString error;
+        QVERIFY2(ruvo::TableData::parse(tsv.toUtf8(), data, error), qPrintable(error));
+        ruvo::DbError failure;
+        QVERIFY2(data.apply(db, failure), qPrintable(failure.description));
+    }
+
+    // One layout row: name, field number, mode, width, source ("-" for a constant), separator.
+    void layout(const QString& name, int fieldnr, int mode, int width, const QString& source,
+                const QString& separator = {})
+    {
+        QVERIFY(ruvo::Sql::exec(system(), QStringLiteral("insert into output values (1, ?, ?, ?, ?, ?, ?)"),
+                                {name, fieldnr, mode, width, source, separator}));
+    }
+
+    ruvo::WriterContext context(ruvo::SendMode mode, const QString& action, qint64 options = 0)
+    {
+        return {ruvo::RecordFormat::forMode(mode, &m_converter), m_out, system(), master(), options, action};
+    }
+
+    ruvo::SourceRows rows(const QString& sql)
+    {
+        ruvo::SourceRows rows;
+        rows.count = ruvo::Sql::scalar(master(), QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
+        rows.query = ruvo::Sql::select(master(), sql);
+        return rows;
+    }
+
+    // Everything written so far, as text of the ANSI code page.
+    QString text() const { return m_ansi.decode(m_buffer.data()); }
+    QStringList records() const
+    {
+        QStringList lines = text().split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    ruvo::RecordStream& out() { return m_out; }
+    const ruvo::OemConverter& converter() const { return m_converter; }
+
+private:
+    QTemporaryDir m_dir;
+    ruvo::DatabaseHandle m_master;
+    ruvo::DatabaseHandle m_system;
+    ruvo::CodePage m_ansi;
+    ruvo::CodePage m_oem;
+    ruvo::OemConverter m_converter;
+    QBuffer m_buffer;
+    ruvo::RecordStream m_out;
+};
