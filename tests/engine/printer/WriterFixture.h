@@ -7,6 +7,7 @@
 #include "store/TableData.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,9 @@ public:
         m_master.createNew();
         m_system.createNew();
         m_buffer.open(QIODevice::WriteOnly);
+        // Test databases need no protection against power loss.
+        ruvo::Sql::exec(m_master.db(), QStringLiteral("PRAGMA synchronous = OFF"));
+        ruvo::Sql::exec(m_system.db(), QStringLiteral("PRAGMA synchronous = OFF"));
         ruvo::Sql::exec(m_system.db(), QStringLiteral("create table output (version integer, \"table\" varchar(10), "
                                                       "fieldnr integer, format integer, width integer, "
                                                       "source varchar(5), separator varchar(10))"));
@@ -33,13 +37,27 @@ public:
     QSqlDatabase master() const { return m_master.db(); }
     QSqlDatabase system() const { return m_system.db(); }
 
-    // A table in the installation data format, with "|" for TAB.
-    void table(const QSqlDatabase& db, QString tsv)
+    // A table in the installation data format, with "|" (or another mark) for TAB.
+    void table(const QSqlDatabase& db, QString tsv, QChar tab = u'|')
     {
-        tsv.replace(u'|', u'\t');
+        tsv.replace(tab, u'\t');
         ruvo::TableData data;
         QString error;
         QVERIFY2(ruvo::TableData::parse(tsv.toUtf8(), data, error), qPrintable(error));
+        ruvo::DbError failure;
+        QVERIFY2(data.apply(db, failure), qPrintable(failure.description));
+    }
+
+    // A table as the installation defines it, by default without its start rows.
+    void installed(const QSqlDatabase& db, const QString& folder, const QString& name, bool withRows = false)
+    {
+        QFile file(QStringLiteral(":/ruvo/install/%1/%2.tsv").arg(folder, name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        ruvo::TableData data;
+        QString error;
+        QVERIFY2(ruvo::TableData::parse(file.readAll(), data, error), qPrintable(error));
+        if (!withRows)
+            data.rows.clear();
         ruvo::DbError failure;
         QVERIFY2(data.apply(db, failure), qPrintable(failure.description));
     }
