@@ -20,6 +20,7 @@ void ExportCommand::addOptions(QCommandLineParser& parser)
     parser.addOption(m_out);
     parser.addOption(m_confirm);
     parser.addOption(m_keys);
+    parser.addOption(m_at);
 }
 
 int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
@@ -68,6 +69,15 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         keys << number;
     }
 
+    QDateTime now = QDateTime::currentDateTime();
+    if (parser.isSet(m_at)) {
+        now = QDateTime::fromString(parser.value(m_at), Qt::ISODate);
+        if (!now.isValid()) {
+            env.err << "ruvo-cli: --at needs a date and time like 2026-12-11T08:05:30" << Qt::endl;
+            return UsageError;
+        }
+    }
+
     AppContext context(env.home, env.customer);
     WorkstationSettings& settings = context.settings();
     Databases& databases = context.databases();
@@ -88,6 +98,7 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         request.actions << action.trimmed();
     request.mode = mode;
     request.typedKeys = keys;
+    request.now = now;
     request.fileExportOem = settings.stdPort == 2;
     if (mode == SendMode::FileExport) {
         request.path = TransferJob::exportFileName(parser.value(m_out));

@@ -23,6 +23,9 @@ private:
     QCommandLineOption m_out{QStringLiteral("out"), QStringLiteral("The file of a file export."), QStringLiteral("FILE")};
     QCommandLineOption m_confirm{QStringLiteral("confirm"),
                                  QStringLiteral("LBS: the printer has fetched the file; clear the change marks of what was sent.")};
+    QCommandLineOption m_at{QStringLiteral("at"),
+                            QStringLiteral("The date and time sent to the printer, yyyy-MM-ddTHH:mm:ss (default: now)."),
+                            QStringLiteral("DATETIME")};
     QCommandLineOption m_keys{QStringLiteral("keys"), QStringLiteral("Key numbers of the action KBS, separated by blanks."),
                               QStringLiteral("KEYS")};
 };

@@ -1,0 +1,123 @@
+#include "TransferBenchmark.h"
+
+#include "ArticleFactory.h"
+
+#include "printer/CodePage.h"
+#include "printer/TransferJob.h"
+#include "store/DatabaseHandle.h"
+#include "store/InstallationData.h"
+#include "store/Sql.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace ruvo::bench {
+
+namespace {
+
+// Peak resident memory since the last reset, in megabytes (Linux).
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Reads every column of every row through the C API and writes bytesPerRow
+// bytes per row made of the column texts: the work any writer must do at least.
+double baseline(const QString& databasePath, const QString& outputPath, qint64 bytesPerRow)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "select * from D05 where F31 = 0 order by F1", -1, &statement, nullptr);
+    FILE* file = std::fopen(outputPath.toLocal8Bit().constData(), "wb");
+    std::string record;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        record.clear();
+        const int columns = sqlite3_column_count(statement);
+        for (int i = 0; i < columns; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            if (text)
+                record += text;
+        }
+        record.resize(size_t(bytesPerRow), '0');
+        std::fwrite(record.data(), 1, record.size(), file);
+    }
+    std::fclose(file);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int runTransferBenchmark(int count, QTextStream& out)
+{
+    QTemporaryDir dir;
+    const QString masterPath = dir.filePath(QStringLiteral("ruvodat.db"));
+    const QString systemPath = dir.filePath(QStringLiteral("ruvosys.db"));
+    QString error;
+    DatabaseHandle master(QStringLiteral("bench-master"));
+    DatabaseHandle system(QStringLiteral("bench-system"));
+    master.setPath(masterPath);
+    system.setPath(systemPath);
+    if (!master.createNew() || !system.createNew() || !InstallationData::load(master.db(), QStringLiteral("master"), error) ||
+        !InstallationData::load(system.db(), QStringLiteral("system"), error) || !fillArticles(master.db(), count, error)) {
+        out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
+        return 1;
+    }
+
+    resetPeakRss();
+    const double rssBefore = peakRssMb();
+    TransferJob job(master.db(), system.db(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
+    TransferRequest request;
+    request.actions = {QStringLiteral("D05")};
+    request.mode = SendMode::Rs232;
+    request.path = dir.filePath(QStringLiteral("tx.txt"));
+    QElapsedTimer timer;
+    timer.start();
+    const TransferResult result = job.run(request);
+    const double ruvoSeconds = timer.nsecsElapsed() / 1e9;
+    const double peak = peakRssMb();
+    if (!result.ok) {
+        out << "error: " << result.error << Qt::endl;
+        return 1;
+    }
+    const qint64 bytes = QFileInfo(request.path).size();
+    master.close();
+    system.close();
+    const double baselineSeconds = baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count);
+
+    out << "articles: " << count << '\n'
+        << "records: " << result.records << '\n'
+        << "bytes: " << bytes << '\n'
+        << "baseline_s: " << QString::number(baselineSeconds, 'f', 3) << '\n'
+        << "ruvo_s: " << QString::number(ruvoSeconds, 'f', 3) << '\n'
+        << "ratio: " << QString::number(ruvoSeconds / baselineSeconds, 'f', 2) << '\n'
+        << "rss_before_mb: " << QString::number(rssBefore, 'f', 1) << '\n'
+        << "peak_rss_mb: " << QString::number(peak, 'f', 1) << Qt::endl;
+    return 0;
+}
+
+} // namespace ruvo::bench

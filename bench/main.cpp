@@ -1,0 +1,20 @@
+#include "TransferBenchmark.h"
+
+#include "frame/HeadlessEnvironment.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[])
+{
+    ruvo::prepareHeadlessEnvironment();
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = QCoreApplication::arguments();
+    bool ok = false;
+    const int count = args.value(2).toInt(&ok);
+    if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
+        out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)" << Qt::endl;
+        return 2;
+    }
+    return ruvo::bench::runTransferBenchmark(count, out);
+}
