@@ -121,9 +121,10 @@ QList<TreeNode> buildTree(const QList<CatalogueNode>& nodes, bool multiPrinter)
     for (const CatalogueNode& node : nodes) {
         if (!node.show || (node.art != 0 && !multiPrinter))
             continue;
-        const int index = int(tree.size()) + 1;
-        // A parent that names no created node (or the node itself) makes a top-level node.
-        const int parent = node.parentIndex >= 1 && node.parentIndex < index ? node.parentIndex : 0;
+        // The root comes first with index 1; the rows follow from 2 on.
+        const int index = int(tree.size()) + 2;
+        // A parent that names no node created before hangs the node under the root.
+        const int parent = node.parentIndex >= 1 && node.parentIndex < index ? node.parentIndex : RootIndex;
         tree << TreeNode{node, index, parent};
     }
     return tree;

@@ -20,8 +20,9 @@ bool readNode(const QSqlDatabase& system, const QString& table, CatalogueNode& n
 // The main tables the cleanup lists, in tree order.
 QList<CatalogueNode> readMainTables(const QSqlDatabase& system);
 
-// The nodes that are created: shown rows only, MultiPrinter rows only with
-// that option; parent indexes count the created nodes.
+// The nodes that are created below the root: shown rows only, MultiPrinter
+// rows only with that option; parent indexes count the created nodes, the
+// root being 1.
 QList<TreeNode> buildTree(const QList<CatalogueNode>& nodes, bool multiPrinter);
 
 // The field rows of one table ordered by field number.

@@ -19,12 +19,15 @@ struct CatalogueNode
     QString gtable;
 };
 
+// The tree's root, which the program adds before the catalogue's rows.
+inline constexpr int RootIndex = 1;
+
 // A node the tree actually shows, with its parent among the shown nodes.
 struct TreeNode
 {
     CatalogueNode node;
-    int index = 0;  // 1-based creation order; the root is 1
-    int parent = 0; // index of the parent node; 0 for top-level nodes
+    int index = 0;  // creation order; the root is 1, so rows start at 2
+    int parent = RootIndex;
 };
 
 } // namespace ruvo

@@ -36,9 +36,9 @@ bool OutputD05L(WriterContext& context, SourceRows& rows, const QString& layoutN
     FieldContext fields{LayoutWriter::D05L, context.format};
     QString error;
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         Record record(context.format, QStringLiteral("X100B"));
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
@@ -57,9 +57,9 @@ bool OutputD05X(WriterContext& context, SourceRows& rows)
     QString error;
     QString field;
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         if (!checkModes(context, layout, LayoutWriter::D05X, row.value(0)))
             return false;
         fields.runningNumber = int(done);
@@ -99,9 +99,9 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
     QString field;
     qint64 done = 0;
     constexpr int FirstText = 13; // F14
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         if (textAt(row, FirstText).isEmpty())
             continue;
         if (!checkModes(context, layout, LayoutWriter::D05Y, row.value(0)))

@@ -15,13 +15,13 @@ constexpr int column(int f)
 }
 
 // A whole number with at least digits digits; Null gives no characters.
-QString whole(const QSqlQuery& row, int f, int digits)
+QString whole(const RowCursor& row, int f, int digits)
 {
     const QVariant value = row.value(column(f));
     return value.isNull() ? QString() : Encoders::WholeNumber(value.toDouble(), digits);
 }
 
-QString text(const QSqlQuery& row, int f)
+QString text(const RowCursor& row, int f)
 {
     const QVariant value = row.value(column(f));
     return value.isNull() ? QString() : value.toString();
@@ -44,7 +44,7 @@ QString takePiece(WriterContext& context, QString& rest)
     return piece;
 }
 
-void writeArticle(WriterContext& context, const QSqlQuery& row, const QString& number, double price)
+void writeArticle(WriterContext& context, const RowCursor& row, const QString& number, double price)
 {
     const RecordFormat& f = context.format;
     const OemConverter* oem = f.oem;
@@ -101,17 +101,17 @@ bool OutputD05(WriterContext& context, SourceRows& rows)
 {
     QStringList withoutPrice;
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariant number = rows.query.value(column(1));
-        const QVariant price = rows.query.value(column(4));
+        const QVariant number = rows.cursor.value(column(1));
+        const QVariant price = rows.cursor.value(column(4));
         if (price.isNull() || !withoutPrice.isEmpty()) {
             // Keep looking, so the message names every article to fix at once.
             if (price.isNull())
                 withoutPrice << number.toString();
             continue;
         }
-        writeArticle(context, rows.query, Encoders::WholeNumber(number.toDouble(), 6), price.toDouble());
+        writeArticle(context, rows.cursor, Encoders::WholeNumber(number.toDouble(), 6), price.toDouble());
         if (context.out.failed() || !context.progress(done, rows.count))
             return false;
     }

@@ -76,13 +76,20 @@ bool CodePage::fromUnicode(QChar c, quint8& byte) const
 QByteArray CodePage::encode(const QString& text) const
 {
     QByteArray bytes;
-    bytes.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        quint8 byte = '?';
-        fromUnicode(text[i], byte);
-        bytes[i] = char(byte);
-    }
+    appendEncoded(text, bytes);
     return bytes;
+}
+
+void CodePage::appendEncoded(QStringView text, QByteArray& bytes) const
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qint16 value = m_tables ? m_tables->fromUnicode[in[i]] : qint16(-1);
+        out[i] = value < 0 ? '?' : char(value);
+    }
 }
 
 QString CodePage::decode(const QByteArray& bytes) const

@@ -27,6 +27,7 @@ public:
 
     // Characters the page lacks become "?", so the length is kept.
     QByteArray encode(const QString& text) const;
+    void appendEncoded(QStringView text, QByteArray& bytes) const;
     QString decode(const QByteArray& bytes) const;
 
 private:

@@ -29,24 +29,21 @@ QString ZeroFillInteger(qint16 value, int width)
 
 QString TextField(const QString& text, int width, bool trim, const OemConverter* toOem)
 {
-    QString result = text;
-    if (trim) {
-        qsizetype start = 0;
-        qsizetype end = result.size();
-        while (start < end && result[start] == u' ')
-            ++start;
-        while (end > start && result[end - 1] == u' ')
-            --end;
-        result = result.mid(start, end - start);
-    }
-    if (!result.isEmpty() && toOem)
-        result = toOem->convert(result);
     if (width <= 0)
         return {};
+    QStringView view(text);
+    if (trim) {
+        while (!view.isEmpty() && view.front() == u' ')
+            view = view.mid(1);
+        while (!view.isEmpty() && view.back() == u' ')
+            view.chop(1);
+    }
+    // The conversion keeps the length, so cutting before it changes nothing.
+    QString result = view.left(width).toString();
+    if (!result.isEmpty() && toOem)
+        result = toOem->convert(result);
     if (result.size() < width)
-        result += QString(width - result.size(), u' ');
-    else if (result.size() > width)
-        result.truncate(width);
+        result.resize(width, u' ');
     return result;
 }
 

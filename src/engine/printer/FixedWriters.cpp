@@ -7,20 +7,20 @@ namespace ruvo::FixedWriters {
 
 namespace {
 
-QString text(const QSqlQuery& row, int position)
+QString text(const RowCursor& row, int position)
 {
     const QVariant value = row.value(position);
     return value.isNull() ? QString() : value.toString();
 }
 
 // A whole number with at least digits digits; Null gives no characters.
-QString whole(const QSqlQuery& row, int position, int digits)
+QString whole(const RowCursor& row, int position, int digits)
 {
     const QVariant value = row.value(position);
     return value.isNull() ? QString() : Encoders::WholeNumber(value.toDouble(), digits);
 }
 
-QString textField(const WriterContext& context, const QSqlQuery& row, int position, int width)
+QString textField(const WriterContext& context, const RowCursor& row, int position, int width)
 {
     return Encoders::TextField(text(row, position), width, true, context.format.oem);
 }
@@ -40,16 +40,16 @@ bool OutputD02(WriterContext& context, SourceRows& rows)
 {
     Record record(context.format, context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
     int index = 0;
-    while (index < 50 && rows.query.next()) {
+    while (index < 50 && rows.cursor.next()) {
         if (index % 4 == 0)
             record = Record(context.format, context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
-        record << whole(rows.query, 0, 2) << textField(context, rows.query, 1, 24);
+        record << whole(rows.cursor, 0, 2) << textField(context, rows.cursor, 1, 24);
         // Rows 49 and 50 close the last record; a group of four closes the others.
         if (index == 49)
             record << QString(72, u'0');
         else if (index % 4 == 3)
             record << QString(20, u'0');
-        if ((index == 49 || (index % 4 == 3 && index < 48)) && !context.write(record, rows.query.value(0)))
+        if ((index == 49 || (index % 4 == 3 && index < 48)) && !context.write(record, rows.cursor.value(0)))
             return false;
         ++index;
         if (!context.progress(index, rows.count))
@@ -61,9 +61,9 @@ bool OutputD02(WriterContext& context, SourceRows& rows)
 bool OutputD08(WriterContext& context, SourceRows& rows)
 {
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QSqlQuery& r = rows.query;
+        const RowCursor& r = rows.cursor;
         // Columns: F1 position 0 ... F14 position 13.
         Record first(context.format, QStringLiteral("C100M"));
         first << whole(r, 0, 5) << textField(context, r, 10, 2) << textField(context, r, 1, 24)
@@ -82,11 +82,11 @@ bool OutputD08(WriterContext& context, SourceRows& rows)
 bool OutputD22(WriterContext& context, SourceRows& rows)
 {
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
         // The slot number is the second column, the text the third.
-        const int n = rows.query.value(1).toInt();
-        const QString barcode = Encoders::ExpandControlCodes(rightTrimmed(text(rows.query, 2)), true);
+        const int n = rows.cursor.value(1).toInt();
+        const QString barcode = Encoders::ExpandControlCodes(rightTrimmed(text(rows.cursor, 2)), true);
         Record textRecord(context.format, QStringLiteral("Z800"));
         Record attributes(context.format, QStringLiteral("Z800"));
         if (n >= 1 && n <= 4) {
@@ -102,7 +102,7 @@ bool OutputD22(WriterContext& context, SourceRows& rows)
         // The text record is filled with blanks, not zeros.
         if (!textRecord.isOverlong())
             textRecord << QString(context.format.length() - textRecord.size(), u' ');
-        if (!context.write(textRecord, rows.query.value(0)) || !context.write(attributes, rows.query.value(0)) ||
+        if (!context.write(textRecord, rows.cursor.value(0)) || !context.write(attributes, rows.cursor.value(0)) ||
             !context.progress(done, rows.count))
             return false;
     }
@@ -113,18 +113,18 @@ bool OutputD30(WriterContext& context, SourceRows& rows, QChar kind)
 {
     const QString code = QStringLiteral("R100") + kind;
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        QString rest = text(rows.query, 2);
+        QString rest = text(rows.cursor, 2);
         rest.remove(u'\r');
-        const QString number = whole(rows.query, 0, 3);
+        const QString number = whole(rows.cursor, 0, 3);
         int sequence = 1;
         int room = 94;
         do {
             Record record(context.format, code);
             record << number << Encoders::WholeNumber(sequence, 2);
             if (sequence == 1)
-                record << textField(context, rows.query, 1, 24);
+                record << textField(context, rows.cursor, 1, 24);
             // The first record holds 94 characters of text, every further one 118.
             const bool last = sequence == 1 ? rest.size() <= room : rest.size() < room;
             if (last) {
@@ -136,7 +136,7 @@ bool OutputD30(WriterContext& context, SourceRows& rows, QChar kind)
                 record << Encoders::TextField(rest.left(room), room, false, context.format.oem);
                 rest.remove(0, room);
             }
-            if (!context.write(record, rows.query.value(0)))
+            if (!context.write(record, rows.cursor.value(0)))
                 return false;
             ++sequence;
             room = 118;
@@ -161,22 +161,22 @@ bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now)
     const QString stamp = QStringLiteral("00000") + date.mid(8, 2) + date.mid(3, 2) + date.mid(0, 2) + time.mid(0, 2) +
                           time.mid(3, 2);
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
         Record record(context.format, QStringLiteral("2L00"));
         for (const auto& [f, width] : fields) {
             const int position = f - 1;
             if (f == 11) {
                 // Left-aligned in six characters, blank-filled.
-                const QVariant value = rows.query.value(position);
+                const QVariant value = rows.cursor.value(position);
                 const QString number = value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
                 record << number.leftJustified(6, u' ', true);
             } else {
-                record << whole(rows.query, position, width);
+                record << whole(rows.cursor, position, width);
             }
         }
         record << stamp;
-        if (!context.write(record, rows.query.value(0)) || !context.progress(done, rows.count))
+        if (!context.write(record, rows.cursor.value(0)) || !context.progress(done, rows.count))
             return false;
     }
     return true;
@@ -186,9 +186,9 @@ bool OutputD99(WriterContext& context, SourceRows& rows)
 {
     QString stream;
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        QString value = rightTrimmed(text(rows.query, 1));
+        QString value = rightTrimmed(text(rows.cursor, 1));
         if (value == QLatin1String("?"))
             value.clear();
         stream += value + QChar(1);

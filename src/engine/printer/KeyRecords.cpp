@@ -99,12 +99,12 @@ QList<int> clockKeys(const QDateTime& now)
 bool OutputD17(WriterContext& context, SourceRows& rows, bool deselect)
 {
     qint64 done = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const int number = rows.query.value(0).toInt();
-        const QString name = rows.query.value(1).toString();
-        const bool active = !deselect && rows.query.value(2).toInt() != 0;
-        if (!writeKeys(context, operatorKeys(number, name, active), rows.query.value(0)) ||
+        const int number = rows.cursor.value(0).toInt();
+        const QString name = rows.cursor.value(1).toString();
+        const bool active = !deselect && rows.cursor.value(2).toInt() != 0;
+        if (!writeKeys(context, operatorKeys(number, name, active), rows.cursor.value(0)) ||
             !context.progress(done, rows.count))
             return false;
     }

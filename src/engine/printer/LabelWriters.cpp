@@ -54,9 +54,9 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
     QString error;
     qint64 done = 0;
     int formats = 0;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         const int number = row.value(0).toInt();
         if (number <= 20)
             continue;
@@ -67,7 +67,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
 
         QList<Record> fieldRecords;
         int present = 0;
-        QSqlQuery d16 = Sql::select(context.master, QStringLiteral("select * from D16 where F1 = ? order by F1, F2"), {number});
+        RowCursor d16(context.master, QStringLiteral("select * from D16 where F1 = ? order by F1, F2"), {number});
         while (d16.next()) {
             const QVariantList field = LayoutFields::rowValues(d16);
             if (field.value(7).toInt() != 1)
@@ -139,7 +139,7 @@ bool WriteLogo(WriterContext& context, const QString& data, int slot)
 
 bool OutputD20(WriterContext& context)
 {
-    QSqlQuery rows = Sql::select(context.master, QStringLiteral("select * from D20"));
+    RowCursor rows(context.master, QStringLiteral("select * from D20"));
     QStringList listLines;
     const auto sizeRecord = [&context](int slot, const QVariantList& row) {
         Record record(context.format.length(), sizeRecordCode(context.format));

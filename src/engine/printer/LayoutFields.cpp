@@ -3,8 +3,7 @@
 #include "Encoders.h"
 #include "RecordStream.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "store/RowCursor.h"
 
 #include <limits>
 
@@ -49,14 +48,9 @@ QString statusCode(double value)
 
 } // namespace
 
-QVariantList rowValues(const QSqlQuery& query)
+QVariantList rowValues(const RowCursor& cursor)
 {
-    const int count = query.record().count();
-    QVariantList row;
-    row.reserve(count);
-    for (int i = 0; i < count; ++i)
-        row << query.value(i);
-    return row;
+    return cursor.values();
 }
 
 bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext& context, QString& result,

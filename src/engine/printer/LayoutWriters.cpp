@@ -22,9 +22,9 @@ bool writeSplit(WriterContext& context, SourceRows& rows, LayoutWriter writer, c
     Record record(context.format, code);
     qint64 done = 0;
     QString error;
-    while (rows.query.next()) {
+    while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         if (firstRecordRows > 0 && done == firstRecordRows + 1) {
             if (!context.write(record, row.value(0)))
                 return false;
@@ -73,12 +73,12 @@ bool OutputD21(WriterContext& context, SourceRows& rows)
     QString error;
     // Four rows make a record; an incomplete last group and rows after the
     // 20th are not sent.
-    while (rows.query.next() && done < 20) {
+    while (rows.cursor.next() && done < 20) {
         ++done;
         if (done % 4 == 1)
             record = Record(context.format, QStringLiteral("4O00"));
         fields.runningNumber = int(done);
-        const QVariantList row = LayoutFields::rowValues(rows.query);
+        const QVariantList row = LayoutFields::rowValues(rows.cursor);
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
         if (done % 4 == 0 && !context.write(record, row.value(0)))
@@ -97,8 +97,8 @@ bool OutputD01(WriterContext& context, SourceRows& rows)
     // Each row gives two entries: one in a first pass over the rows and one in
     // a second pass from the first row again, two columns further right.
     QList<QVariantList> firstRows;
-    while (firstRows.size() < 32 && rows.query.next())
-        firstRows << LayoutFields::rowValues(rows.query);
+    while (firstRows.size() < 32 && rows.cursor.next())
+        firstRows << LayoutFields::rowValues(rows.cursor);
     if (firstRows.isEmpty())
         return true;
     const int entries = firstRows.size() == 32 ? 64 : int(firstRows.size());

@@ -33,7 +33,7 @@ bool Record::writeTo(RecordStream& out) const
 {
     if (isOverlong())
         return false;
-    out.write(closed());
+    out.writeRecord(m_text, m_length);
     out.countRecord();
     return !out.failed();
 }

@@ -20,16 +20,44 @@ RecordFormat RecordFormat::forMode(SendMode mode, const OemConverter* oemConvert
 
 RecordStream::RecordStream(QIODevice* device, const CodePage& ansi) : m_device(device), m_ansi(ansi) {}
 
-void RecordStream::write(const QString& text)
+namespace {
+
+constexpr qsizetype FlushSize = 256 * 1024;
+
+} // namespace
+
+void RecordStream::write(QStringView text)
 {
     if (failed())
         return;
-    m_buffer = m_ansi.encode(text);
-    if (m_device->write(m_buffer) != m_buffer.size()) {
-        fail(QStringLiteral("The transfer file cannot be written: %1").arg(m_device->errorString()));
+    m_ansi.appendEncoded(text, m_buffer);
+    m_bytes += text.size();
+    if (m_buffer.size() >= FlushSize)
+        flush();
+}
+
+void RecordStream::writeRecord(QStringView text, int length)
+{
+    if (failed())
         return;
-    }
-    m_bytes += m_buffer.size();
+    m_ansi.appendEncoded(text, m_buffer);
+    const qsizetype fill = length - text.size();
+    if (fill > 0)
+        m_buffer.append(fill, '0');
+    m_buffer.append("\r\n", 2);
+    m_bytes += std::max<qsizetype>(length, text.size()) + 2;
+    if (m_buffer.size() >= FlushSize)
+        flush();
+}
+
+bool RecordStream::flush()
+{
+    if (failed() || m_buffer.isEmpty())
+        return !failed();
+    if (m_device->write(m_buffer) != m_buffer.size())
+        fail(QStringLiteral("The transfer file cannot be written: %1").arg(m_device->errorString()));
+    m_buffer.clear();
+    return !failed();
 }
 
 void RecordStream::fail(const QString& message)

@@ -20,7 +20,11 @@ public:
     RecordStream(QIODevice* device, const CodePage& ansi);
 
     // Writes text as it stands (records carry their own line ends).
-    void write(const QString& text);
+    void write(QStringView text);
+    // Writes a record: its text, "0" up to length and the line end.
+    void writeRecord(QStringView text, int length);
+    // Hands what is buffered to the device; called at the end of a job.
+    bool flush();
 
     // Counts a record of the current action.
     void countRecord() { ++m_records; }
@@ -40,7 +44,7 @@ public:
 private:
     QIODevice* m_device;
     CodePage m_ansi;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // written to the device in large pieces
     qint64 m_records = 0;
     qint64 m_bytes = 0;
     QString m_error;

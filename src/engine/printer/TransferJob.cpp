@@ -42,7 +42,7 @@ SourceRows open(const QSqlDatabase& db, const QString& sql)
     SourceRows rows;
     rows.count = Sql::scalar(db, QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
     if (rows.count > 0)
-        rows.query = Sql::select(db, sql);
+        rows.cursor = RowCursor(db, sql);
     return rows;
 }
 
@@ -224,7 +224,7 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
         result.records += out.records();
     }
     result.bytes = out.bytesWritten();
-    if (!file.commit()) {
+    if (!out.flush() || !file.commit()) {
         result.error = QStringLiteral("The transfer file %1 cannot be written: %2").arg(request.path, file.errorString());
         result.deliveredKeys.clear();
         return result;

@@ -3,8 +3,9 @@
 #include "RecordStream.h"
 #include "SendMode.h"
 
+#include "store/RowCursor.h"
+
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace ruvo {
 
@@ -32,7 +33,7 @@ struct WriterContext
 // A selection of source rows and how many there are.
 struct SourceRows
 {
-    QSqlQuery query;
+    RowCursor cursor;
     qint64 count = 0;
 };
 

@@ -79,13 +79,17 @@ public:
     {
         ruvo::SourceRows rows;
         rows.count = ruvo::Sql::scalar(master(), QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
-        rows.query = ruvo::Sql::select(master(), sql);
+        rows.cursor = ruvo::RowCursor(master(), sql);
         return rows;
     }
 
     // Everything written so far, as text of the ANSI code page.
-    QString text() const { return m_ansi.decode(m_buffer.data()); }
-    QStringList records() const
+    QString text()
+    {
+        m_out.flush();
+        return m_ansi.decode(m_buffer.data());
+    }
+    QStringList records()
     {
         QStringList lines = text().split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.back().isEmpty())

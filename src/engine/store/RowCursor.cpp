@@ -1,0 +1,166 @@
+#include "RowCursor.h"
+
+#include <QLocale>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace ruvo {
+
+namespace {
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void bind(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+RowCursor::RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+{
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle) {
+        m_error = {1, QStringLiteral("the database is not open")};
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        m_error = {sqlite3_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle))};
+        m_statement = nullptr;
+        return;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bind(m_statement, i + 1, params[i]);
+    m_columns = sqlite3_column_count(m_statement);
+}
+
+RowCursor::~RowCursor()
+{
+    sqlite3_finalize(m_statement);
+}
+
+RowCursor::RowCursor(RowCursor&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr)), m_columns(other.m_columns), m_error(other.m_error)
+{
+}
+
+RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_statement = std::exchange(other.m_statement, nullptr);
+        m_columns = other.m_columns;
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+bool RowCursor::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        m_error = {result, QString::fromUtf8(sqlite3_errstr(result))};
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    return false;
+}
+
+int RowCursor::columnCount() const
+{
+    return m_columns;
+}
+
+bool RowCursor::isNull(int column) const
+{
+    return !inRange(column) || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+double RowCursor::number(int column) const
+{
+    if (!inRange(column))
+        return 0;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT:
+        return text(column).trimmed().toDouble();
+    default:
+        return 0;
+    }
+}
+
+QString RowCursor::text(int column) const
+{
+    if (isNull(column))
+        return {};
+    if (sqlite3_column_type(m_statement, column) == SQLITE_FLOAT)
+        return QString::number(sqlite3_column_double(m_statement, column), 'g', QLocale::FloatingPointShortest);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+}
+
+QVariant RowCursor::value(int column) const
+{
+    if (isNull(column))
+        return {};
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return text(column);
+    }
+}
+
+QVariantList RowCursor::values() const
+{
+    QVariantList row;
+    row.reserve(m_columns);
+    for (int i = 0; i < m_columns; ++i)
+        row << value(i);
+    return row;
+}
+
+} // namespace ruvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+
+struct sqlite3_stmt;
+
+namespace ruvo {
+
+// Steps through the rows of a query on the SQLite handle beneath a Qt
+// connection. The record writers read hundreds of thousands of rows; this
+// reads each column as the writer needs it instead of converting every
+// column of every row into a QVariant first.
+class RowCursor
+{
+public:
+    RowCursor() = default;
+    RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+    ~RowCursor();
+    RowCursor(RowCursor&& other) noexcept;
+    RowCursor& operator=(RowCursor&& other) noexcept;
+    RowCursor(const RowCursor&) = delete;
+    RowCursor& operator=(const RowCursor&) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    const DbError& error() const { return m_error; }
+
+    bool next();
+    int columnCount() const;
+
+    bool isNull(int column) const;
+    double number(int column) const; // Null and text that is no number read as 0
+    QString text(int column) const;  // Null reads as ""
+    QVariant value(int column) const;
+    QVariantList values() const;
+
+private:
+    bool inRange(int column) const { return m_statement && column >= 0 && column < m_columns; }
+
+    sqlite3_stmt* m_statement = nullptr;
+    int m_columns = 0;
+    DbError m_error;
+};
+
+} // namespace ruvo
