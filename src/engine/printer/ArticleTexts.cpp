@@ -14,34 +14,43 @@ struct Style
     QString finalMark;
 };
 
+// Writes straight into a preallocated buffer: this runs for ten texts of
+// every article sent.
 QString convert(const QString& text, const Style& style)
 {
     const int positions = style.lineLength * 2;
-    QString result;
-    QString line;
-    result.reserve(text.size() * 2 + 8);
-    line.reserve(positions);
+    const qsizetype suffix = style.codeSuffix.size();
+    // Every character takes at most two positions, every code at most 6 plus
+    // its suffix; a line closed early adds at most one line of blanks.
+    QString result(text.size() * (3 + suffix) + positions + style.finalMark.size() + 8, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    char16_t* lineStart = out;
     int count = 0;
     bool anyCode = false;
     const auto closeLine = [&]() {
-        line += QString(positions - line.size(), u' ');
-        result += line;
-        line.clear();
+        char16_t* lineEnd = lineStart + positions;
+        while (out < lineEnd)
+            *out++ = u' ';
+        lineStart = out;
         count = 0;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
         if (c == u'\r' || (c == u'\n' && !style.keepLineFeeds))
             continue;
         if (c == u'#') {
             if (count > style.codeBreakAbove)
                 closeLine();
             if (style.codePrefix)
-                line += u'A';
-            line += text.mid(i + 1, 4);
+                *out++ = u'A';
+            for (qsizetype k = i + 1; k <= i + 4 && k < size; ++k)
+                *out++ = in[k];
             if (style.codePrefix)
-                line += u' ';
-            line += style.codeSuffix;
+                *out++ = u' ';
+            for (const QChar s : style.codeSuffix)
+                *out++ = s.unicode();
             count += 4;
             anyCode = true;
             i += 4;
@@ -49,13 +58,15 @@ QString convert(const QString& text, const Style& style)
         }
         if (count == style.lineLength)
             closeLine();
-        line += u' ';
-        line += c;
+        *out++ = u' ';
+        *out++ = c;
         ++count;
     }
-    result += line;
-    if (anyCode)
-        result += style.finalMark;
+    if (anyCode) {
+        for (const QChar m : style.finalMark)
+            *out++ = m.unicode();
+    }
+    result.truncate(out - reinterpret_cast<char16_t*>(result.data()));
     return result;
 }
 

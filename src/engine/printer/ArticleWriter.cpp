@@ -14,84 +14,123 @@ constexpr int column(int f)
     return f - 1;
 }
 
-// A whole number with at least digits digits; Null gives no characters.
-QString whole(const RowCursor& row, int f, int digits)
-{
-    const QVariant value = row.value(column(f));
-    return value.isNull() ? QString() : Encoders::WholeNumber(value.toDouble(), digits);
-}
-
 QString text(const RowCursor& row, int f)
 {
-    const QVariant value = row.value(column(f));
-    return value.isNull() ? QString() : value.toString();
+    return row.text(column(f));
 }
 
 constexpr char16_t EndMark = 27;
 
-// A piece of the long text and what stays for the next record.
-QString takePiece(WriterContext& context, QString& rest)
+// Appends the next piece of the long text; rest moves past it.
+void appendPiece(WriterContext& context, QString& out, QStringView& rest)
 {
     if (rest.size() > 115) {
-        const QString piece = rest.left(116);
-        rest.remove(0, 116);
-        return Encoders::TextField(piece, 116, true, context.format.oem);
+        Encoders::appendTextField(out, rest.left(116), 116, true, context.format.oem);
+        rest = rest.mid(116);
+        return;
     }
-    QString piece = Encoders::TextField(rest, int(rest.size()), true, context.format.oem);
+    Encoders::appendTextField(out, rest, int(rest.size()), true, context.format.oem);
     if (rest.size() < 116)
-        piece += QChar(EndMark);
-    rest.clear();
-    return piece;
+        out += QChar(EndMark);
+    rest = {};
 }
 
-void writeArticle(WriterContext& context, const RowCursor& row, const QString& number, double price)
+// Appends column f as a whole number of at least digits digits; Null adds nothing.
+void appendWhole(QString& out, const RowCursor& row, int f, int digits)
 {
+    if (!row.isNull(column(f)))
+        Encoders::appendWholeNumber(out, row.number(column(f)), digits);
+}
+
+void writeArticle(WriterContext& context, Record& record, const RowCursor& row, const QString& number, double price)
+{
+    static const QString L200M = QStringLiteral("L200M");
+    static const QString X100M = QStringLiteral("X100M");
+    static const QString L300 = QStringLiteral("L300");
+    static const QString L400 = QStringLiteral("L400");
+    static const QString LU00 = QStringLiteral("LU00");
     const RecordFormat& f = context.format;
     const OemConverter* oem = f.oem;
 
-    Record name(f, f.withAddress ? QStringLiteral("L200M") : QStringLiteral("X100M"));
-    name << number << whole(row, 6, 3) << Encoders::TextField(text(row, 2), 24, true, oem)
-         << Encoders::TextField(text(row, 3), 24, true, oem) << QString(24, u' ')
-         << Encoders::ZeroFillNumber(Encoders::hundredthsEven(price), 8);
+    Record& name = record;
+    name.restart(f, f.withAddress ? L200M : X100M);
+    QString& n = name.buffer();
+    n += number;
+    appendWhole(n, row, 6, 3);
+    Encoders::appendTextField(n, text(row, 2), 24, true, oem);
+    Encoders::appendTextField(n, text(row, 3), 24, true, oem);
+    n.resize(n.size() + 24, u' ');
+    Encoders::appendWholeNumber(n, Encoders::hundredthsEven(price), 8);
     context.write(name, number);
 
-    Record values(f, QStringLiteral("L300"));
-    values << number << whole(row, 5, 1) << whole(row, 9, 6) << whole(row, 10, 6) << QStringLiteral("000000")
-           << whole(row, 8, 5) << QStringLiteral("00") << whole(row, 30, 2) << whole(row, 12, 2) << QString(17, u'0')
-           << whole(row, 7, 4) << QStringLiteral("0") << whole(row, 25, 3) << whole(row, 26, 3) << whole(row, 11, 6)
-           << QStringLiteral("0") << whole(row, 27, 3) << whole(row, 28, 3) << whole(row, 29, 3) << QString(19, u'0')
-           << whole(row, 32, 6) << whole(row, 33, 6);
+    Record& values = record;
+    values.restart(f, L300);
+    QString& v = values.buffer();
+    const auto zeros = [&v](int count) { v.resize(v.size() + count, u'0'); };
+    v += number;
+    appendWhole(v, row, 5, 1);
+    appendWhole(v, row, 9, 6);
+    appendWhole(v, row, 10, 6);
+    zeros(6);
+    appendWhole(v, row, 8, 5);
+    zeros(2);
+    appendWhole(v, row, 30, 2);
+    appendWhole(v, row, 12, 2);
+    zeros(17);
+    appendWhole(v, row, 7, 4);
+    zeros(1);
+    appendWhole(v, row, 25, 3);
+    appendWhole(v, row, 26, 3);
+    appendWhole(v, row, 11, 6);
+    zeros(1);
+    appendWhole(v, row, 27, 3);
+    appendWhole(v, row, 28, 3);
+    appendWhole(v, row, 29, 3);
+    zeros(19);
+    appendWhole(v, row, 32, 6);
+    appendWhole(v, row, 33, 6);
     context.write(values, number);
 
     const bool noComma = context.hasOption(4);
     const bool unbound = context.hasOption(2);
     for (int pair = 0; pair < 5; ++pair) {
         const int first = 14 + 2 * pair;
-        Record lines(f, QStringLiteral("L400"));
-        lines << number << QString::number(2 * pair)
-              << Encoders::TextField(ArticleTexts::ConvIng2(text(row, first), noComma, unbound), 48, false, oem)
-              << number << QString::number(2 * pair + 1)
-              << Encoders::TextField(ArticleTexts::ConvIng2(text(row, first + 1), noComma, unbound), 48, false, oem);
+        Record& lines = record;
+        lines.restart(f, L400);
+        QString& l = lines.buffer();
+        l += number;
+        l += QChar(u'0' + 2 * pair);
+        Encoders::appendTextField(l, ArticleTexts::ConvIng2(text(row, first), noComma, unbound), 48, false, oem);
+        l += number;
+        l += QChar(u'0' + 2 * pair + 1);
+        Encoders::appendTextField(l, ArticleTexts::ConvIng2(text(row, first + 1), noComma, unbound), 48, false, oem);
         context.write(lines, number);
     }
 
-    Record extra(f, QStringLiteral("LU00"));
-    extra << number << Encoders::TextField(text(row, 13), 48, true, oem);
+    Record& extra = record;
+    extra.restart(f, LU00);
+    extra.buffer() += number;
+    Encoders::appendTextField(extra.buffer(), text(row, 13), 48, true, oem);
     context.write(extra, number);
 
-    writeLongText(context, number, row.value(column(24)));
+    writeLongText(context, record, number, row.text(column(24)));
 }
 
 } // namespace
 
-void writeLongText(WriterContext& context, const QString& number, const QVariant& value)
+void writeLongText(WriterContext& context, Record& record, const QString& number, const QString& text)
 {
-    QString rest = value.isNull() ? QString() : value.toString();
-    rest.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString longText = text;
+    if (longText.contains(u'\r'))
+        longText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringView rest(longText);
     int sequence = 1;
+    static const QString X400 = QStringLiteral("X400");
     do {
-        Record record(context.format, QStringLiteral("X400"));
-        record << number << Encoders::WholeNumber(sequence++, 2) << takePiece(context, rest);
+        record.restart(context.format, X400);
+        record << number;
+        Encoders::appendWholeNumber(record.buffer(), sequence++, 2);
+        appendPiece(context, record.buffer(), rest);
         if (!context.write(record, number))
             return;
     } while (!rest.isEmpty());
@@ -101,17 +140,20 @@ bool OutputD05(WriterContext& context, SourceRows& rows)
 {
     QStringList withoutPrice;
     qint64 done = 0;
+    Record record(context.format, QString()); // one buffer for all records
     while (rows.cursor.next()) {
         ++done;
-        const QVariant number = rows.cursor.value(column(1));
-        const QVariant price = rows.cursor.value(column(4));
-        if (price.isNull() || !withoutPrice.isEmpty()) {
+        const bool noPrice = rows.cursor.isNull(column(4));
+        if (noPrice || !withoutPrice.isEmpty()) {
             // Keep looking, so the message names every article to fix at once.
-            if (price.isNull())
-                withoutPrice << number.toString();
+            if (noPrice)
+                withoutPrice << rows.cursor.text(column(1));
             continue;
         }
-        writeArticle(context, rows.cursor, Encoders::WholeNumber(number.toDouble(), 6), price.toDouble());
+        const double number = rows.cursor.number(column(1));
+        writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6), rows.cursor.number(column(4)));
+        if (context.sentKeys)
+            context.sentKeys->append(qlonglong(number));
         if (context.out.failed() || !context.progress(done, rows.count))
             return false;
     }

@@ -9,7 +9,7 @@ namespace ruvo::ArticleWriter {
 // export with the numbers of all such articles.
 bool OutputD05(WriterContext& context, SourceRows& rows);
 
-// The long-text records of one article.
-void writeLongText(WriterContext& context, const QString& number, const QVariant& text);
+// The long-text records of one article, built in record.
+void writeLongText(WriterContext& context, class Record& record, const QString& number, const QString& text);
 
 } // namespace ruvo::ArticleWriter

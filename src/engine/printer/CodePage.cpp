@@ -86,8 +86,14 @@ void CodePage::appendEncoded(QStringView text, QByteArray& bytes) const
     bytes.resize(start + text.size());
     char* out = bytes.data() + start;
     const char16_t* in = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qint16 value = m_tables ? m_tables->fromUnicode[in[i]] : qint16(-1);
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c < 128) { // ASCII is the same in every page we know
+            out[i] = char(c);
+            continue;
+        }
+        const qint16 value = m_tables ? m_tables->fromUnicode[c] : qint16(-1);
         out[i] = value < 0 ? '?' : char(value);
     }
 }

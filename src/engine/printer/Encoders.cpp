@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace ruvo::Encoders {
@@ -15,36 +16,85 @@ QString zeroFill(const QString& digits, int width)
     return digits.size() < width ? QString(width - digits.size(), u'0') + digits : digits;
 }
 
+// Whole numbers are by far the most frequent fields; formatting them as
+// integers avoids the general floating-point conversion.
+bool isWhole(double value)
+{
+    return value == std::trunc(value) && std::fabs(value) < 9e15;
+}
+
+void appendInteger(QString& text, qint64 value, int width, bool signFirst)
+{
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value < 0 && signFirst ? -value : value).ptr;
+    const int digits = int(end - buffer);
+    const bool minus = value < 0 && signFirst;
+    const int fill = std::max(0, width - digits);
+    const qsizetype start = text.size();
+    text.resize(start + fill + digits + (minus ? 1 : 0), u'0');
+    QChar* out = text.data() + start;
+    if (minus)
+        *out++ = u'-';
+    out += fill;
+    for (int i = 0; i < digits; ++i)
+        out[i] = QLatin1Char(buffer[i]);
+}
+
+QString integerText(qint64 value, int width, bool signFirst)
+{
+    QString text;
+    appendInteger(text, value, width, signFirst);
+    return text;
+}
+
 } // namespace
 
 QString ZeroFillNumber(double value, int width)
 {
+    if (isWhole(value))
+        return integerText(qint64(value), width, false);
     return zeroFill(QString::number(value, 'g', QLocale::FloatingPointShortest), width);
 }
 
 QString ZeroFillInteger(qint16 value, int width)
 {
-    return zeroFill(QString::number(value), width);
+    return integerText(value, width, false);
 }
 
 QString TextField(const QString& text, int width, bool trim, const OemConverter* toOem)
 {
+    QString result;
+    appendTextField(result, text, width, trim, toOem);
+    return result;
+}
+
+void appendTextField(QString& out, QStringView text, int width, bool trim, const OemConverter* toOem)
+{
     if (width <= 0)
-        return {};
-    QStringView view(text);
+        return;
     if (trim) {
-        while (!view.isEmpty() && view.front() == u' ')
-            view = view.mid(1);
-        while (!view.isEmpty() && view.back() == u' ')
-            view.chop(1);
+        while (!text.isEmpty() && text.front() == u' ')
+            text = text.mid(1);
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
     }
     // The conversion keeps the length, so cutting before it changes nothing.
-    QString result = view.left(width).toString();
-    if (!result.isEmpty() && toOem)
-        result = toOem->convert(result);
-    if (result.size() < width)
-        result.resize(width, u' ');
-    return result;
+    const QStringView piece = text.left(width);
+    const qsizetype start = out.size();
+    if (toOem && !piece.isEmpty())
+        out += toOem->convert(piece.toString());
+    else
+        out += piece;
+    out.resize(start + width, u' ');
+}
+
+void appendWholeNumber(QString& out, double value, int digits)
+{
+    const double rounded = std::round(value); // halves away from zero
+    if (std::fabs(rounded) < 9e15)
+        appendInteger(out, qint64(rounded), digits, true);
+    else
+        out += WholeNumber(value, digits);
 }
 
 QString HexByte(qint16 value)
@@ -99,16 +149,17 @@ QString CompactDateTime(const QString& text, int thirdPairPosition)
 QString WholeNumber(double value, int digits)
 {
     const double rounded = std::round(value); // halves away from zero
-    const QString number = QString::number(std::fabs(rounded), 'f', 0);
-    const QString filled = zeroFill(number, digits);
+    if (std::fabs(rounded) < 9e15)
+        return integerText(qint64(rounded), digits, true);
+    const QString filled = zeroFill(QString::number(std::fabs(rounded), 'f', 0), digits);
     return rounded < 0 ? u'-' + filled : filled;
 }
 
 double hundredthsEven(double value)
 {
-    // Scale through the shortest decimal form so 0.125 x 100 is exactly 12.5
-    // and 2.675 x 100 stays 267.5 instead of 267.49999...
-    const double scaled = QString::number(value * 100, 'g', 15).toDouble();
+    // Round to 9 decimals first, so 2.675 x 100 counts as 267.5 instead of
+    // 267.49999... and then goes to the even neighbour like 0.125 x 100.
+    const double scaled = std::round(value * 100 * 1e9) / 1e9;
     return std::nearbyint(scaled); // the default rounding mode: halves to even
 }
 

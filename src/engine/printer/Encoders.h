@@ -19,6 +19,11 @@ QString ZeroFillInteger(qint16 value, int width);
 // page, blank-filled and cut to exactly width characters.
 QString TextField(const QString& text, int width, bool trim, const OemConverter* toOem);
 
+// The same, appended to out without a temporary: the article writer calls
+// these for every field of every article.
+void appendTextField(QString& out, QStringView text, int width, bool trim, const OemConverter* toOem);
+void appendWholeNumber(QString& out, double value, int digits);
+
 // Upper-case hexadecimal, at least two digits; negatives as 16-bit two's complement.
 QString HexByte(qint16 value);
 

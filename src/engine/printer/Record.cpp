@@ -4,9 +4,19 @@
 
 namespace ruvo {
 
-Record::Record(const RecordFormat& format, const QString& code) : m_text(format.prefix(code)), m_length(format.length())
+Record::Record(const RecordFormat& format, const QString& code) : m_length(format.length())
 {
     m_text.reserve(m_length + 2);
+    restart(format, code);
+}
+
+void Record::restart(const RecordFormat& format, const QString& code)
+{
+    m_length = format.length();
+    m_text.clear();
+    if (format.withAddress)
+        m_text += QLatin1String("00");
+    m_text += code;
 }
 
 Record::Record(int length, const QString& fullCode) : m_text(fullCode), m_length(length)

@@ -17,11 +17,16 @@ public:
     Record(const RecordFormat& format, const QString& code);
     Record(int length, const QString& fullCode);
 
+    // Starts a new record in the same buffer, keeping its memory.
+    void restart(const RecordFormat& format, const QString& code);
+
     Record& operator<<(const QString& field)
     {
         m_text += field;
         return *this;
     }
+    // Appends a field without a temporary string.
+    QString& buffer() { return m_text; }
     const QString& text() const { return m_text; }
     int size() const { return int(m_text.size()); }
     bool isOverlong() const { return m_text.size() > m_length; }

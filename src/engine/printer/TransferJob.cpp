@@ -29,20 +29,18 @@ const QString ActiveChanged = QStringLiteral("F31 = 0 and \"Update\" = 1");
 const QString Blocked = QStringLiteral("F31 = 1");
 const QString Changed = QStringLiteral("\"Update\" = 1");
 
-QString selection(const QString& table, const QString& where = {})
+// The rows of an action, with their number for the progress display.
+SourceRows open(const QSqlDatabase& db, const QString& table, const QString& where = {})
 {
-    QString sql = QStringLiteral("select * from ") + Sql::quoteIdentifier(table);
+    QString from = Sql::quoteIdentifier(table);
     if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where;
-    return sql + (table == QLatin1String("D01") ? QStringLiteral(" order by F1, \"Key\"") : QStringLiteral(" order by F1"));
-}
-
-SourceRows open(const QSqlDatabase& db, const QString& sql)
-{
+        from += QStringLiteral(" where ") + where;
     SourceRows rows;
-    rows.count = Sql::scalar(db, QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
-    if (rows.count > 0)
-        rows.cursor = RowCursor(db, sql);
+    rows.count = Sql::scalar(db, QStringLiteral("select count(*) from ") + from).toLongLong();
+    if (rows.count > 0) {
+        const QString order = table == QLatin1String("D01") ? QStringLiteral(" order by F1, \"Key\"") : QStringLiteral(" order by F1");
+        rows.cursor = RowCursor(db, QStringLiteral("select * from ") + from + order);
+    }
     return rows;
 }
 
@@ -98,29 +96,24 @@ bool TransferJob::runAction(const QString& action, const TransferRequest& reques
 
     if (action == QLatin1String("D05") || action == QLatin1String("D05u")) {
         const QString where = action == QLatin1String("D05") ? Active : ActiveChanged;
-        SourceRows rows = open(m_master, selection(QStringLiteral("D05"), where));
+        SourceRows rows = open(m_master, QStringLiteral("D05"), where);
         if (rows.count == 0)
             return true;
-        if (!ArticleWriter::OutputD05(context, rows))
-            return false;
-        collectKeys(QStringLiteral("D05"), where, result);
-        return true;
+        context.sentKeys = &result.deliveredKeys[QStringLiteral("D05")];
+        return ArticleWriter::OutputD05(context, rows);
     }
     if (action == QLatin1String("D14") || action == QLatin1String("D14u")) {
         const QString where = action == QLatin1String("D14") ? QString() : Changed;
-        SourceRows rows = open(m_master, selection(QStringLiteral("D14"), where));
+        SourceRows rows = open(m_master, QStringLiteral("D14"), where);
         if (rows.count == 0)
             return true;
-        if (!LabelWriters::OutputD14(context, rows))
-            return false;
-        collectKeys(QStringLiteral("D14"), where.isEmpty() ? QStringLiteral("F1 > 20") : where + QStringLiteral(" and F1 > 20"),
-                    result);
-        return true;
+        context.sentKeys = &result.deliveredKeys[QStringLiteral("D14")];
+        return LabelWriters::OutputD14(context, rows);
     }
     if (!plainTables.contains(action) && action != QLatin1String("D01"))
         return true; // an action without a writer writes nothing
 
-    SourceRows rows = open(m_master, selection(action));
+    SourceRows rows = open(m_master, action);
     if (rows.count == 0)
         return true;
     if (action == QLatin1String("D01"))
@@ -162,22 +155,22 @@ bool TransferJob::runActionLbs(const QString& action, const TransferRequest& req
     if (action == QLatin1String("D05") || action == QLatin1String("D05u")) {
         const bool changed = action == QLatin1String("D05u");
         const QString where = changed ? ActiveChanged : Active;
-        SourceRows rows = open(m_master, selection(QStringLiteral("D05"), where));
+        SourceRows rows = open(m_master, QStringLiteral("D05"), where);
         if (rows.count == 0)
             return true;
+        context.sentKeys = &result.deliveredKeys[QStringLiteral("D05")];
         if (!ArticleWriter::OutputD05(context, rows))
             return false;
         // The blocked articles travel as X100B records in either case.
-        SourceRows blocked = open(m_master, selection(QStringLiteral("D05"), Blocked));
+        SourceRows blocked = open(m_master, QStringLiteral("D05"), Blocked);
         if (blocked.count > 0 && !ArticleLbsWriters::OutputD05L(context, blocked, action))
             return false;
-        SourceRows texts = open(m_master, selection(QStringLiteral("D05"), where));
+        SourceRows texts = open(m_master, QStringLiteral("D05"), where);
         if (texts.count > 0 && !ArticleLbsWriters::OutputD05X(context, texts))
             return false;
-        SourceRows lines = open(m_master, selection(QStringLiteral("D05"), where));
+        SourceRows lines = open(m_master, QStringLiteral("D05"), where);
         if (lines.count > 0 && !ArticleLbsWriters::OutputD05Y(context, lines))
             return false;
-        collectKeys(QStringLiteral("D05"), where, result);
         if (blocked.count > 0)
             collectKeys(QStringLiteral("D05"), Blocked, result);
         return true;
@@ -189,7 +182,7 @@ bool TransferJob::runActionLbs(const QString& action, const TransferRequest& req
     if (!lbsTables.contains(action))
         return true; // the LBS cable carries no key records, customers, recipes ...
     if (action == QLatin1String("D45")) {
-        SourceRows rows = open(m_master, selection(action));
+        SourceRows rows = open(m_master, action);
         return rows.count == 0 || FixedWriters::OutputD45(context, rows, request.now);
     }
     return runAction(action, request, context, result);
@@ -209,6 +202,7 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
                           m_master, m_options, QString()};
     for (const QString& action : request.actions) {
         context.action = action;
+        context.sentKeys = nullptr;
         out.resetCount();
         out.setProgress(progress ? ProgressCallback([&](qint64 done, qint64 total) { return progress(done, total); })
                                  : ProgressCallback());

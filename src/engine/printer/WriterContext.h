@@ -20,6 +20,7 @@ struct WriterContext
     QSqlDatabase master;
     qint64 options = 0; // the workstation's option bits
     QString action;     // named in messages
+    QVariantList* sentKeys = nullptr; // where the article and label writers note the F1 of what they wrote
 
     bool hasOption(qint64 mask) const { return (options & mask) == mask; }
 
