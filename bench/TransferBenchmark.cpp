@@ -17,6 +17,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace ruvo::bench {
 
 namespace {
@@ -42,7 +46,8 @@ void resetPeakRss()
 }
 
 // Reads every column of every row through the C API and writes bytesPerRow
-// bytes per row made of the column texts: the work any writer must do at least.
+// bytes per row made of the column texts: the work any writer must do at
+// least. Like the transfer file, the bytes are on the disk when it returns.
 double baseline(const QString& databasePath, const QString& outputPath, qint64 bytesPerRow)
 {
     QElapsedTimer timer;
@@ -64,6 +69,10 @@ double baseline(const QString& databasePath, const QString& outputPath, qint64 b
         record.resize(size_t(bytesPerRow), '0');
         std::fwrite(record.data(), 1, record.size(), file);
     }
+    std::fflush(file);
+#ifdef Q_OS_UNIX
+    fdatasync(fileno(file));
+#endif
     std::fclose(file);
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -88,6 +97,9 @@ int runTransferBenchmark(int count, QTextStream& out)
         return 1;
     }
 
+    // The best of three runs of each, so a busy moment of the machine does
+    // not decide the figures.
+    constexpr int Runs = 3;
     resetPeakRss();
     const double rssBefore = peakRssMb();
     TransferJob job(master.db(), system.db(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
@@ -95,25 +107,32 @@ int runTransferBenchmark(int count, QTextStream& out)
     request.actions = {QStringLiteral("D05")};
     request.mode = SendMode::Rs232;
     request.path = dir.filePath(QStringLiteral("tx.txt"));
-    QElapsedTimer timer;
-    timer.start();
-    const TransferResult result = job.run(request);
-    const double ruvoSeconds = timer.nsecsElapsed() / 1e9;
-    const double peak = peakRssMb();
-    if (!result.ok) {
-        out << "error: " << result.error << Qt::endl;
-        return 1;
+    double ruvoSeconds = 1e9;
+    TransferResult result;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        result = job.run(request);
+        ruvoSeconds = std::min(ruvoSeconds, timer.nsecsElapsed() / 1e9);
+        if (!result.ok) {
+            out << "error: " << result.error << Qt::endl;
+            return 1;
+        }
     }
+    const double peak = peakRssMb();
     const qint64 bytes = QFileInfo(request.path).size();
     master.close();
     system.close();
-    const double baselineSeconds = baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count);
+    double baselineSeconds = 1e9;
+    for (int run = 0; run < Runs; ++run)
+        baselineSeconds = std::min(baselineSeconds, baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count));
 
     out << "articles: " << count << '\n'
         << "records: " << result.records << '\n'
         << "bytes: " << bytes << '\n'
         << "baseline_s: " << QString::number(baselineSeconds, 'f', 3) << '\n'
         << "ruvo_s: " << QString::number(ruvoSeconds, 'f', 3) << '\n'
+        << "runs: " << Runs << '\n'
         << "ratio: " << QString::number(ruvoSeconds / baselineSeconds, 'f', 2) << '\n'
         << "rss_before_mb: " << QString::number(rssBefore, 'f', 1) << '\n'
         << "peak_rss_mb: " << QString::number(peak, 'f', 1) << Qt::endl;

@@ -16,13 +16,13 @@ struct Style
 
 // Writes straight into a preallocated buffer: this runs for ten texts of
 // every article sent.
-QString convert(const QString& text, const Style& style)
+QStringView convertInto(QStringView text, const Style& style, QString& result)
 {
     const int positions = style.lineLength * 2;
     const qsizetype suffix = style.codeSuffix.size();
     // Every character takes at most two positions, every code at most 6 plus
     // its suffix; a line closed early adds at most one line of blanks.
-    QString result(text.size() * (3 + suffix) + positions + style.finalMark.size() + 8, Qt::Uninitialized);
+    result.resize(text.size() * (3 + suffix) + positions + style.finalMark.size() + 8);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     char16_t* lineStart = out;
     int count = 0;
@@ -34,7 +34,7 @@ QString convert(const QString& text, const Style& style)
         lineStart = out;
         count = 0;
     };
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* in = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i];
@@ -70,16 +70,34 @@ QString convert(const QString& text, const Style& style)
     return result;
 }
 
-} // namespace
+QString convert(const QString& text, const Style& style)
+{
+    QString result;
+    convertInto(text, style, result);
+    return result;
+}
 
-QString ConvIng2(const QString& text, bool noComma, bool unbound)
+Style ingredientLineStyle(bool noComma, bool unbound)
 {
     Style style;
     if (noComma)
         style.codeSuffix = QStringLiteral(" ") + QChar(21);
     if (unbound)
         style.finalMark = QStringLiteral(" ") + QChar(24);
-    return convert(text, style);
+    return style;
+}
+
+} // namespace
+
+QString ConvIng2(const QString& text, bool noComma, bool unbound)
+{
+    return convert(text, ingredientLineStyle(noComma, unbound));
+}
+
+QStringView ConvIng2Into(QStringView text, bool noComma, bool unbound, QString& buffer)
+{
+    static const Style plain = ingredientLineStyle(false, false);
+    return convertInto(text, noComma || unbound ? ingredientLineStyle(noComma, unbound) : plain, buffer);
 }
 
 QString ConvIng(const QString& text)

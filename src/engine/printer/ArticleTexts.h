@@ -12,6 +12,8 @@ namespace ruvo::ArticleTexts {
 // after each code; unbound (option 2) ends a text with codes with a blank and
 // character 24.
 QString ConvIng2(const QString& text, bool noComma, bool unbound);
+// The same into a buffer the caller keeps.
+QStringView ConvIng2Into(QStringView text, bool noComma, bool unbound, QString& buffer);
 
 // Ingredient texts of the X200 records: line breaks dropped, codes as the
 // four characters alone.

@@ -93,6 +93,13 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
 
     const bool noComma = context.hasOption(4);
     const bool unbound = context.hasOption(2);
+    // Scratch buffers kept across articles: ten texts per article are read and converted.
+    static thread_local QString raw;
+    static thread_local QString converted;
+    const auto appendLine = [&](QString& out, int f) {
+        Encoders::appendTextField(out, ArticleTexts::ConvIng2Into(row.textInto(column(f), raw), noComma, unbound, converted),
+                                  48, false, oem);
+    };
     for (int pair = 0; pair < 5; ++pair) {
         const int first = 14 + 2 * pair;
         Record& lines = record;
@@ -100,10 +107,10 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
         QString& l = lines.buffer();
         l += number;
         l += QChar(u'0' + 2 * pair);
-        Encoders::appendTextField(l, ArticleTexts::ConvIng2(text(row, first), noComma, unbound), 48, false, oem);
+        appendLine(l, first);
         l += number;
         l += QChar(u'0' + 2 * pair + 1);
-        Encoders::appendTextField(l, ArticleTexts::ConvIng2(text(row, first + 1), noComma, unbound), 48, false, oem);
+        appendLine(l, first + 1);
         context.write(lines, number);
     }
 
@@ -113,17 +120,18 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     Encoders::appendTextField(extra.buffer(), text(row, 13), 48, true, oem);
     context.write(extra, number);
 
-    writeLongText(context, record, number, row.text(column(24)));
+    static thread_local QString longText;
+    row.textInto(column(24), longText);
+    writeLongText(context, record, number, longText);
 }
 
 } // namespace
 
-void writeLongText(WriterContext& context, Record& record, const QString& number, const QString& text)
+void writeLongText(WriterContext& context, Record& record, const QString& number, QString& text)
 {
-    QString longText = text;
-    if (longText.contains(u'\r'))
-        longText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringView rest(longText);
+    if (text.contains(u'\r'))
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringView rest(text);
     int sequence = 1;
     static const QString X400 = QStringLiteral("X400");
     do {

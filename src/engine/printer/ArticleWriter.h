@@ -9,7 +9,8 @@ namespace ruvo::ArticleWriter {
 // export with the numbers of all such articles.
 bool OutputD05(WriterContext& context, SourceRows& rows);
 
-// The long-text records of one article, built in record.
-void writeLongText(WriterContext& context, class Record& record, const QString& number, const QString& text);
+// The long-text records of one article, built in record; line ends of text
+// become line feeds.
+void writeLongText(WriterContext& context, class Record& record, const QString& number, QString& text);
 
 } // namespace ruvo::ArticleWriter

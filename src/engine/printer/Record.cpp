@@ -13,7 +13,7 @@ Record::Record(const RecordFormat& format, const QString& code) : m_length(forma
 void Record::restart(const RecordFormat& format, const QString& code)
 {
     m_length = format.length();
-    m_text.clear();
+    m_text.truncate(0); // unlike clear(), keeps the memory
     if (format.withAddress)
         m_text += QLatin1String("00");
     m_text += code;

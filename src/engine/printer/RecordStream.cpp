@@ -18,13 +18,16 @@ RecordFormat RecordFormat::forMode(SendMode mode, const OemConverter* oemConvert
     return {};
 }
 
-RecordStream::RecordStream(QIODevice* device, const CodePage& ansi) : m_device(device), m_ansi(ansi) {}
-
 namespace {
 
 constexpr qsizetype FlushSize = 256 * 1024;
 
 } // namespace
+
+RecordStream::RecordStream(QIODevice* device, const CodePage& ansi) : m_device(device), m_ansi(ansi)
+{
+    m_buffer.reserve(FlushSize + 1024);
+}
 
 void RecordStream::write(QStringView text)
 {
@@ -56,7 +59,7 @@ bool RecordStream::flush()
         return !failed();
     if (m_device->write(m_buffer) != m_buffer.size())
         fail(QStringLiteral("The transfer file cannot be written: %1").arg(m_device->errorString()));
-    m_buffer.clear();
+    m_buffer.truncate(0); // unlike clear(), keeps the memory
     return !failed();
 }
 

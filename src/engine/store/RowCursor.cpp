@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QSqlDriver>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -135,6 +136,30 @@ QString RowCursor::text(int column) const
         return QString::number(sqlite3_column_double(m_statement, column), 'g', QLocale::FloatingPointShortest);
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+}
+
+QStringView RowCursor::textInto(int column, QString& buffer) const
+{
+    if (isNull(column) || sqlite3_column_type(m_statement, column) == SQLITE_FLOAT) {
+        buffer = text(column);
+        return buffer;
+    }
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    // UTF-8 never takes fewer bytes than UTF-16 takes characters.
+    buffer.resize(bytes);
+    char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+    int i = 0;
+    while (i < bytes && quint8(data[i]) < 0x80) {
+        out[i] = char16_t(data[i]);
+        ++i;
+    }
+    if (i == bytes)
+        return buffer;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* end = decoder.appendToBuffer(buffer.data() + i, QByteArrayView(data + i, bytes - i));
+    buffer.truncate(end - buffer.data());
+    return buffer;
 }
 
 QVariant RowCursor::value(int column) const

@@ -33,6 +33,9 @@ public:
     bool isNull(int column) const;
     double number(int column) const; // Null and text that is no number read as 0
     QString text(int column) const;  // Null reads as ""
+    // The same into a buffer the caller keeps, so reading a text column of
+    // every row needs no new memory; returns the text.
+    QStringView textInto(int column, QString& buffer) const;
     QVariant value(int column) const;
     QVariantList values() const;
 
