@@ -104,6 +104,64 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("data"))));
     }
 
+    void sqlAndExport()
+    {
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(ruvoCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const Run articles = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                      QStringLiteral("select F1, F2, F4 from D05 order by F1")});
+        QCOMPARE(articles.status, 0);
+        const QStringList lines = articles.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 25);
+        QCOMPARE(lines[0].split(u'\t').size(), 3);
+
+        const Run refused = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                     QStringLiteral("delete from D05")});
+        QCOMPARE(refused.status, 1);
+        QVERIFY(refused.err.contains(QLatin1String("only a query that reads")));
+
+        const auto changed = [&]() {
+            return ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                            QStringLiteral("select count(*) from D05 where \"Update\" = 1")})
+                .out.trimmed()
+                .toInt();
+        };
+        const int before = changed();
+        QVERIFY(before > 0);
+        // Writing the LBS file alone clears nothing; the confirmation does, for what was sent.
+        QCOMPARE(ruvoCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+                          QStringLiteral("--mode"), QStringLiteral("lbs")})
+                     .status,
+                 0);
+        QCOMPARE(changed(), before);
+        const Run confirmed = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                                       QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"), QStringLiteral("--confirm")});
+        QCOMPARE(confirmed.status, 0);
+        QVERIFY(confirmed.out.contains(QLatin1String("Cleared the change marks")));
+        QCOMPARE(changed(), 0);
+    }
+
+    void exportRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown action") << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
+        QTest::newRow("bad mode") << QStringList{"export", "--actions", "D05", "--mode", "usb"} << "--mode";
+        QTest::newRow("file without name") << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
+        QTest::newRow("confirm outside LBS") << QStringList{"export", "--actions", "D05", "--mode", "ip", "--confirm"} << "--confirm";
+        QTest::newRow("bad key") << QStringList{"export", "--actions", "KBS", "--mode", "rs232", "--keys", "1 999"} << "999";
+    }
+    void exportRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir home;
+        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
     void helpAndVersion()
     {
         const Run help = ruvoCli({QStringLiteral("--help")});
