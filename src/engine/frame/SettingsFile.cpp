@@ -82,6 +82,15 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
     s.highlightColor = color == 0 ? WorkstationSettings::DefaultHighlightColor : color;
     s.ansiCodePage = leadingInt(ini.read(General, QStringLiteral("AnsiCodePage"), QString::number(s.ansiCodePage)));
     s.oemCodePage = leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
+    const QString communication = QStringLiteral("Communication");
+    const auto positive = [&](const char* key, int fallback) {
+        const int value = leadingInt(ini.read(communication, QLatin1String(key), QString::number(fallback)));
+        return value > 0 ? value : fallback;
+    };
+    s.startDelayMs = positive("StartDelay", s.startDelayMs);
+    s.commandDelayMs = positive("CommandDelay", s.commandDelayMs);
+    s.pollIntervalMs = positive("PollInterval", s.pollIntervalMs);
+    s.stallLimit = positive("StallLimit", s.stallLimit);
     s.systemDbPassword = ini.read(Database, QStringLiteral("Password"), s.systemDbPassword);
     s.lockedColor = buttonFaceColor();
     return s;

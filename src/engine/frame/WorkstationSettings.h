@@ -28,6 +28,13 @@ struct WorkstationSettings
     quint32 lockedColor = 0xF0F0F0;
     bool dataPathValid = false;
 
+    // Timing of the communication program driver, section "Communication":
+    // a technician can give a slow link more time, and tests run it fast.
+    int startDelayMs = 8000;   // after starting the communication program
+    int commandDelayMs = 2000; // between commands
+    int pollIntervalMs = 3000; // between progress polls
+    int stallLimit = 10;       // polls without progress before giving up
+
     // The code pages of the transfer file (ANSI) and of the printer's texts (OEM).
     int ansiCodePage = 1252;
     int oemCodePage = 850;
