@@ -2,6 +2,9 @@
 
 #include "store/Installation.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace ruvo::cli {
 
 QString InitCommand::summary() const
@@ -17,6 +20,7 @@ void InitCommand::addOptions(QCommandLineParser& parser)
 int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     Installation installation(env.home);
+    installation.setStandInProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostracom")));
     // The database messages of an interactive start would only repeat the
     // list printed below.
     const Installation::Result result = installation.create(parser.isSet(m_sample), {});

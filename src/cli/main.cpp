@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "ExportCommand.h"
 #include "InitCommand.h"
+#include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
 
@@ -25,6 +26,9 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<TextCommand>());
     commands.push_back(std::make_unique<SqlCommand>());
     commands.push_back(std::make_unique<ExportCommand>());
+    commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Actions));
+    commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Request));
+    commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Keys));
     return commands;
 }
 

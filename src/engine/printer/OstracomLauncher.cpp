@@ -35,8 +35,17 @@ bool OstracomLauncher::start(const QString& folder, QString& error)
     QStringList arguments;
     if (!command(folder, program, arguments, error))
         return false;
-    // Detached: the communication program ends by the "G" command, not with us.
-    if (!QProcess::startDetached(program, arguments, folder)) {
+    // Detached: the communication program ends by the "G" command, not with
+    // us. It gets none of our standard streams, so a pipe reading our output
+    // ends with us.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
         error = QStringLiteral("The communication program %1 could not be started.").arg(QDir::toNativeSeparators(program));
         return false;
     }

@@ -60,6 +60,35 @@ bool Installation::createDatabase(const QString& path, const QStringList& folder
     return false;
 }
 
+bool Installation::installCommunication(const QString& exchangeFolder, Result& result)
+{
+    // The parameters of the communication program: port, interface, printer address.
+    const QString parameters = QDir(m_home).filePath(QStringLiteral("ostracomstd.txt"));
+    if (!QFileInfo::exists(parameters)) {
+        QFile file(parameters);
+        if (!file.open(QIODevice::WriteOnly)) {
+            result.ok = false;
+            result.error = QStringLiteral("Cannot write %1.").arg(parameters);
+            return false;
+        }
+        file.write("-p COM1\r\n-m 0\r\n-d 00#0.0.0.0\r\n");
+        result.created << QStringLiteral("parameters %1").arg(QDir::toNativeSeparators(parameters));
+    }
+    const QDir exchange(exchangeFolder);
+    const bool hasProgram = QFileInfo::exists(exchange.filePath(QStringLiteral("ostracom"))) ||
+                            QFileInfo::exists(exchange.filePath(QStringLiteral("ostracom.exe")));
+    if (!hasProgram && !m_standIn.isEmpty() && QFileInfo(m_standIn).isFile()) {
+        if (!QDir().mkpath(exchange.path()) || !QFile::copy(m_standIn, exchange.filePath(QStringLiteral("ostracom")))) {
+            result.ok = false;
+            result.error = QStringLiteral("Cannot copy the communication program into %1.").arg(exchange.path());
+            return false;
+        }
+        result.created << QStringLiteral("stand-in communication program %1")
+                              .arg(QDir::toNativeSeparators(exchange.filePath(QStringLiteral("ostracom"))));
+    }
+    return true;
+}
+
 Installation::Result Installation::create(bool sample, const MessageSink& sink)
 {
     Result result;
@@ -86,6 +115,11 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
             return fail(QStringLiteral("Cannot write the settings file %1.").arg(settings.settingsFilePath()));
         result.created << QStringLiteral("settings %1").arg(settings.settingsFilePath());
     }
+
+    if (!installCommunication(settings.ostracomPath.startsWith(u'?') ? QDir(m_home).filePath(QStringLiteral("Ostracom"))
+                                                                     : settings.ostracomPath,
+                              result))
+        return result;
 
     const QString dataFolder = settings.dataFolder;
     if (!QFileInfo(dataFolder).isDir()) {

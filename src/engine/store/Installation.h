@@ -24,6 +24,10 @@ public:
     // The data folder a new installation uses.
     QString defaultDataFolder() const;
 
+    // The stand-in communication program copied into a new exchange folder
+    // that has no communication program.
+    void setStandInProgram(const QString& path) { m_standIn = path; }
+
     // sample: a new master database gets the sample shop too.
     Result create(bool sample, const MessageSink& sink);
 
@@ -32,8 +36,11 @@ private:
     // again when filling fails.
     bool createDatabase(const QString& path, const QStringList& folders, QString& error);
 
+    bool installCommunication(const QString& exchangeFolder, Result& result);
+
     QString m_home;
     QString m_computerName;
+    QString m_standIn;
 };
 
 } // namespace ruvo

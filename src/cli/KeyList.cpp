@@ -1,0 +1,19 @@
+#include "KeyList.h"
+
+namespace ruvo::cli {
+
+bool parseKeys(const QStringList& texts, QList<int>& keys, CliEnvironment& env)
+{
+    for (const QString& key : texts) {
+        bool ok = false;
+        const int number = key.toInt(&ok);
+        if (!ok || number < 1 || number > 105) {
+            env.err << "ruvo-cli: " << key << " is not a key number (1 to 105)" << Qt::endl;
+            return false;
+        }
+        keys << number;
+    }
+    return true;
+}
+
+} // namespace ruvo::cli
