@@ -1,0 +1,158 @@
+#include "TestMain.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// Sends and requests end to end: ruvo-cli drives the stand-in communication
+// program of a sample installation, with short intervals.
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void appendFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestSend : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString home(const QString& path = {}) const { return path.isEmpty() ? m_home->path() : m_home->filePath(path); }
+
+    Run cli(const QStringList& args)
+    {
+        QProcess process;
+        process.start(QStringLiteral(RUVO_CLI_PATH), QStringList{QStringLiteral("--home"), home()} + args);
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    int changedArticles()
+    {
+        return cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                    QStringLiteral("select count(*) from D05 where F31 = 0 and \"Update\" = 1")})
+            .out.trimmed()
+            .toInt();
+    }
+
+    // The lines the printer received, with the line ends.
+    QByteArray printerSide() const { return readFile(home(QStringLiteral("Ostracom/printer.txt"))); }
+
+    void misbehave(const QByteArray& lines) { appendFile(home(QStringLiteral("ostracomstd.txt")), lines); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QCOMPARE(cli({QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        appendFile(home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini")),
+                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=4\n");
+    }
+    void cleanup()
+    {
+        QTest::qWait(300); // let the stand-in take its last command
+        m_home.reset();
+    }
+
+    void changedArticlesAreDelivered()
+    {
+        QVERIFY(changedArticles() > 0);
+        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        // The printer got exactly the lines of the transfer file.
+        QByteArray sent = readFile(home(QStringLiteral("Ostracom/tx.txt")));
+        QVERIFY(sent.size() > 0);
+        for (qsizetype at = 0; at < sent.size();) {
+            QCOMPARE(sent[at + 2], '*');
+            sent[at + 2] = printerSide()[at + 2];
+            const qsizetype end = sent.indexOf('\n', at);
+            at = end < 0 ? sent.size() : end + 1;
+        }
+        QCOMPARE(printerSide(), sent);
+        QCOMPARE(changedArticles(), 0);
+        QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 0"));
+
+        const Run again = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QCOMPARE(again.status, 0);
+        QVERIFY(again.out.contains(QLatin1String("Nothing to send.")));
+    }
+
+    void stalledTransferKeepsTheMarks()
+    {
+        misbehave("-stall 40\r\n");
+        const int before = changedArticles();
+        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+                             QStringLiteral("--mode"), QStringLiteral("ip")});
+        QCOMPARE(run.status, 3);
+        QVERIFY2(run.err.contains(QLatin1String("Keine Kommunikation mit dem Drucker!")), qPrintable(run.err));
+        QCOMPARE(changedArticles(), before);
+        QCOMPARE(printerSide().count('\n'), 40);
+        QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 1"));
+    }
+
+    void commandsNeverTaken()
+    {
+        misbehave("-ignore\r\n-idle 3\r\n");
+        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
+        QCOMPARE(run.status, 3);
+        QVERIFY(run.out.contains(QLatin1String("TestCtl........")));
+        QCOMPARE(printerSide(), QByteArray());
+    }
+
+    void readingWithoutReset()
+    {
+        const Run run = cli({QStringLiteral("request"), QStringLiteral("X00")});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        const QStringList backups = QDir(home(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}$")).match(backups[0]).hasMatch());
+        const QByteArray answer = readFile(home(QStringLiteral("Backup/") + backups[0] + QStringLiteral("/RX.TXT")));
+        QVERIFY(answer.contains("\r\n00B3"));
+        // The request line (without line end), then the record that ends the reading.
+        QVERIFY(printerSide().startsWith("00KB000202" + QByteArray(120, '0') + "\r\n00KB00025660"));
+    }
+
+    void operatorReading()
+    {
+        const Run run = cli({QStringLiteral("request"), QStringLiteral("Z01")});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        const QList<QByteArray> lines = printerSide().split('\n');
+        // Eight operators deselected, the closing record, the eight as stored.
+        QCOMPARE(lines.size(), 18);
+        QVERIFY(lines[0].startsWith("00KB00136056571214574030"));
+        QVERIFY(lines[8].startsWith("00KB00025660"));
+        QVERIFY(lines[9].mid(8, 18) == "605657121457404509");
+    }
+
+    void typedKeys()
+    {
+        const Run run = cli({QStringLiteral("keys"), QStringLiteral("01"), QStringLiteral("88")});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QCOMPARE(printerSide(), "00KB00020188" + QByteArray(118, '0') + "\r\n");
+    }
+};
+
+RUVO_TEST_MAIN(TestSend)
+#include "tst_send.moc"
