@@ -1,34 +1,10 @@
+#include "CliRunner.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run ruvoCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(RUVO_CLI_PATH), args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestCli : public QObject
 {
@@ -38,7 +14,7 @@ private Q_SLOTS:
     void initTwice()
     {
         QTemporaryDir home;
-        const Run first = ruvoCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
+        const CliRun first = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
         QCOMPARE(first.status, 0);
         QVERIFY(first.out.contains(QLatin1String("ruvoums.db")));
         const QString data = home.filePath(QStringLiteral("data"));
@@ -46,20 +22,20 @@ private Q_SLOTS:
                                 QStringLiteral("ruvorx.db")};
         QMap<QString, QByteArray> before;
         for (const QString& file : files)
-            before[file] = fileBytes(QDir(data).filePath(file));
+            before[file] = readFile(QDir(data).filePath(file));
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("Ostracom"))).isDir());
         const QStringList ws = QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(ws.size(), 1);
         const QString ini = home.filePath(QStringLiteral("WS/") + ws[0] + QStringLiteral("/ruvo.ini"));
-        QVERIFY(fileBytes(ini).contains("Datapath=" + QDir::toNativeSeparators(data).toUtf8() + QDir::separator().toLatin1() + '\n'));
-        const QByteArray iniBefore = fileBytes(ini);
+        QVERIFY(readFile(ini).contains("Datapath=" + QDir::toNativeSeparators(data).toUtf8() + QDir::separator().toLatin1() + '\n'));
+        const QByteArray iniBefore = readFile(ini);
 
-        const Run second = ruvoCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
+        const CliRun second = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
         QCOMPARE(second.status, 0);
         QVERIFY2(second.out.contains(QLatin1String("nothing was changed")), qPrintable(second.out));
         for (const QString& file : files)
-            QCOMPARE(fileBytes(QDir(data).filePath(file)), before[file]);
-        QCOMPARE(fileBytes(ini), iniBefore);
+            QCOMPARE(readFile(QDir(data).filePath(file)), before[file]);
+        QCOMPARE(readFile(ini), iniBefore);
     }
 
     void text_data()
@@ -76,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
         QTemporaryDir home;
-        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        const CliRun run = runCli(QStringList{QStringLiteral("--home"), home.path()} + args);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, expected);
     }
@@ -98,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         QTemporaryDir home;
-        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        const CliRun run = runCli(QStringList{QStringLiteral("--home"), home.path()} + args);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("data"))));
@@ -108,21 +84,21 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString h = home.path();
-        QCOMPARE(ruvoCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
-        const Run articles = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const CliRun articles = runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
                                       QStringLiteral("select F1, F2, F4 from D05 order by F1")});
         QCOMPARE(articles.status, 0);
         const QStringList lines = articles.out.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() >= 25);
         QCOMPARE(lines[0].split(u'\t').size(), 3);
 
-        const Run refused = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+        const CliRun refused = runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
                                      QStringLiteral("delete from D05")});
         QCOMPARE(refused.status, 1);
         QVERIFY(refused.err.contains(QLatin1String("only a query that reads")));
 
         const auto changed = [&]() {
-            return ruvoCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+            return runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
                             QStringLiteral("select count(*) from D05 where \"Update\" = 1")})
                 .out.trimmed()
                 .toInt();
@@ -130,12 +106,12 @@ private Q_SLOTS:
         const int before = changed();
         QVERIFY(before > 0);
         // Writing the LBS file alone clears nothing; the confirmation does, for what was sent.
-        QCOMPARE(ruvoCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D05u"),
                           QStringLiteral("--mode"), QStringLiteral("lbs")})
                      .status,
                  0);
         QCOMPARE(changed(), before);
-        const Run confirmed = ruvoCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+        const CliRun confirmed = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
                                        QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"), QStringLiteral("--confirm")});
         QCOMPARE(confirmed.status, 0);
         QVERIFY(confirmed.out.contains(QLatin1String("Cleared the change marks")));
@@ -157,17 +133,17 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         QTemporaryDir home;
-        const Run run = ruvoCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+        const CliRun run = runCli(QStringList{QStringLiteral("--home"), home.path()} + args);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     void helpAndVersion()
     {
-        const Run help = ruvoCli({QStringLiteral("--help")});
+        const CliRun help = runCli({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains(QLatin1String("init [--sample]")));
-        const Run version = ruvoCli({QStringLiteral("--version")});
+        const CliRun version = runCli({QStringLiteral("--version")});
         QCOMPARE(version.status, 0);
         QVERIFY(version.out.startsWith(QLatin1String("ruvo-cli ")));
     }

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -7,19 +8,6 @@
 // Sends and requests end to end: ruvo-cli drives the stand-in communication
 // program of a sample installation, with short intervals.
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void appendFile(const QString& path, const QByteArray& bytes)
 {
@@ -39,14 +27,7 @@ private:
 
     QString home(const QString& path = {}) const { return path.isEmpty() ? m_home->path() : m_home->filePath(path); }
 
-    Run cli(const QStringList& args)
-    {
-        QProcess process;
-        process.start(QStringLiteral(RUVO_CLI_PATH), QStringList{QStringLiteral("--home"), home()} + args);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return runCli(QStringList{QStringLiteral("--home"), home()} + args); }
 
     int changedArticles()
     {
@@ -79,7 +60,7 @@ private Q_SLOTS:
     void changedArticlesAreDelivered()
     {
         QVERIFY(changedArticles() > 0);
-        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         // The printer got exactly the lines of the transfer file.
         QByteArray sent = readFile(home(QStringLiteral("Ostracom/tx.txt")));
@@ -94,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), 0);
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 0"));
 
-        const Run again = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        const CliRun again = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QCOMPARE(again.status, 0);
         QVERIFY(again.out.contains(QLatin1String("Nothing to send.")));
     }
@@ -103,7 +84,7 @@ private Q_SLOTS:
     {
         misbehave("-stall 40\r\n");
         const int before = changedArticles();
-        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+        const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
                              QStringLiteral("--mode"), QStringLiteral("ip")});
         QCOMPARE(run.status, 3);
         QVERIFY2(run.err.contains(QLatin1String("Keine Kommunikation mit dem Drucker!")), qPrintable(run.err));
@@ -115,7 +96,7 @@ private Q_SLOTS:
     void commandsNeverTaken()
     {
         misbehave("-ignore\r\n-idle 3\r\n");
-        const Run run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
+        const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
         QCOMPARE(run.status, 3);
         QVERIFY(run.out.contains(QLatin1String("TestCtl........")));
         QCOMPARE(printerSide(), QByteArray());
@@ -123,7 +104,7 @@ private Q_SLOTS:
 
     void readingWithoutReset()
     {
-        const Run run = cli({QStringLiteral("request"), QStringLiteral("X00")});
+        const CliRun run = cli({QStringLiteral("request"), QStringLiteral("X00")});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         const QStringList backups = QDir(home(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(backups.size(), 1);
@@ -136,7 +117,7 @@ private Q_SLOTS:
 
     void operatorReading()
     {
-        const Run run = cli({QStringLiteral("request"), QStringLiteral("Z01")});
+        const CliRun run = cli({QStringLiteral("request"), QStringLiteral("Z01")});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         const QList<QByteArray> lines = printerSide().split('\n');
         // Eight operators deselected, the closing record, the eight as stored.
@@ -148,7 +129,7 @@ private Q_SLOTS:
 
     void typedKeys()
     {
-        const Run run = cli({QStringLiteral("keys"), QStringLiteral("01"), QStringLiteral("88")});
+        const CliRun run = cli({QStringLiteral("keys"), QStringLiteral("01"), QStringLiteral("88")});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         QCOMPARE(printerSide(), "00KB00020188" + QByteArray(118, '0') + "\r\n");
     }

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -13,18 +14,10 @@ const QString At = QStringLiteral("2026-12-11T08:05:30");
 
 int ruvoCli(const QStringList& args, QString* err = nullptr)
 {
-    QProcess process;
-    process.start(QStringLiteral(RUVO_CLI_PATH), args);
-    process.waitForFinished(120000);
+    const CliRun run = runCli(args);
     if (err)
-        *err = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        *err = run.err;
+    return run.status;
 }
 
 } // namespace
@@ -61,7 +54,7 @@ private Q_SLOTS:
             args << QStringLiteral("--out") << m_home.filePath(QStringLiteral("export.v1.txt"));
         QString err;
         QCOMPARE(ruvoCli(args, &err), 0);
-        const QByteArray actual = read(m_home.filePath(written));
+        const QByteArray actual = readFile(m_home.filePath(written));
         QVERIFY(!actual.isEmpty());
 
         // RS-232 and Ethernet write the same file.
@@ -72,7 +65,7 @@ private Q_SLOTS:
             out.write(actual);
             QSKIP("golden file written");
         }
-        const QByteArray expected = read(golden);
+        const QByteArray expected = readFile(golden);
         QVERIFY2(!expected.isEmpty(), qPrintable(golden));
         if (actual != expected) {
             const QList<QByteArray> a = actual.split('\n');
