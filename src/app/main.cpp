@@ -1,4 +1,5 @@
 #include "frame/AppContext.h"
+#include "frame/HeadlessEnvironment.h"
 #include "frame/HomeFolder.h"
 #include "frame/MainWindow.h"
 #include "frame/MessageBoxSink.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    ruvo::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Halvent"));
     QApplication::setApplicationName(QStringLiteral("RUVO"));

@@ -8,4 +8,7 @@ namespace ruvo {
 // on every start.
 void prepareHeadlessEnvironment();
 
+// Only the runtime folder, for the editor started outside a desktop session.
+void ensureRuntimeDir();
+
 } // namespace ruvo
