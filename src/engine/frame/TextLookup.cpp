@@ -116,7 +116,11 @@ void TextLookup::markUsed(int number)
 {
     if (!m_resource.isOpen() && !m_resource.open())
         return;
-    if (!Sql::columnNames(m_resource.db(), QStringLiteral("STRINGS")).contains(QLatin1String("used"), Qt::CaseInsensitive))
+    if (m_usedColumn < 0) {
+        m_usedColumn = Sql::columnNames(m_resource.db(), QStringLiteral("STRINGS"))
+                           .contains(QLatin1String("used"), Qt::CaseInsensitive);
+    }
+    if (m_usedColumn == 0)
         return;
     Sql::exec(m_resource.db(), QStringLiteral("update STRINGS set used = 1 where ID = ?"), {number});
 }

@@ -49,6 +49,7 @@ private:
     bool m_builtInOnly = false;
     QString m_appCaption;
     std::array<QString, 5> m_substitutions;
+    int m_usedColumn = -1; // -1 not known yet, 0 missing, 1 present
     int m_errorNumber = 0;
     QString m_errorDescription;
 };
