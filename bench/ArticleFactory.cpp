@@ -10,12 +10,14 @@ namespace ruvo::bench {
 
 namespace {
 
-const QStringList names{QStringLiteral("Bauernbrot"), QStringLiteral("Roggenmischbrot"), QStringLiteral("Käse Gouda"),
-                        QStringLiteral("Schinken gekocht"), QStringLiteral("Salami Milano"), QStringLiteral("Apfelstrudel"),
-                        QStringLiteral("Kartoffelsalat"), QStringLiteral("Hähnchenbrust"), QStringLiteral("Leberkäse")};
+const QStringList names{
+    QStringLiteral("Bauernbrot"),       QStringLiteral("Roggenmischbrot"), QStringLiteral("Käse Gouda"),
+    QStringLiteral("Schinken gekocht"), QStringLiteral("Salami Milano"),   QStringLiteral("Apfelstrudel"),
+    QStringLiteral("Kartoffelsalat"),   QStringLiteral("Hähnchenbrust"),   QStringLiteral("Leberkäse")};
 const QStringList words{QStringLiteral("Weizenmehl"), QStringLiteral("Wasser"), QStringLiteral("Salz"),
-                        QStringLiteral("Hefe"), QStringLiteral("Zucker"), QStringLiteral("Milch"), QStringLiteral("Ei"),
-                        QStringLiteral("Rapsöl"), QStringLiteral("Gewürze"), QStringLiteral("Senf")};
+                        QStringLiteral("Hefe"),       QStringLiteral("Zucker"), QStringLiteral("Milch"),
+                        QStringLiteral("Ei"),         QStringLiteral("Rapsöl"), QStringLiteral("Gewürze"),
+                        QStringLiteral("Senf")};
 
 QString ingredientLine(QRandomGenerator& random)
 {
@@ -32,22 +34,29 @@ bool fillArticles(const QSqlDatabase& master, int count, QString& error)
     QRandomGenerator random(42);
     Transaction transaction(master);
     QSqlQuery insert(master);
-    QStringList columns{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4"),
-                        QStringLiteral("F5"), QStringLiteral("F7"), QStringLiteral("F8")};
+    QStringList columns{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
+                        QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F7"),
+                        QStringLiteral("F8")};
     for (int i = 14; i <= 24; ++i)
         columns << QStringLiteral("F%1").arg(i);
     columns << QStringLiteral("F31") << QStringLiteral("\"Update\"");
     QStringList marks(columns.size(), QStringLiteral("?"));
-    if (!insert.prepare(QStringLiteral("insert into D05 (%1) values (%2)").arg(columns.join(u','), marks.join(u',')))) {
+    if (!insert.prepare(
+            QStringLiteral("insert into D05 (%1) values (%2)").arg(columns.join(u','), marks.join(u',')))) {
         error = insert.lastError().text();
         return false;
     }
     QString longText;
     for (int i = 0; i < 12; ++i)
-        longText += words[i % words.size()] + QStringLiteral(" aus der Region, frisch und sorgfältig verarbeitet. ");
+        longText +=
+            words[i % words.size()] + QStringLiteral(" aus der Region, frisch und sorgfältig verarbeitet. ");
     for (int n = 1; n <= count; ++n) {
-        QVariantList values{n, names[n % names.size()], QStringLiteral("Nr. %1").arg(n),
-                            random.bounded(50, 4000) / 100.0, random.bounded(1, 10), random.bounded(0, 200),
+        QVariantList values{n,
+                            names[n % names.size()],
+                            QStringLiteral("Nr. %1").arg(n),
+                            random.bounded(50, 4000) / 100.0,
+                            random.bounded(1, 10),
+                            random.bounded(0, 200),
                             random.bounded(1, 30)};
         for (int line = 0; line < 10; ++line)
             values << ingredientLine(random);

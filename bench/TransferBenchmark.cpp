@@ -1,7 +1,6 @@
 #include "TransferBenchmark.h"
 
 #include "ArticleFactory.h"
-
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
@@ -12,10 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
-
 #include <cstdio>
+#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -91,8 +88,10 @@ int runTransferBenchmark(int count, QTextStream& out)
     DatabaseHandle system(QStringLiteral("bench-system"));
     master.setPath(masterPath);
     system.setPath(systemPath);
-    if (!master.createNew() || !system.createNew() || !InstallationData::load(master.db(), QStringLiteral("master"), error) ||
-        !InstallationData::load(system.db(), QStringLiteral("system"), error) || !fillArticles(master.db(), count, error)) {
+    if (!master.createNew() || !system.createNew() ||
+        !InstallationData::load(master.db(), QStringLiteral("master"), error) ||
+        !InstallationData::load(system.db(), QStringLiteral("system"), error) ||
+        !fillArticles(master.db(), count, error)) {
         out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
         return 1;
     }
@@ -125,7 +124,9 @@ int runTransferBenchmark(int count, QTextStream& out)
     system.close();
     double baselineSeconds = 1e9;
     for (int run = 0; run < Runs; ++run)
-        baselineSeconds = std::min(baselineSeconds, baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count));
+        baselineSeconds =
+            std::min(baselineSeconds,
+                     baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count));
 
     out << "articles: " << count << '\n'
         << "records: " << result.records << '\n'

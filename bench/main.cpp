@@ -1,5 +1,4 @@
 #include "TransferBenchmark.h"
-
 #include "frame/HeadlessEnvironment.h"
 
 #include <QGuiApplication>

@@ -22,26 +22,30 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("The installation's home folder."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("The installation's home folder."), QStringLiteral("DIR"));
     const QCommandLineOption customerOption(QStringLiteral("customer"),
                                             QStringLiteral("A customer folder below the data folder."),
                                             QStringLiteral("NAME"));
     parser.addOption(homeOption);
     parser.addOption(customerOption);
-    parser.addPositionalArgument(QStringLiteral("line"), QStringLiteral("Fields separated by \"|\"; the second names a customer folder."));
+    parser.addPositionalArgument(
+        QStringLiteral("line"),
+        QStringLiteral("Fields separated by \"|\"; the second names a customer folder."));
     parser.process(app);
 
     QString customer = parser.value(customerOption);
     if (customer.isEmpty() && !parser.positionalArguments().isEmpty())
         customer = ruvo::GetField(parser.positionalArguments().join(u' '), QStringLiteral("|"), 2);
     if (!customer.isEmpty() && !ruvo::Databases::isPlainFolderName(customer)) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(ruvo::ProgramTitle),
-                              QStringLiteral("The customer folder \"%1\" must be a plain folder name.").arg(customer));
+        QMessageBox::critical(
+            nullptr, QString::fromLatin1(ruvo::ProgramTitle),
+            QStringLiteral("The customer folder \"%1\" must be a plain folder name.").arg(customer));
         return 2;
     }
 
-    const QString home = ruvo::HomeFolder::resolve(parser.value(homeOption), QApplication::applicationDirPath());
+    const QString home =
+        ruvo::HomeFolder::resolve(parser.value(homeOption), QApplication::applicationDirPath());
     ruvo::AppContext context(home, customer);
     ruvo::MainWindow window(context);
     context.setMessageSink(ruvo::messageBoxSink(&window));

@@ -16,7 +16,12 @@ struct CliEnvironment
 };
 
 // Exit statuses shared by all commands.
-enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
+enum ExitStatus
+{
+    Success = 0,
+    Failure = 1,
+    UsageError = 2
+};
 
 // One command of ruvo-cli with its own options.
 class CliCommand

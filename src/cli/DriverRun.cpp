@@ -27,7 +27,8 @@ DriverRun::DriverRun(AppContext& context, bool ethernet, CliEnvironment& env)
     : m_env(env), m_driver(context.settings().ostracomPath, driverSettings(context, ethernet),
                            [&context](int number) { return context.LoadText(number); })
 {
-    QObject::connect(&m_driver, &TransferDriver::progressChanged, &m_driver, [this](const QString& text) { print(text); });
+    QObject::connect(&m_driver, &TransferDriver::progressChanged, &m_driver,
+                     [this](const QString& text) { print(text); });
     QObject::connect(&m_driver, &TransferDriver::finished, &m_driver,
                      [this](TransferDriver::Outcome outcome, const QString& message) {
                          m_done = true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CliCommand.h"
-
 #include "printer/TransferDriver.h"
 
 namespace ruvo {
@@ -40,6 +39,9 @@ private:
 // Settings of the driver from the workstation's settings.
 DriverSettings driverSettings(AppContext& context, bool ethernet);
 
-enum { StalledStatus = 3 };
+enum
+{
+    StalledStatus = 3
+};
 
 } // namespace ruvo::cli

@@ -78,7 +78,8 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     }
     for (const auto& [action, records] : result.recordsPerAction)
         env.out << action << ": " << records << " records" << Qt::endl;
-    env.out << "Wrote " << QDir::toNativeSeparators(request.path) << " (" << result.records << " records)" << Qt::endl;
+    env.out << "Wrote " << QDir::toNativeSeparators(request.path) << " (" << result.records << " records)"
+            << Qt::endl;
     // Only the LBS cable's confirmation says the printer has the data; the
     // other files are not delivered by this command.
     if (parser.isSet(m_confirm) && !setup.clearMarks(result, env))

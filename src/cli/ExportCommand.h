@@ -11,22 +11,28 @@ public:
     QString summary() const override;
     QString usage() const override
     {
-        return QStringLiteral("export --actions \"D05;D12\" --mode rs232|ip|lbs|file [--out FILE] [--confirm]");
+        return QStringLiteral(
+            "export --actions \"D05;D12\" --mode rs232|ip|lbs|file [--out FILE] [--confirm]");
     }
     void addOptions(QCommandLineParser& parser) override;
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_actions{QStringLiteral("actions"), QStringLiteral("Action names separated by \";\"."),
-                                 QStringLiteral("LIST")};
-    QCommandLineOption m_mode{QStringLiteral("mode"), QStringLiteral("rs232, ip, lbs or file."), QStringLiteral("MODE")};
-    QCommandLineOption m_out{QStringLiteral("out"), QStringLiteral("The file of a file export."), QStringLiteral("FILE")};
-    QCommandLineOption m_confirm{QStringLiteral("confirm"),
-                                 QStringLiteral("LBS: the printer has fetched the file; clear the change marks of what was sent.")};
-    QCommandLineOption m_at{QStringLiteral("at"),
-                            QStringLiteral("The date and time sent to the printer, yyyy-MM-ddTHH:mm:ss (default: now)."),
-                            QStringLiteral("DATETIME")};
-    QCommandLineOption m_keys{QStringLiteral("keys"), QStringLiteral("Key numbers of the action KBS, separated by blanks."),
+    QCommandLineOption m_actions{QStringLiteral("actions"),
+                                 QStringLiteral("Action names separated by \";\"."), QStringLiteral("LIST")};
+    QCommandLineOption m_mode{QStringLiteral("mode"), QStringLiteral("rs232, ip, lbs or file."),
+                              QStringLiteral("MODE")};
+    QCommandLineOption m_out{QStringLiteral("out"), QStringLiteral("The file of a file export."),
+                             QStringLiteral("FILE")};
+    QCommandLineOption m_confirm{
+        QStringLiteral("confirm"),
+        QStringLiteral("LBS: the printer has fetched the file; clear the change marks of what was sent.")};
+    QCommandLineOption m_at{
+        QStringLiteral("at"),
+        QStringLiteral("The date and time sent to the printer, yyyy-MM-ddTHH:mm:ss (default: now)."),
+        QStringLiteral("DATETIME")};
+    QCommandLineOption m_keys{QStringLiteral("keys"),
+                              QStringLiteral("Key numbers of the action KBS, separated by blanks."),
                               QStringLiteral("KEYS")};
 };
 

@@ -9,7 +9,8 @@ namespace ruvo::cli {
 
 QString InitCommand::summary() const
 {
-    return QStringLiteral("Create a ready installation in the home folder; an existing one is left unchanged.");
+    return QStringLiteral(
+        "Create a ready installation in the home folder; an existing one is left unchanged.");
 }
 
 void InitCommand::addOptions(QCommandLineParser& parser)
@@ -20,7 +21,8 @@ void InitCommand::addOptions(QCommandLineParser& parser)
 int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     Installation installation(env.home);
-    installation.setStandInProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostracom")));
+    installation.setStandInProgram(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostracom")));
     // The database messages of an interactive start would only repeat the
     // list printed below.
     const Installation::Result result = installation.create(parser.isSet(m_sample), {});
@@ -35,7 +37,8 @@ int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     else
         env.out << "Installation ready in " << env.home << Qt::endl;
     if (parser.isSet(m_sample) && result.created.filter(QStringLiteral("sample shop")).isEmpty())
-        env.out << "The sample shop goes only into a new master database; the existing one was kept." << Qt::endl;
+        env.out << "The sample shop goes only into a new master database; the existing one was kept."
+                << Qt::endl;
     return Success;
 }
 

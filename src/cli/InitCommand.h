@@ -14,7 +14,8 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_sample{QStringLiteral("sample"), QStringLiteral("Add a sample shop to a new installation.")};
+    QCommandLineOption m_sample{QStringLiteral("sample"),
+                                QStringLiteral("Add a sample shop to a new installation.")};
 };
 
 } // namespace ruvo::cli

@@ -3,7 +3,6 @@
 #include "DriverRun.h"
 #include "KeyList.h"
 #include "TransferSetup.h"
-
 #include "printer/RequestFiles.h"
 
 #include <QDir>
@@ -68,13 +67,16 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     case Kind::Actions:
         if (!TransferSetup::parseActions(parser.value(m_actions), request.actions, env))
             return UsageError;
-        if (request.actions.contains(QStringLiteral("KBS")) || request.actions.contains(QStringLiteral("X00"))) {
-            env.err << "ruvo-cli: use \"ruvo-cli keys\" and \"ruvo-cli request\" for keys and requests" << Qt::endl;
+        if (request.actions.contains(QStringLiteral("KBS")) ||
+            request.actions.contains(QStringLiteral("X00"))) {
+            env.err << "ruvo-cli: use \"ruvo-cli keys\" and \"ruvo-cli request\" for keys and requests"
+                    << Qt::endl;
             return UsageError;
         }
         break;
     case Kind::Keys:
-        if (parser.positionalArguments().isEmpty() || !parseKeys(parser.positionalArguments(), request.typedKeys, env)) {
+        if (parser.positionalArguments().isEmpty() ||
+            !parseKeys(parser.positionalArguments(), request.typedKeys, env)) {
             env.err << "ruvo-cli: keys needs the key numbers to type, e.g. ruvo-cli keys 01 88" << Qt::endl;
             return UsageError;
         }
@@ -92,9 +94,9 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     TransferSetup setup;
     if (!setup.open(env))
         return Failure;
-    const QString modeName = parser.isSet(m_mode) ? parser.value(m_mode)
+    const QString modeName = parser.isSet(m_mode)                      ? parser.value(m_mode)
                              : setup.context().settings().stdPort == 3 ? QStringLiteral("ip")
-                                                                        : QStringLiteral("rs232");
+                                                                       : QStringLiteral("rs232");
     if (modeName != QLatin1String("rs232") && modeName != QLatin1String("ip")) {
         env.err << "ruvo-cli: the communication program sends in mode rs232 or ip" << Qt::endl;
         return UsageError;
@@ -129,9 +131,11 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         if (!setup.clearMarks(result, env))
             return Failure;
         if (!run.driver().answerBackup().isEmpty())
-            env.out << "The answer is kept in " << QDir::toNativeSeparators(run.driver().answerBackup()) << Qt::endl;
+            env.out << "The answer is kept in " << QDir::toNativeSeparators(run.driver().answerBackup())
+                    << Qt::endl;
         if (m_kind == Kind::Request)
-            env.out << "The printer's answer: " << QDir::toNativeSeparators(run.driver().files().path(QStringLiteral("rx.txt")))
+            env.out << "The printer's answer: "
+                    << QDir::toNativeSeparators(run.driver().files().path(QStringLiteral("rx.txt")))
                     << Qt::endl;
     }
     return run.report(outcome, message);

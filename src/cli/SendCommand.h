@@ -9,7 +9,12 @@ namespace ruvo::cli {
 class SendCommand : public CliCommand
 {
 public:
-    enum class Kind { Actions, Keys, Request };
+    enum class Kind
+    {
+        Actions,
+        Keys,
+        Request
+    };
 
     explicit SendCommand(Kind kind) : m_kind(kind) {}
 
@@ -21,9 +26,10 @@ public:
 
 private:
     Kind m_kind;
-    QCommandLineOption m_actions{QStringLiteral("actions"), QStringLiteral("Action names separated by \";\"."),
-                                 QStringLiteral("LIST")};
-    QCommandLineOption m_mode{QStringLiteral("mode"), QStringLiteral("rs232 or ip (default: the settings' interface)."),
+    QCommandLineOption m_actions{QStringLiteral("actions"),
+                                 QStringLiteral("Action names separated by \";\"."), QStringLiteral("LIST")};
+    QCommandLineOption m_mode{QStringLiteral("mode"),
+                              QStringLiteral("rs232 or ip (default: the settings' interface)."),
                               QStringLiteral("MODE")};
 };
 

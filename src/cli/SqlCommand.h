@@ -14,7 +14,8 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_db{QStringLiteral("db"), QStringLiteral("master, system, sales or resource."), QStringLiteral("DB")};
+    QCommandLineOption m_db{QStringLiteral("db"), QStringLiteral("master, system, sales or resource."),
+                            QStringLiteral("DB")};
     QCommandLineOption m_header{QStringLiteral("header"), QStringLiteral("Print the column names first.")};
 };
 

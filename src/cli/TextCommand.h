@@ -8,13 +8,17 @@ class TextCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("text"); }
-    QString summary() const override { return QStringLiteral("Print the text of a number in the user's language."); }
+    QString summary() const override
+    {
+        return QStringLiteral("Print the text of a number in the user's language.");
+    }
     QString usage() const override { return QStringLiteral("text N [--language L]"); }
     void addOptions(QCommandLineParser& parser) override;
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_language{QStringLiteral("language"), QStringLiteral("Language 1 .. 9 instead of the settings' one."),
+    QCommandLineOption m_language{QStringLiteral("language"),
+                                  QStringLiteral("Language 1 .. 9 instead of the settings' one."),
                                   QStringLiteral("L")};
 };
 

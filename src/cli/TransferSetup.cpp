@@ -28,8 +28,8 @@ bool TransferSetup::open(CliEnvironment& env)
 TransferJob TransferSetup::job() const
 {
     Databases& databases = m_context->databases();
-    return TransferJob(databases.master().db(), databases.system().db(), qint64(m_context->settings().flags), m_ansi,
-                       m_oem);
+    return TransferJob(databases.master().db(), databases.system().db(), qint64(m_context->settings().flags),
+                       m_ansi, m_oem);
 }
 
 TransferResult TransferSetup::run(TransferRequest& request) const
@@ -54,8 +54,8 @@ bool TransferSetup::clearMarks(const TransferResult& result, CliEnvironment& env
     for (auto it = result.deliveredKeys.cbegin(); it != result.deliveredKeys.cend(); ++it) {
         DbError error;
         if (!ChangeMarks::ClearUPDFlag(m_context->databases().master().db(), it.key(), it.value(), &error)) {
-            env.err << "ruvo-cli: the change marks of " << it.key() << " could not be cleared: " << error.description
-                    << Qt::endl;
+            env.err << "ruvo-cli: the change marks of " << it.key()
+                    << " could not be cleared: " << error.description << Qt::endl;
             return false;
         }
         env.out << "Cleared the change marks of " << it.value().size() << " rows of " << it.key() << Qt::endl;

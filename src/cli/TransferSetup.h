@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CliCommand.h"
-
 #include "frame/AppContext.h"
 #include "printer/TransferJob.h"
 

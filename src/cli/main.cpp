@@ -4,14 +4,12 @@
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
-
 #include "frame/HeadlessEnvironment.h"
 #include "frame/HomeFolder.h"
 #include "frame/Version.h"
 #include "store/Databases.h"
 
 #include <QGuiApplication>
-
 #include <memory>
 #include <vector>
 
@@ -91,7 +89,8 @@ int main(int argc, char* argv[])
             out << "ruvo-cli " << ruvo::VersionText << Qt::endl;
             return Success;
         }
-        if (takeValue(args, i, QStringLiteral("--home"), home) || takeValue(args, i, QStringLiteral("--customer"), customer))
+        if (takeValue(args, i, QStringLiteral("--home"), home) ||
+            takeValue(args, i, QStringLiteral("--customer"), customer))
             continue;
         if (arg.startsWith(u'-')) {
             err << "ruvo-cli: unknown option " << arg << " (see ruvo-cli --help)" << Qt::endl;
@@ -105,7 +104,8 @@ int main(int argc, char* argv[])
     }
     if (!customer.isEmpty() && !ruvo::Databases::isPlainFolderName(customer)) {
         err << "ruvo-cli: the customer folder \"" << customer
-            << "\" must be a plain folder name below the data folder (no separator, no \"..\", not absolute)" << Qt::endl;
+            << "\" must be a plain folder name below the data folder (no separator, no \"..\", not absolute)"
+            << Qt::endl;
         return UsageError;
     }
 
@@ -134,6 +134,7 @@ int main(int argc, char* argv[])
         return Success;
     }
 
-    CliEnvironment env{ruvo::HomeFolder::resolve(home, QCoreApplication::applicationDirPath()), customer, out, err};
+    CliEnvironment env{ruvo::HomeFolder::resolve(home, QCoreApplication::applicationDirPath()), customer, out,
+                       err};
     return command->run(parser, env);
 }

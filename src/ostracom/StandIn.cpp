@@ -48,7 +48,8 @@ StandIn::StandIn(const QString& folder, QObject* parent) : QObject(parent), m_fo
     m_options = Options::parse(QString::fromLatin1(readAll(path(QStringLiteral("Ostctrl.txt")))));
     const QDir logs(QDir(m_folder).filePath(QStringLiteral("OstraCOM_log")));
     QDir().mkpath(logs.path());
-    m_log.setFileName(logs.filePath(QDateTime::currentDateTime().toString(QStringLiteral("'ostracom-'yyyyMMdd-HHmmss'.log'"))));
+    m_log.setFileName(logs.filePath(
+        QDateTime::currentDateTime().toString(QStringLiteral("'ostracom-'yyyyMMdd-HHmmss'.log'"))));
     m_log.open(QIODevice::Append | QIODevice::Text);
     log(QStringLiteral("started: port %1, %2, address %3")
             .arg(m_options.port, m_options.ethernet ? QStringLiteral("Ethernet") : QStringLiteral("RS-232"),

@@ -17,14 +17,14 @@ class StandIn : public QObject
 public:
     struct Options
     {
-        QString port;          // -p COMn
-        bool ethernet = false; // -m 1
-        QString address;       // -d 00#address
-        int stallAfter = -1;   // -stall N: stop sending after N lines
+        QString port;                // -p COMn
+        bool ethernet = false;       // -m 1
+        QString address;             // -d 00#address
+        int stallAfter = -1;         // -stall N: stop sending after N lines
         bool ignoreCommands = false; // -ignore: never take a command
-        int paceMs = 5;        // -pace MS: time per line
-        bool noAnswer = false; // -noanswer: never answer a request
-        int idleSeconds = 600; // -idle S: end after S seconds without a command
+        int paceMs = 5;              // -pace MS: time per line
+        bool noAnswer = false;       // -noanswer: never answer a request
+        int idleSeconds = 600;       // -idle S: end after S seconds without a command
 
         static Options parse(const QString& text);
     };

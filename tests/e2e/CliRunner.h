@@ -17,7 +17,8 @@ inline CliRun runCli(const QStringList& args)
     process.start(QStringLiteral(RUVO_CLI_PATH), args);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 inline QByteArray readFile(const QString& path)

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-
 class TestCli : public QObject
 {
     Q_OBJECT
@@ -18,16 +17,18 @@ private Q_SLOTS:
         QCOMPARE(first.status, 0);
         QVERIFY(first.out.contains(QLatin1String("ruvoums.db")));
         const QString data = home.filePath(QStringLiteral("data"));
-        const QStringList files{QStringLiteral("ruvodat.db"), QStringLiteral("ruvosys.db"), QStringLiteral("ruvoums.db"),
-                                QStringLiteral("ruvorx.db")};
+        const QStringList files{QStringLiteral("ruvodat.db"), QStringLiteral("ruvosys.db"),
+                                QStringLiteral("ruvoums.db"), QStringLiteral("ruvorx.db")};
         QMap<QString, QByteArray> before;
         for (const QString& file : files)
             before[file] = readFile(QDir(data).filePath(file));
         QVERIFY(QFileInfo(home.filePath(QStringLiteral("Ostracom"))).isDir());
-        const QStringList ws = QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList ws =
+            QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(ws.size(), 1);
         const QString ini = home.filePath(QStringLiteral("WS/") + ws[0] + QStringLiteral("/ruvo.ini"));
-        QVERIFY(readFile(ini).contains("Datapath=" + QDir::toNativeSeparators(data).toUtf8() + QDir::separator().toLatin1() + '\n'));
+        QVERIFY(readFile(ini).contains("Datapath=" + QDir::toNativeSeparators(data).toUtf8() +
+                                       QDir::separator().toLatin1() + '\n'));
         const QByteArray iniBefore = readFile(ini);
 
         const CliRun second = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
@@ -61,8 +62,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("customer with parent") << QStringList{"--customer", "..", "init"} << "plain folder name";
-        QTest::newRow("customer with separator") << QStringList{"--customer", "a/b", "init"} << "plain folder name";
+        QTest::newRow("customer with parent")
+            << QStringList{"--customer", "..", "init"} << "plain folder name";
+        QTest::newRow("customer with separator")
+            << QStringList{"--customer", "a/b", "init"} << "plain folder name";
         QTest::newRow("absolute customer") << QStringList{"--customer=/etc", "init"} << "plain folder name";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
@@ -84,35 +87,42 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString h = home.path();
-        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
-        const CliRun articles = runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
-                                      QStringLiteral("select F1, F2, F4 from D05 order by F1")});
+        QCOMPARE(
+            runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
+            0);
+        const CliRun articles =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
+                    QStringLiteral("master"), QStringLiteral("select F1, F2, F4 from D05 order by F1")});
         QCOMPARE(articles.status, 0);
         const QStringList lines = articles.out.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() >= 25);
         QCOMPARE(lines[0].split(u'\t').size(), 3);
 
-        const CliRun refused = runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
-                                     QStringLiteral("delete from D05")});
+        const CliRun refused =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
+                    QStringLiteral("master"), QStringLiteral("delete from D05")});
         QCOMPARE(refused.status, 1);
         QVERIFY(refused.err.contains(QLatin1String("only a query that reads")));
 
         const auto changed = [&]() {
-            return runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
-                            QStringLiteral("select count(*) from D05 where \"Update\" = 1")})
+            return runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
+                           QStringLiteral("master"),
+                           QStringLiteral("select count(*) from D05 where \"Update\" = 1")})
                 .out.trimmed()
                 .toInt();
         };
         const int before = changed();
         QVERIFY(before > 0);
         // Writing the LBS file alone clears nothing; the confirmation does, for what was sent.
-        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D05u"),
-                          QStringLiteral("--mode"), QStringLiteral("lbs")})
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                         QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs")})
                      .status,
                  0);
         QCOMPARE(changed(), before);
-        const CliRun confirmed = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
-                                       QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"), QStringLiteral("--confirm")});
+        const CliRun confirmed =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                    QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"),
+                    QStringLiteral("--confirm")});
         QCOMPARE(confirmed.status, 0);
         QVERIFY(confirmed.out.contains(QLatin1String("Cleared the change marks")));
         QCOMPARE(changed(), 0);
@@ -122,11 +132,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown action") << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
+        QTest::newRow("unknown action")
+            << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
         QTest::newRow("bad mode") << QStringList{"export", "--actions", "D05", "--mode", "usb"} << "--mode";
-        QTest::newRow("file without name") << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
-        QTest::newRow("confirm outside LBS") << QStringList{"export", "--actions", "D05", "--mode", "ip", "--confirm"} << "--confirm";
-        QTest::newRow("bad key") << QStringList{"export", "--actions", "KBS", "--mode", "rs232", "--keys", "1 999"} << "999";
+        QTest::newRow("file without name")
+            << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
+        QTest::newRow("confirm outside LBS")
+            << QStringList{"export", "--actions", "D05", "--mode", "ip", "--confirm"} << "--confirm";
+        QTest::newRow("bad key") << QStringList{"export", "--actions", "KBS",  "--mode",
+                                                "rs232",  "--keys",    "1 999"}
+                                 << "999";
     }
     void exportRefusals()
     {

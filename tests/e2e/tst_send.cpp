@@ -25,9 +25,15 @@ class TestSend : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_home;
 
-    QString home(const QString& path = {}) const { return path.isEmpty() ? m_home->path() : m_home->filePath(path); }
+    QString home(const QString& path = {}) const
+    {
+        return path.isEmpty() ? m_home->path() : m_home->filePath(path);
+    }
 
-    CliRun cli(const QStringList& args) { return runCli(QStringList{QStringLiteral("--home"), home()} + args); }
+    CliRun cli(const QStringList& args)
+    {
+        return runCli(QStringList{QStringLiteral("--home"), home()} + args);
+    }
 
     int changedArticles()
     {
@@ -75,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), 0);
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 0"));
 
-        const CliRun again = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        const CliRun again =
+            cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QCOMPARE(again.status, 0);
         QVERIFY(again.out.contains(QLatin1String("Nothing to send.")));
     }
@@ -85,9 +92,10 @@ private Q_SLOTS:
         misbehave("-stall 40\r\n");
         const int before = changedArticles();
         const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
-                             QStringLiteral("--mode"), QStringLiteral("ip")});
+                                QStringLiteral("--mode"), QStringLiteral("ip")});
         QCOMPARE(run.status, 3);
-        QVERIFY2(run.err.contains(QLatin1String("Keine Kommunikation mit dem Drucker!")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("Keine Kommunikation mit dem Drucker!")),
+                 qPrintable(run.err));
         QCOMPARE(changedArticles(), before);
         QCOMPARE(printerSide().count('\n'), 40);
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 1"));
@@ -106,10 +114,12 @@ private Q_SLOTS:
     {
         const CliRun run = cli({QStringLiteral("request"), QStringLiteral("X00")});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
-        const QStringList backups = QDir(home(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList backups =
+            QDir(home(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(backups.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}$")).match(backups[0]).hasMatch());
-        const QByteArray answer = readFile(home(QStringLiteral("Backup/") + backups[0] + QStringLiteral("/RX.TXT")));
+        const QByteArray answer =
+            readFile(home(QStringLiteral("Backup/") + backups[0] + QStringLiteral("/RX.TXT")));
         QVERIFY(answer.contains("\r\n00B3"));
         // The request line (without line end), then the record that ends the reading.
         QVERIFY(printerSide().startsWith("00KB000202" + QByteArray(120, '0') + "\r\n00KB00025660"));

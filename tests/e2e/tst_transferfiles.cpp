@@ -32,24 +32,37 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(ruvoCli({QStringLiteral("--home"), m_home.path(), QStringLiteral("init"), QStringLiteral("--sample")}), 0);
+        QCOMPARE(ruvoCli({QStringLiteral("--home"), m_home.path(), QStringLiteral("init"),
+                          QStringLiteral("--sample")}),
+                 0);
     }
 
     void golden_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("written");
-        QTest::newRow("rs232") << "rs232" << "Ostracom/tx.txt";
-        QTest::newRow("ip") << "ip" << "Ostracom/tx.txt";
-        QTest::newRow("lbs") << "lbs" << "Output.txt";
-        QTest::newRow("file") << "file" << "export.dat";
+        QTest::newRow("rs232") << "rs232"
+                               << "Ostracom/tx.txt";
+        QTest::newRow("ip") << "ip"
+                            << "Ostracom/tx.txt";
+        QTest::newRow("lbs") << "lbs"
+                             << "Output.txt";
+        QTest::newRow("file") << "file"
+                              << "export.dat";
     }
     void golden()
     {
         QFETCH(QString, mode);
         QFETCH(QString, written);
-        QStringList args{QStringLiteral("--home"), m_home.path(), QStringLiteral("export"), QStringLiteral("--actions"),
-                         Actions, QStringLiteral("--mode"), mode, QStringLiteral("--at"), At};
+        QStringList args{QStringLiteral("--home"),
+                         m_home.path(),
+                         QStringLiteral("export"),
+                         QStringLiteral("--actions"),
+                         Actions,
+                         QStringLiteral("--mode"),
+                         mode,
+                         QStringLiteral("--at"),
+                         At};
         if (mode == QLatin1String("file"))
             args << QStringLiteral("--out") << m_home.filePath(QStringLiteral("export.v1.txt"));
         QString err;
@@ -58,7 +71,8 @@ private Q_SLOTS:
         QVERIFY(!actual.isEmpty());
 
         // RS-232 and Ethernet write the same file.
-        const QString golden = QStringLiteral(RUVO_GOLDEN_DIR "/%1.txt").arg(mode == QLatin1String("ip") ? QStringLiteral("rs232") : mode);
+        const QString golden = QStringLiteral(RUVO_GOLDEN_DIR "/%1.txt")
+                                   .arg(mode == QLatin1String("ip") ? QStringLiteral("rs232") : mode);
         if (qEnvironmentVariableIntValue("RUVO_UPDATE_GOLDEN") == 1 && mode != QLatin1String("ip")) {
             QFile out(golden);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -71,7 +85,10 @@ private Q_SLOTS:
             const QList<QByteArray> a = actual.split('\n');
             const QList<QByteArray> e = expected.split('\n');
             for (int i = 0; i < std::min(a.size(), e.size()); ++i)
-                QVERIFY2(a[i] == e[i], qPrintable(QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(QString::fromLatin1(a[i]), QString::fromLatin1(e[i]))));
+                QVERIFY2(a[i] == e[i],
+                         qPrintable(QStringLiteral("line %1:\n%2\n%3")
+                                        .arg(i + 1)
+                                        .arg(QString::fromLatin1(a[i]), QString::fromLatin1(e[i]))));
             QCOMPARE(a.size(), e.size());
         }
 

@@ -3,7 +3,6 @@
 #include "TextLookup.h"
 #include "UserMessage.h"
 #include "WorkstationSettings.h"
-
 #include "store/Databases.h"
 
 namespace ruvo {

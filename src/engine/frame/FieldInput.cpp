@@ -91,8 +91,8 @@ QString formatOnLeave(const QString& tag, const QString& text, const LocaleSepar
     if (tag == QLatin1String("0"))
         return text.isEmpty() ? QStringLiteral("0") : text;
     if (tag == QLatin1String("11"))
-        return formatFixed(toCurrency(parseLocaleNumber(text.isEmpty() ? QStringLiteral("0") : text, decimal)), 2,
-                           decimal);
+        return formatFixed(
+            toCurrency(parseLocaleNumber(text.isEmpty() ? QStringLiteral("0") : text, decimal)), 2, decimal);
     if (tag == QLatin1String("111")) {
         // An optional amount: left empty it stays empty.
         if (text.trimmed().isEmpty())
@@ -103,7 +103,8 @@ QString formatOnLeave(const QString& tag, const QString& text, const LocaleSepar
         return formatFixed(value, 2, decimal);
     }
     const auto decimalTag = [&](int decimals) {
-        return formatFixed(parseLocaleNumber(text.isEmpty() ? QStringLiteral("0") : text, decimal), decimals, decimal);
+        return formatFixed(parseLocaleNumber(text.isEmpty() ? QStringLiteral("0") : text, decimal), decimals,
+                           decimal);
     };
     if (tag == QLatin1String("18") || tag == QLatin1String("38"))
         return decimalTag(3);

@@ -10,7 +10,12 @@ namespace ruvo::FieldInput {
 
 struct KeyResult
 {
-    enum class Action { Insert, Drop, NextField };
+    enum class Action
+    {
+        Insert,
+        Drop,
+        NextField
+    };
 
     Action action = Action::Insert;
     QChar character;

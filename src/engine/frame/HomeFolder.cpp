@@ -13,10 +13,12 @@ QString HomeFolder::resolve(const QString& explicitHome, const QString& executab
     QString home = explicitHome;
     if (home.isEmpty())
         home = qEnvironmentVariable("RUVO_HOME");
-    if (home.isEmpty() && !executableFolder.isEmpty() && QFileInfo(QDir(executableFolder).filePath(QStringLiteral("WS"))).isDir())
+    if (home.isEmpty() && !executableFolder.isEmpty() &&
+        QFileInfo(QDir(executableFolder).filePath(QStringLiteral("WS"))).isDir())
         home = executableFolder;
     if (home.isEmpty())
-        home = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("ruvo"));
+        home = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                   .filePath(QStringLiteral("ruvo"));
     return QDir::toNativeSeparators(TrimPath(QDir::cleanPath(QDir(home).absolutePath())));
 }
 

@@ -33,7 +33,8 @@ int keyLineSplit(const QString& line, const QString& key)
 
 QString unquote(QString value)
 {
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == u'"' || value.front() == u'\''))
         value = value.mid(1, value.size() - 2);
     return value;
 }

@@ -27,7 +27,8 @@ void OpenTarget(const QString& target)
 
 bool OpenDocument(const QString& file, const MessageSink& sink)
 {
-    if (QFileInfo(file).exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())))
+    if (QFileInfo(file).exists() &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())))
         return true;
     if (sink)
         sink({UserMessage::Icon::Information, QStringLiteral("Hinweis"),

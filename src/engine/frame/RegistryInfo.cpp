@@ -9,8 +9,9 @@ namespace ruvo::RegistryInfo {
 
 bool isRemoteFolder(const QString& folder)
 {
-    static const QList<QByteArray> remoteTypes{"nfs", "nfs4", "cifs", "smb", "smbfs", "smb3", "ncpfs",
-                                                "afs", "9p", "fuse.sshfs", "sshfs", "davfs", "fuse.davfs"};
+    static const QList<QByteArray> remoteTypes{"nfs",   "nfs4",  "cifs",      "smb", "smbfs",
+                                               "smb3",  "ncpfs", "afs",       "9p",  "fuse.sshfs",
+                                               "sshfs", "davfs", "fuse.davfs"};
     const QByteArray type = QStorageInfo(folder).fileSystemType();
     return remoteTypes.contains(type);
 }
@@ -22,8 +23,10 @@ void UpdateRegInfo(QSettings& machine, QSettings& user, const QString& programFo
     const QString programPath = remote ? QString() : programFolder;
     machine.setValue(QStringLiteral("ProgramPath"), programPath);
 #ifdef Q_OS_WIN
-    QSettings appPaths(QStringLiteral("HKEY_LOCAL_MACHINE\\software\\microsoft\\windows\\currentversion\\app paths\\RUVO.exe"),
-                       QSettings::NativeFormat);
+    QSettings appPaths(
+        QStringLiteral(
+            "HKEY_LOCAL_MACHINE\\software\\microsoft\\windows\\currentversion\\app paths\\RUVO.exe"),
+        QSettings::NativeFormat);
     if (appPaths.childKeys().isEmpty())
         appPaths.setValue(QStringLiteral("Default"), programPath + QStringLiteral("\\ruvo.exe"));
 #endif
@@ -35,9 +38,12 @@ void UpdateRegInfo(QSettings& machine, QSettings& user, const QString& programFo
 
 void UpdateRegInfo(const QString& programFolder)
 {
-    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Halvent"), QStringLiteral("RUVO"));
-    QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halvent"), QStringLiteral("RUVO"));
-    const QString version = QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+    QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Halvent"),
+                      QStringLiteral("RUVO"));
+    QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halvent"),
+                   QStringLiteral("RUVO"));
+    const QString version =
+        QStringLiteral("%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
     UpdateRegInfo(machine, user, programFolder, version, isRemoteFolder(programFolder));
 }
 

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSysInfo>
-
 #include <charconv>
 
 namespace ruvo {
@@ -56,7 +55,8 @@ QString GetWorkstationName()
 
 QString settingsFilePath(const QString& programFolder, const QString& computerName)
 {
-    return QDir(programFolder).filePath(QStringLiteral("WS/%1/%2.ini").arg(computerName, QLatin1String(ProgramName)));
+    return QDir(programFolder)
+        .filePath(QStringLiteral("WS/%1/%2.ini").arg(computerName, QLatin1String(ProgramName)));
 }
 
 WorkstationSettings ReadSettings(const QString& programFolder, const QString& computerName)
@@ -77,11 +77,13 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
     s.textMode = leadingInt(ini.read(General, QStringLiteral("Testmode"), QStringLiteral("0")));
     s.stdPort = leadingInt(ini.read(General, QStringLiteral("StdPort"), QStringLiteral("1")));
     s.ipAddress = ini.read(General, QStringLiteral("IP"));
-    const auto color = static_cast<quint32>(
-        leadingNumber(ini.read(General, QStringLiteral("bgColor"), QString::number(WorkstationSettings::DefaultHighlightColor))));
+    const auto color = static_cast<quint32>(leadingNumber(ini.read(
+        General, QStringLiteral("bgColor"), QString::number(WorkstationSettings::DefaultHighlightColor))));
     s.highlightColor = color == 0 ? WorkstationSettings::DefaultHighlightColor : color;
-    s.ansiCodePage = leadingInt(ini.read(General, QStringLiteral("AnsiCodePage"), QString::number(s.ansiCodePage)));
-    s.oemCodePage = leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
+    s.ansiCodePage =
+        leadingInt(ini.read(General, QStringLiteral("AnsiCodePage"), QString::number(s.ansiCodePage)));
+    s.oemCodePage =
+        leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
     const QString communication = QStringLiteral("Communication");
     const auto positive = [&](const char* key, int fallback) {
         const int value = leadingInt(ini.read(communication, QLatin1String(key), QString::number(fallback)));
@@ -122,13 +124,15 @@ QString positionText(const QRectF& twips)
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v));
         return QString::fromLatin1(buffer, result.ptr - buffer);
     };
-    return QStringList{number(twips.left()), number(twips.top()), number(twips.width()), number(twips.height())}
+    return QStringList{number(twips.left()), number(twips.top()), number(twips.width()),
+                       number(twips.height())}
         .join(QLatin1String(" , "));
 }
 
 bool SavePosition(const WorkstationSettings& settings, const QRectF& twips)
 {
-    return IniFile(settings.settingsFilePath()).write(General, QStringLiteral("Position"), positionText(twips));
+    return IniFile(settings.settingsFilePath())
+        .write(General, QStringLiteral("Position"), positionText(twips));
 }
 
 int NextBackupNumber(const WorkstationSettings& settings)

@@ -2,7 +2,6 @@
 
 #include "TextOps.h"
 #include "frame/Version.h"
-
 #include "store/DatabaseHandle.h"
 #include "store/Sql.h"
 
@@ -18,8 +17,7 @@ constexpr int ResourceEditorOption = 16;
 
 TextLookup::TextLookup(WorkstationSettings& settings, DatabaseHandle& resource, const BuiltInTexts& builtIn)
     : m_settings(settings), m_resource(resource), m_builtIn(builtIn)
-{
-}
+{}
 
 void TextLookup::InitLanguage()
 {
@@ -50,7 +48,8 @@ bool TextLookup::lookupResource(int number, QString& result)
         }
     }
     DbError error;
-    QSqlQuery query = Sql::select(m_resource.db(), QStringLiteral("select * from STRINGS where ID=?"), {number}, &error);
+    QSqlQuery query =
+        Sql::select(m_resource.db(), QStringLiteral("select * from STRINGS where ID=?"), {number}, &error);
     if (error.isError()) {
         setError(error.number, error.description);
         return false;

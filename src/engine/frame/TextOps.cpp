@@ -1,7 +1,6 @@
 #include "TextOps.h"
 
 #include <QDir>
-
 #include <cmath>
 
 namespace ruvo {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 namespace ruvo {
@@ -10,7 +9,13 @@ namespace ruvo {
 // message box, the command-line tool prints it.
 struct UserMessage
 {
-    enum class Icon { Information, Warning, Error, Question };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Error,
+        Question
+    };
 
     Icon icon = Icon::Information;
     QString caption;

@@ -112,7 +112,8 @@ bool readNode(const QSqlDatabase& system, const QString& table, CatalogueNode& n
 
 QList<CatalogueNode> readMainTables(const QSqlDatabase& system)
 {
-    return readNodeQuery(system, QStringLiteral("select * from data where maintable = -1 order by folge"), {}, nullptr);
+    return readNodeQuery(system, QStringLiteral("select * from data where maintable = -1 order by folge"), {},
+                         nullptr);
 }
 
 QList<TreeNode> buildTree(const QList<CatalogueNode>& nodes, bool multiPrinter)
@@ -133,8 +134,8 @@ QList<TreeNode> buildTree(const QList<CatalogueNode>& nodes, bool multiPrinter)
 QList<FieldInfo> readFields(const QSqlDatabase& system, const QString& table, DbError* error)
 {
     QList<FieldInfo> fields;
-    QSqlQuery query =
-        Sql::select(system, QStringLiteral("select * from field where \"table\" = ? order by fieldnr"), {table}, error);
+    QSqlQuery query = Sql::select(
+        system, QStringLiteral("select * from field where \"table\" = ? order by fieldnr"), {table}, error);
     while (query.next())
         fields << fieldFromRow(RowReader(query));
     return fields;

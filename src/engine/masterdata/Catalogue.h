@@ -2,7 +2,6 @@
 
 #include "CatalogueNode.h"
 #include "FieldInfo.h"
-
 #include "store/DbError.h"
 
 #include <QList>
@@ -30,7 +29,12 @@ QList<FieldInfo> readFields(const QSqlDatabase& system, const QString& table, Db
 
 // Database numbers of catalogue and grid tags: 1 system, 2 master, 3 sales;
 // 0 is taken as 2.
-enum class DatabaseNumber { System = 1, Master = 2, Sales = 3 };
+enum class DatabaseNumber
+{
+    System = 1,
+    Master = 2,
+    Sales = 3
+};
 DatabaseNumber databaseFromNumber(int number);
 
 } // namespace Catalogue

@@ -26,7 +26,7 @@ inline constexpr int RootIndex = 1;
 struct TreeNode
 {
     CatalogueNode node;
-    int index = 0;  // creation order; the root is 1, so rows start at 2
+    int index = 0; // creation order; the root is 1, so rows start at 2
     int parent = RootIndex;
 };
 

@@ -6,7 +6,6 @@
 #include "store/Sql.h"
 
 #include <QSqlRecord>
-
 #include <cmath>
 
 namespace ruvo::FieldLists {
@@ -39,7 +38,8 @@ QList<ListEntry> fixedPairs(const FieldInfo& field, const TextOf& textOf)
     QList<ListEntry> entries;
     for (int i = 0; i < field.length && 2 * i + 1 < parts.size(); ++i) {
         const QString& value = parts[2 * i];
-        entries << ListEntry{value + QStringLiteral("  ") + resolveText(parts[2 * i + 1], textOf), leadingNumber(value)};
+        entries << ListEntry{value + QStringLiteral("  ") + resolveText(parts[2 * i + 1], textOf),
+                             leadingNumber(value)};
     }
     return entries;
 }
@@ -103,7 +103,7 @@ int selectTableEntry(const QList<ListEntry>& entries, const TableListParams& par
         if (params.emptyEntry && i == 0)
             continue;
         const bool match = params.textColumn == 0 ? entries[i].text == value
-                                                   : leadingNumber(entries[i].text) == leadingNumber(value);
+                                                  : leadingNumber(entries[i].text) == leadingNumber(value);
         if (match)
             return i;
     }
@@ -157,7 +157,8 @@ QList<ListEntry> vatChecks(const FieldInfo& field, const QSqlDatabase& master, Q
         return entries;
     for (int position = 3; position <= 10; ++position) {
         const double rate = query.value(position).toDouble() / 100;
-        entries << ListEntry{u' ' + formatNumber(rate, QStringLiteral("00.00"), decimal) + QStringLiteral(" %"),
+        entries << ListEntry{u' ' + formatNumber(rate, QStringLiteral("00.00"), decimal) +
+                                 QStringLiteral(" %"),
                              qlonglong(1) << entries.size()};
     }
     return entries;

@@ -4,7 +4,6 @@
 
 #include <QSqlDatabase>
 #include <QVariant>
-
 #include <functional>
 
 namespace ruvo {
@@ -13,8 +12,8 @@ namespace ruvo {
 struct ListEntry
 {
     QString text;
-    QVariant value;         // what is stored when the entry is chosen
-    bool checkable = true;  // "." entries of fixed check lists cannot be checked
+    QVariant value;        // what is stored when the entry is chosen
+    bool checkable = true; // "." entries of fixed check lists cannot be checked
 };
 
 // The entries of the list fields, from the parameters in the field's "flag".

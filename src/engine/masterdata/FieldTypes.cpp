@@ -4,7 +4,6 @@
 #include "frame/TextOps.h"
 
 #include <QHash>
-
 #include <cmath>
 
 namespace ruvo::FieldTypes {
@@ -55,7 +54,8 @@ QString rightTrimmed(const QString& text)
 // Rows and columns of a rich text box: flag holds "rows;columns".
 QPair<int, int> richTextSize(const FieldInfo& field)
 {
-    return {leadingInt(GetField(field.flag, QStringLiteral(";"), 1)), leadingInt(GetField(field.flag, QStringLiteral(";"), 2))};
+    return {leadingInt(GetField(field.flag, QStringLiteral(";"), 1)),
+            leadingInt(GetField(field.flag, QStringLiteral(";"), 2))};
 }
 
 } // namespace

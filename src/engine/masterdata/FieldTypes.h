@@ -1,11 +1,9 @@
 #pragma once
 
 #include "FieldInfo.h"
-
 #include "frame/FieldInput.h"
 
 #include <QVariant>
-
 #include <functional>
 
 namespace ruvo {
@@ -15,30 +13,40 @@ namespace ruvo {
 // typed one stored.
 namespace FieldTypes {
 
-enum class Control {
+enum class Control
+{
     None,
     TextBox,
     RichText,
-    TableList,     // drop-down of table values (2, 15)
-    FixedList,     // drop-down of fixed pairs (3)
-    CheckBox,      // 4
-    FixedChecks,   // check list of fixed texts (21)
-    TableChecks,   // check list of table values (24)
-    VatChecks,     // check list of VAT rates (27)
-    DatePicker,    // 26
-    TimePicker,    // 25
+    TableList,   // drop-down of table values (2, 15)
+    FixedList,   // drop-down of fixed pairs (3)
+    CheckBox,    // 4
+    FixedChecks, // check list of fixed texts (21)
+    TableChecks, // check list of table values (24)
+    VatChecks,   // check list of VAT rates (27)
+    DatePicker,  // 26
+    TimePicker,  // 25
 };
 
-enum class Keys { Any, Digits, DigitsUpTo5, Decimal, Money, UpperCase, None };
+enum class Keys
+{
+    Any,
+    Digits,
+    DigitsUpTo5,
+    Decimal,
+    Money,
+    UpperCase,
+    None
+};
 
 struct TypeInfo
 {
     int type = -1;
     Control control = Control::None;
     Keys keys = Keys::None;
-    int charWidth = 0;   // twips per character of a text box: (length + 1) x charWidth
-    double scale = 1;    // shown = stored / scale, stored = typed x scale
-    QString pattern;     // display format of numeric types ("#0.00"); empty shows the value as it is
+    int charWidth = 0;    // twips per character of a text box: (length + 1) x charWidth
+    double scale = 1;     // shown = stored / scale, stored = typed x scale
+    QString pattern;      // display format of numeric types ("#0.00"); empty shows the value as it is
     bool numeric = false; // stored as a number
 };
 

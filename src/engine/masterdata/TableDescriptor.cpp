@@ -53,7 +53,8 @@ BoundQuery RecordQuery(const QString& table, const QString& key1, const QString&
     const auto it = descriptors().constFind(name);
     if (it == descriptors().cend())
         return {};
-    const QString select = QStringLiteral("select * from %1 where %2 = ?").arg(name, QLatin1String(it->keyColumn));
+    const QString select =
+        QStringLiteral("select * from %1 where %2 = ?").arg(name, QLatin1String(it->keyColumn));
     if (name == QLatin1String("D16"))
         return {select + QStringLiteral(" and F2 = ?"), {keyValue(key1), keyValue(key2)}};
     if (name == QLatin1String("D22"))

@@ -8,8 +8,8 @@ namespace ruvo::ValueLists {
 
 namespace {
 
-void appendRows(QList<ValueText>& list, const QSqlDatabase& master, const QString& table, const char* valueColumn,
-                const char* textColumn)
+void appendRows(QList<ValueText>& list, const QSqlDatabase& master, const QString& table,
+                const char* valueColumn, const char* textColumn)
 {
     QSqlQuery query = Sql::select(master, QStringLiteral("select * from %1 order by %2")
                                               .arg(Sql::quoteIdentifier(table), QLatin1String(valueColumn)));
@@ -19,7 +19,8 @@ void appendRows(QList<ValueText>& list, const QSqlDatabase& master, const QStrin
     if (value < 0 || text < 0)
         return;
     while (query.next())
-        list << ValueText{query.value(value), query.value(text).isNull() ? QString() : query.value(text).toString()};
+        list << ValueText{query.value(value),
+                          query.value(text).isNull() ? QString() : query.value(text).toString()};
 }
 
 } // namespace
@@ -35,8 +36,8 @@ QList<ValueText> valueList(const QString& valuetable, const QSqlDatabase& master
             list << ValueText{number, text(number)};
     } else if (table == QLatin1String("D17")) {
         list << ValueText{0, text(1420)} << ValueText{1, text(1419)};
-    } else if (table == QLatin1String("D13") || table == QLatin1String("D15") || table == QLatin1String("D12") ||
-               table == QLatin1String("D23")) {
+    } else if (table == QLatin1String("D13") || table == QLatin1String("D15") ||
+               table == QLatin1String("D12") || table == QLatin1String("D23")) {
         list << ValueText{0, QStringLiteral("?")};
         appendRows(list, master, table, "F1", "F2");
     } else {

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QVariant>
-
 #include <functional>
 
 namespace ruvo {

@@ -120,7 +120,8 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
                     }
                     if (!converted.contains(layoutRow.source))
                         converted.insert(layoutRow.source, ArticleTexts::ConvIng1(value.toString()));
-                    const QString piece = converted[layoutRow.source].mid(layoutRow.width * (j - 1), layoutRow.width);
+                    const QString piece =
+                        converted[layoutRow.source].mid(layoutRow.width * (j - 1), layoutRow.width);
                     record << Encoders::TextField(piece, j < 5 ? 112 : 64, true, context.format.oem);
                 } else if (!layoutRow.constant && layoutRow.mode == 33) {
                     record << (j < 5 ? QStringLiteral("112") : QStringLiteral("064"));

@@ -9,7 +9,7 @@ struct Style
     int lineLength = 24;     // characters per line
     int codeBreakAbove = 20; // a code starts a new line when the count is above this
     bool keepLineFeeds = true;
-    bool codePrefix = true;  // "A" before and a blank after the code
+    bool codePrefix = true; // "A" before and a blank after the code
     QString codeSuffix;
     QString finalMark;
 };

@@ -42,7 +42,8 @@ void appendWhole(QString& out, const RowCursor& row, int f, int digits)
         Encoders::appendWholeNumber(out, row.number(column(f)), digits);
 }
 
-void writeArticle(WriterContext& context, Record& record, const RowCursor& row, const QString& number, double price)
+void writeArticle(WriterContext& context, Record& record, const RowCursor& row, const QString& number,
+                  double price)
 {
     static const QString L200M = QStringLiteral("L200M");
     static const QString X100M = QStringLiteral("X100M");
@@ -97,8 +98,9 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     static thread_local QString raw;
     static thread_local QString converted;
     const auto appendLine = [&](QString& out, int f) {
-        Encoders::appendTextField(out, ArticleTexts::ConvIng2Into(row.textInto(column(f), raw), noComma, unbound, converted),
-                                  48, false, oem);
+        Encoders::appendTextField(
+            out, ArticleTexts::ConvIng2Into(row.textInto(column(f), raw), noComma, unbound, converted), 48,
+            false, oem);
     };
     for (int pair = 0; pair < 5; ++pair) {
         const int first = 14 + 2 * pair;
@@ -159,7 +161,8 @@ bool OutputD05(WriterContext& context, SourceRows& rows)
             continue;
         }
         const double number = rows.cursor.number(column(1));
-        writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6), rows.cursor.number(column(4)));
+        writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6),
+                     rows.cursor.number(column(4)));
         if (context.sentKeys)
             context.sentKeys->append(qlonglong(number));
         if (context.out.failed() || !context.progress(done, rows.count))

@@ -5,7 +5,8 @@
 
 namespace ruvo::ChangeMarks {
 
-bool ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QVariantList& deliveredKeys, DbError* error)
+bool ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QVariantList& deliveredKeys,
+                  DbError* error)
 {
     Transaction transaction(master);
     DbError local;

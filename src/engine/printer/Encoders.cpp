@@ -3,7 +3,6 @@
 #include "CodePage.h"
 
 #include <QLocale>
-
 #include <charconv>
 #include <cmath>
 

@@ -38,11 +38,13 @@ constexpr char16_t EndMark = 27;
 
 bool OutputD02(WriterContext& context, SourceRows& rows)
 {
-    Record record(context.format, context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
+    Record record(context.format,
+                  context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
     int index = 0;
     while (index < 50 && rows.cursor.next()) {
         if (index % 4 == 0)
-            record = Record(context.format, context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
+            record = Record(context.format,
+                            context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
         record << whole(rows.cursor, 0, 2) << textField(context, rows.cursor, 1, 24);
         // Rows 49 and 50 close the last record; a group of four closes the others.
         if (index == 49)
@@ -71,9 +73,10 @@ bool OutputD08(WriterContext& context, SourceRows& rows)
               << textField(context, r, 3, 8);
         Record second(context.format, QStringLiteral("C200"));
         second << whole(r, 0, 5) << textField(context, r, 7, 12) << textField(context, r, 8, 12)
-               << textField(context, r, 9, 24) << textField(context, r, 11, 24) << textField(context, r, 6, 20)
-               << whole(r, 12, 2) << textField(context, r, 13, 12);
-        if (!context.write(first, r.value(0)) || !context.write(second, r.value(0)) || !context.progress(done, rows.count))
+               << textField(context, r, 9, 24) << textField(context, r, 11, 24)
+               << textField(context, r, 6, 20) << whole(r, 12, 2) << textField(context, r, 13, 12);
+        if (!context.write(first, r.value(0)) || !context.write(second, r.value(0)) ||
+            !context.progress(done, rows.count))
             return false;
     }
     return true;
@@ -90,8 +93,10 @@ bool OutputD22(WriterContext& context, SourceRows& rows)
         Record textRecord(context.format, QStringLiteral("Z800"));
         Record attributes(context.format, QStringLiteral("Z800"));
         if (n >= 1 && n <= 4) {
-            textRecord << QStringLiteral("0") << QString::number(n) << QStringLiteral("00") << barcode << QStringLiteral(" ");
-            attributes << QStringLiteral("1") << QString::number(n) << QStringLiteral("00") << QStringLiteral(" ");
+            textRecord << QStringLiteral("0") << QString::number(n) << QStringLiteral("00") << barcode
+                       << QStringLiteral(" ");
+            attributes << QStringLiteral("1") << QString::number(n) << QStringLiteral("00")
+                       << QStringLiteral(" ");
         } else if (n >= 10 && n <= 19) {
             const QString slot = Encoders::WholeNumber(n - 9, 2);
             textRecord << QStringLiteral("00") << slot << barcode << QStringLiteral(" ");
@@ -102,8 +107,8 @@ bool OutputD22(WriterContext& context, SourceRows& rows)
         // The text record is filled with blanks, not zeros.
         if (!textRecord.isOverlong())
             textRecord << QString(context.format.length() - textRecord.size(), u' ');
-        if (!context.write(textRecord, rows.cursor.value(0)) || !context.write(attributes, rows.cursor.value(0)) ||
-            !context.progress(done, rows.count))
+        if (!context.write(textRecord, rows.cursor.value(0)) ||
+            !context.write(attributes, rows.cursor.value(0)) || !context.progress(done, rows.count))
             return false;
     }
     return true;
@@ -158,8 +163,8 @@ bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now)
     };
     const QString date = now.date().toString(QStringLiteral("dd.MM.yyyy"));
     const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString stamp = QStringLiteral("00000") + date.mid(8, 2) + date.mid(3, 2) + date.mid(0, 2) + time.mid(0, 2) +
-                          time.mid(3, 2);
+    const QString stamp = QStringLiteral("00000") + date.mid(8, 2) + date.mid(3, 2) + date.mid(0, 2) +
+                          time.mid(0, 2) + time.mid(3, 2);
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
@@ -169,7 +174,8 @@ bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now)
             if (f == 11) {
                 // Left-aligned in six characters, blank-filled.
                 const QVariant value = rows.cursor.value(position);
-                const QString number = value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
+                const QString number =
+                    value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
                 record << number.leftJustified(6, u' ', true);
             } else {
                 record << whole(rows.cursor, position, width);
@@ -200,7 +206,10 @@ bool OutputD99(WriterContext& context, SourceRows& rows)
     while (true) {
         const bool last = stream.size() - at < 120;
         Record record(context.format, QStringLiteral("X900"));
-        record << Encoders::WholeNumber(sequence, 3) << (last ? QStringLiteral("2") : sequence == 1 ? QStringLiteral("1") : QStringLiteral("0"))
+        record << Encoders::WholeNumber(sequence, 3)
+               << (last            ? QStringLiteral("2")
+                   : sequence == 1 ? QStringLiteral("1")
+                                   : QStringLiteral("0"))
                << Encoders::TextField(stream.mid(at, 120), 120, false, context.format.oem);
         if (!context.write(record, sequence))
             return false;

@@ -13,6 +13,6 @@ bool OutputD22(WriterContext& context, SourceRows& rows); // EAN-128 barcodes
 // Recipes (kind 'R', D30) and notes (kind 'C', D31).
 bool OutputD30(WriterContext& context, SourceRows& rows, QChar kind);
 bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now); // printer configuration
-bool OutputD99(WriterContext& context, SourceRows& rows); // ingredient codes
+bool OutputD99(WriterContext& context, SourceRows& rows);                       // ingredient codes
 
 } // namespace ruvo::FixedWriters

@@ -3,7 +3,6 @@
 #include "Encoders.h"
 #include "LayoutFields.h"
 #include "Record.h"
-
 #include "store/Sql.h"
 
 namespace ruvo::LabelWriters {
@@ -33,16 +32,16 @@ QString fieldEntry(const QVariantList& row)
     const QVariant x = row.value(3);
     const QVariant y = row.value(4);
     if (field == 44 || (field >= 302 && field <= 390))
-        return QStringLiteral("044") + digits(x, 3) + digits(y, 4) + QStringLiteral("0") + digits(row.value(6), 2) +
-               QStringLiteral("000000");
+        return QStringLiteral("044") + digits(x, 3) + digits(y, 4) + QStringLiteral("0") +
+               digits(row.value(6), 2) + QStringLiteral("000000");
     if (field == 157 || field == 159 || field == 160)
-        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(8), 3) + digits(row.value(9), 4) +
-               QStringLiteral("00");
+        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(8), 3) +
+               digits(row.value(9), 4) + QStringLiteral("00");
     if (field == 158)
-        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(9), 3) + digits(row.value(8), 4) +
-               digits(row.value(10), 2);
-    return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(5), 1) + digits(row.value(6), 2) +
-           QStringLiteral("000000");
+        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(9), 3) +
+               digits(row.value(8), 4) + digits(row.value(10), 2);
+    return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(5), 1) +
+           digits(row.value(6), 2) + QStringLiteral("000000");
 }
 
 bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutName)
@@ -67,7 +66,8 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
 
         QList<Record> fieldRecords;
         int present = 0;
-        RowCursor d16(context.master, QStringLiteral("select * from D16 where F1 = ? order by F1, F2"), {number});
+        RowCursor d16(context.master, QStringLiteral("select * from D16 where F1 = ? order by F1, F2"),
+                      {number});
         while (d16.next()) {
             const QVariantList field = LayoutFields::rowValues(d16);
             if (field.value(7).toInt() != 1)
@@ -120,15 +120,18 @@ QString logoDigits(const QImage& picture)
 
 bool WriteLogo(WriterContext& context, const QString& data, int slot)
 {
-    const QString code =
-        context.format.withAddress ? QStringLiteral("00LD00") + Encoders::WholeNumber(slot, 2) : QStringLiteral("4T00");
+    const QString code = context.format.withAddress
+                             ? QStringLiteral("00LD00") + Encoders::WholeNumber(slot, 2)
+                             : QStringLiteral("4T00");
     qsizetype at = 0;
     int sequence = 0;
     while (true) {
         const bool last = data.size() - at <= 110;
         Record record(context.format.length(), code);
         record << Encoders::WholeNumber(sequence, 3)
-               << (last ? QStringLiteral("2") : sequence == 0 ? QStringLiteral("1") : QStringLiteral("0"))
+               << (last            ? QStringLiteral("2")
+                   : sequence == 0 ? QStringLiteral("1")
+                                   : QStringLiteral("0"))
                << data.mid(at, 110);
         if (!context.write(record, slot))
             return false;
@@ -145,8 +148,9 @@ bool OutputD20(WriterContext& context)
     QStringList listLines;
     const auto sizeRecord = [&context](int slot, const QVariantList& row) {
         Record record(context.format.length(), sizeRecordCode(context.format));
-        record << Encoders::WholeNumber(slot, 2) << Encoders::WholeNumber(std::floor(row.value(4).toDouble() / 8), 3)
-               << digits(row.value(3), 3) << QStringLiteral("0");
+        record << Encoders::WholeNumber(slot, 2)
+               << Encoders::WholeNumber(std::floor(row.value(4).toDouble() / 8), 3) << digits(row.value(3), 3)
+               << QStringLiteral("0");
         return record;
     };
     while (rows.next()) {
@@ -158,10 +162,12 @@ bool OutputD20(WriterContext& context)
         if (!context.write(sizeRecord(slot, row), number))
             return false;
         for (int s : {slot, slot + 1})
-            listLines << sizeRecordCode(context.format) + Encoders::WholeNumber(s, 2) + QStringLiteral("0000001\r\n");
+            listLines << sizeRecordCode(context.format) + Encoders::WholeNumber(s, 2) +
+                             QStringLiteral("0000001\r\n");
         const QByteArray picture = row.value(2).toByteArray();
         QImage image;
-        if (picture.isEmpty() || row.value(3).toInt() == 0 || row.value(4).toInt() == 0 || !image.loadFromData(picture))
+        if (picture.isEmpty() || row.value(3).toInt() == 0 || row.value(4).toInt() == 0 ||
+            !image.loadFromData(picture))
             continue;
         const QString data = logoDigits(image);
         if (!WriteLogo(context, data, slot) || !context.write(sizeRecord(slot + 1, row), number) ||

@@ -8,8 +8,9 @@ Layout Layout::load(const QSqlDatabase& system, const QString& name, int version
 {
     Layout layout;
     layout.name = name;
-    QSqlQuery query = Sql::select(system, QStringLiteral("select * from output where version = ? and \"table\" = ? order by fieldnr"),
-                                  {version, name});
+    QSqlQuery query = Sql::select(
+        system, QStringLiteral("select * from output where version = ? and \"table\" = ? order by fieldnr"),
+        {version, name});
     while (query.next()) {
         LayoutRow row;
         row.fieldnr = query.value(2).toInt();
@@ -56,7 +57,8 @@ bool acceptsMode(LayoutWriter writer, int mode, bool constant)
     case 29:
         return writer == W::D14;
     case 30:
-        return writer == W::D13 || writer == W::D21 || writer == W::D05X || writer == W::D05Y || writer == W::D14;
+        return writer == W::D13 || writer == W::D21 || writer == W::D05X || writer == W::D05Y ||
+               writer == W::D14;
     case 31:
         return writer == W::D13 || writer == W::D21 || writer == W::D14;
     case 32:
@@ -77,10 +79,10 @@ bool acceptsMode(LayoutWriter writer, int mode, bool constant)
 bool writerForLayout(const QString& name, LayoutWriter& writer)
 {
     static const QList<QPair<QString, LayoutWriter>> names{
-        {QStringLiteral("D01"), LayoutWriter::D01},  {QStringLiteral("D03"), LayoutWriter::D03},
-        {QStringLiteral("D12"), LayoutWriter::D12},  {QStringLiteral("D13"), LayoutWriter::D13},
-        {QStringLiteral("D14"), LayoutWriter::D14},  {QStringLiteral("D15"), LayoutWriter::D15},
-        {QStringLiteral("D21"), LayoutWriter::D21},  {QStringLiteral("D05"), LayoutWriter::D05L},
+        {QStringLiteral("D01"), LayoutWriter::D01},   {QStringLiteral("D03"), LayoutWriter::D03},
+        {QStringLiteral("D12"), LayoutWriter::D12},   {QStringLiteral("D13"), LayoutWriter::D13},
+        {QStringLiteral("D14"), LayoutWriter::D14},   {QStringLiteral("D15"), LayoutWriter::D15},
+        {QStringLiteral("D21"), LayoutWriter::D21},   {QStringLiteral("D05"), LayoutWriter::D05L},
         {QStringLiteral("D05u"), LayoutWriter::D05L}, {QStringLiteral("D05X"), LayoutWriter::D05X},
         {QStringLiteral("D05Y"), LayoutWriter::D05Y},
     };

@@ -19,7 +19,19 @@ struct LayoutRow
 };
 
 // The writers that build records from layouts; each accepts its own modes.
-enum class LayoutWriter { D01, D03, D12, D13, D14, D15, D21, D05L, D05X, D05Y };
+enum class LayoutWriter
+{
+    D01,
+    D03,
+    D12,
+    D13,
+    D14,
+    D15,
+    D21,
+    D05L,
+    D05X,
+    D05Y
+};
 
 struct Layout
 {

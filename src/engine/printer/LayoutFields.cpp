@@ -2,7 +2,6 @@
 
 #include "Encoders.h"
 #include "RecordStream.h"
-
 #include "store/RowCursor.h"
 
 #include <limits>
@@ -62,7 +61,9 @@ bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext&
     }
     const int position = field.source + context.sourceOffset;
     if (position < 0 || position >= row.size()) {
-        error = QStringLiteral("field %1 names column %2, which the table does not have").arg(field.fieldnr).arg(position);
+        error = QStringLiteral("field %1 names column %2, which the table does not have")
+                    .arg(field.fieldnr)
+                    .arg(position);
         return false;
     }
     const QVariant& value = row[position];
@@ -120,7 +121,9 @@ bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext&
         result = statusCode(n);
         return true;
     default:
-        error = QStringLiteral("field %1: format %2 is not known to this record").arg(field.fieldnr).arg(field.mode);
+        error = QStringLiteral("field %1: format %2 is not known to this record")
+                    .arg(field.fieldnr)
+                    .arg(field.mode);
         return false;
     }
 }
@@ -132,7 +135,9 @@ bool append(Record& record, const Layout& layout, const QVariantList& row, const
     QString field;
     for (const LayoutRow& layoutRow : layout.rows) {
         if (!acceptsMode(context.writer, layoutRow.mode, layoutRow.constant)) {
-            error = QStringLiteral("field %1: format %2 is not allowed in this record").arg(layoutRow.fieldnr).arg(layoutRow.mode);
+            error = QStringLiteral("field %1: format %2 is not allowed in this record")
+                        .arg(layoutRow.fieldnr)
+                        .arg(layoutRow.mode);
             return false;
         }
         if (!encode(layoutRow, row, context, field, error))

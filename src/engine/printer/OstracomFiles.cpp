@@ -42,7 +42,8 @@ QString OstracomFiles::path(const QString& name) const
 
 bool OstracomFiles::MakeCtrl(QChar letter) const
 {
-    return writeFile(QDir(m_folder).filePath(QStringLiteral("CTRL.TXT")), QString(letter).toLatin1() + "\r\n");
+    return writeFile(QDir(m_folder).filePath(QStringLiteral("CTRL.TXT")),
+                     QString(letter).toLatin1() + "\r\n");
 }
 
 bool OstracomFiles::TestCtrl() const
@@ -50,7 +51,8 @@ bool OstracomFiles::TestCtrl() const
     return QFile::exists(path(QStringLiteral("ctrl.txt")));
 }
 
-QString OstracomFiles::rewriteTemplate(const QString& text, int comPort, bool ethernet, const QString& address)
+QString OstracomFiles::rewriteTemplate(const QString& text, int comPort, bool ethernet,
+                                       const QString& address)
 {
     QString result;
     QStringList lines = text.split(u'\n');
@@ -70,7 +72,8 @@ QString OstracomFiles::rewriteTemplate(const QString& text, int comPort, bool et
     return result;
 }
 
-bool OstracomFiles::MakeOstractrl(const QString& templatePath, int comPort, bool ethernet, const QString& address) const
+bool OstracomFiles::MakeOstractrl(const QString& templatePath, int comPort, bool ethernet,
+                                  const QString& address) const
 {
     QFile input(templatePath);
     const QString text = input.open(QIODevice::ReadOnly) ? QString::fromLatin1(input.readAll()) : QString();

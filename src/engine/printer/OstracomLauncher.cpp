@@ -7,7 +7,8 @@
 
 namespace ruvo {
 
-bool OstracomLauncher::command(const QString& folder, QString& program, QStringList& arguments, QString& error)
+bool OstracomLauncher::command(const QString& folder, QString& program, QStringList& arguments,
+                               QString& error)
 {
     const QDir dir(folder);
     const QFileInfo native(dir.filePath(QStringLiteral("ostracom")));
@@ -23,9 +24,11 @@ bool OstracomLauncher::command(const QString& folder, QString& program, QStringL
         arguments = {windows.absoluteFilePath()};
         return true;
     }
-    error = QStringLiteral("The communication program cannot be started: %1 holds no \"ostracom\" that may be run%2.")
+    error = QStringLiteral(
+                "The communication program cannot be started: %1 holds no \"ostracom\" that may be run%2.")
                 .arg(QDir::toNativeSeparators(dir.absolutePath()),
-                     windows.isFile() ? QStringLiteral(", and wine for \"ostracom.exe\" is not installed") : QString());
+                     windows.isFile() ? QStringLiteral(", and wine for \"ostracom.exe\" is not installed")
+                                      : QString());
     return false;
 }
 
@@ -46,7 +49,8 @@ bool OstracomLauncher::start(const QString& folder, QString& error)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached()) {
-        error = QStringLiteral("The communication program %1 could not be started.").arg(QDir::toNativeSeparators(program));
+        error = QStringLiteral("The communication program %1 could not be started.")
+                    .arg(QDir::toNativeSeparators(program));
         return false;
     }
     return true;

@@ -8,7 +8,8 @@ namespace ruvo {
 class ProgressText
 {
 public:
-    enum Mode {
+    enum Mode
+    {
         AppendLine = 0,   // the text and a line end
         Replace = 1,      // the text and a line end replace everything
         Show = 2,         // nothing changes; the frame is shown

@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "KeyRecords.h"
 #include "WriterContext.h"
-
 #include "store/RowCursor.h"
 
 #include <QSaveFile>
@@ -42,7 +41,9 @@ bool write(const QString& path, const QString& request, int phase, const QSqlDat
             writeOperators(false);
     }
     if (!out.flush() || !file.commit()) {
-        error = out.error().isEmpty() ? QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()) : out.error();
+        error = out.error().isEmpty()
+                    ? QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString())
+                    : out.error();
         return false;
     }
     return true;

@@ -15,7 +15,8 @@ bool isRequest(const QString& name);
 
 // Writes tx.txt of the phase (0 first, 1 second); false with error when it
 // cannot be written.
-bool write(const QString& path, const QString& request, int phase, const QSqlDatabase& master, QString& error);
+bool write(const QString& path, const QString& request, int phase, const QSqlDatabase& master,
+           QString& error);
 
 } // namespace RequestFiles
 

@@ -7,7 +7,13 @@ namespace ruvo {
 class OemConverter;
 
 // How the transfer file reaches the printer.
-enum class SendMode { Rs232, Lbs, Ethernet, FileExport };
+enum class SendMode
+{
+    Rs232,
+    Lbs,
+    Ethernet,
+    FileExport
+};
 
 // How records are framed in the chosen mode: with the "00" printer address
 // and 130 characters through the communication program, without it and 128

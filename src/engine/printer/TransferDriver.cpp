@@ -93,7 +93,8 @@ void TransferDriver::SendData()
         m_stall = 0;
         showText(fiveDigits(m_files.CountTx()) + QStringLiteral(" Records"), ProgressText::AppendLine);
         show(2193, ProgressText::AppendLine);
-        m_files.MakeOstractrl(m_settings.templatePath, m_settings.comPort, m_settings.ethernet, m_settings.address);
+        m_files.MakeOstractrl(m_settings.templatePath, m_settings.comPort, m_settings.ethernet,
+                              m_settings.address);
         show(2194, ProgressText::AppendLine);
         m_files.MakeCtrl(u'R');
         m_files.RemoveOstracomLog();

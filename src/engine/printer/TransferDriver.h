@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QTimer>
-
 #include <functional>
 
 namespace ruvo {
@@ -20,9 +19,9 @@ struct DriverSettings
     int stallLimit = 10;
     int comPort = 1;
     bool ethernet = false;
-    QString address;        // the printer's IP address in Ethernet mode
-    QString templatePath;   // ostracomstd.txt
-    QString backupFolder;   // where received data is kept
+    QString address;      // the printer's IP address in Ethernet mode
+    QString templatePath; // ostracomstd.txt
+    QString backupFolder; // where received data is kept
 };
 
 // Hands tx.txt to the communication program and follows the transfer to its
@@ -35,7 +34,13 @@ class TransferDriver : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome { Delivered, Stalled, Cancelled, Failed };
+    enum class Outcome
+    {
+        Delivered,
+        Stalled,
+        Cancelled,
+        Failed
+    };
     Q_ENUM(Outcome)
 
     using TextOf = std::function<QString(int)>;

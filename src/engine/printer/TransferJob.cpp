@@ -7,7 +7,6 @@
 #include "LabelWriters.h"
 #include "LayoutWriters.h"
 #include "WriterContext.h"
-
 #include "store/Sql.h"
 
 #include <QDir>
@@ -18,9 +17,10 @@ namespace ruvo {
 
 namespace {
 
-const QStringList plainTables{QStringLiteral("D02"), QStringLiteral("D03"), QStringLiteral("D08"), QStringLiteral("D12"),
-                              QStringLiteral("D13"), QStringLiteral("D15"), QStringLiteral("D17"), QStringLiteral("D20"),
-                              QStringLiteral("D21"), QStringLiteral("D22"), QStringLiteral("D30"), QStringLiteral("D31"),
+const QStringList plainTables{QStringLiteral("D02"), QStringLiteral("D03"), QStringLiteral("D08"),
+                              QStringLiteral("D12"), QStringLiteral("D13"), QStringLiteral("D15"),
+                              QStringLiteral("D17"), QStringLiteral("D20"), QStringLiteral("D21"),
+                              QStringLiteral("D22"), QStringLiteral("D30"), QStringLiteral("D31"),
                               QStringLiteral("D45"), QStringLiteral("D99")};
 
 // Conditions of the article selections: active articles, all or the changed ones.
@@ -38,7 +38,8 @@ SourceRows open(const QSqlDatabase& db, const QString& table, const QString& whe
     SourceRows rows;
     rows.count = Sql::scalar(db, QStringLiteral("select count(*) from ") + from).toLongLong();
     if (rows.count > 0) {
-        const QString order = table == QLatin1String("D01") ? QStringLiteral(" order by F1, \"Key\"") : QStringLiteral(" order by F1");
+        const QString order = table == QLatin1String("D01") ? QStringLiteral(" order by F1, \"Key\"")
+                                                            : QStringLiteral(" order by F1");
         rows.cursor = RowCursor(db, QStringLiteral("select * from ") + from + order);
     }
     return rows;
@@ -49,8 +50,7 @@ SourceRows open(const QSqlDatabase& db, const QString& table, const QString& whe
 TransferJob::TransferJob(QSqlDatabase master, QSqlDatabase system, qint64 options, const CodePage& ansi,
                          const CodePage& oem)
     : m_master(std::move(master)), m_system(std::move(system)), m_options(options), m_ansi(ansi), m_oem(oem)
-{
-}
+{}
 
 QString TransferJob::exportFileName(const QString& chosen)
 {
@@ -64,7 +64,7 @@ QString TransferJob::exportFileName(const QString& chosen)
 
 bool TransferJob::isKnownAction(const QString& action)
 {
-    static const QStringList others{QStringLiteral("D01"), QStringLiteral("D05"), QStringLiteral("D05u"),
+    static const QStringList others{QStringLiteral("D01"), QStringLiteral("D05"),  QStringLiteral("D05u"),
                                     QStringLiteral("D14"), QStringLiteral("D14u"), QStringLiteral("S01"),
                                     QStringLiteral("KBS"), QStringLiteral("X00")};
     return plainTables.contains(action) || others.contains(action);
@@ -143,7 +143,8 @@ bool TransferJob::runAction(const QString& action, const TransferRequest& reques
     if (action == QLatin1String("D31"))
         return FixedWriters::OutputD30(context, rows, u'C');
     if (action == QLatin1String("D45"))
-        return KeyRecords::OutputS01(context, request.now) && FixedWriters::OutputD45(context, rows, request.now);
+        return KeyRecords::OutputS01(context, request.now) &&
+               FixedWriters::OutputD45(context, rows, request.now);
     if (action == QLatin1String("D99"))
         return FixedWriters::OutputD99(context, rows);
     return true;
@@ -193,24 +194,31 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
     TransferResult result;
     QSaveFile file(request.path);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("The transfer file %1 cannot be created: %2").arg(request.path, file.errorString());
+        result.error = QStringLiteral("The transfer file %1 cannot be created: %2")
+                           .arg(request.path, file.errorString());
         return result;
     }
     const OemConverter converter(m_ansi, m_oem);
     RecordStream out(&file, m_ansi);
-    WriterContext context{RecordFormat::forMode(request.mode, &converter, request.fileExportOem), out, m_system,
-                          m_master, m_options, QString()};
+    WriterContext context{RecordFormat::forMode(request.mode, &converter, request.fileExportOem),
+                          out,
+                          m_system,
+                          m_master,
+                          m_options,
+                          QString()};
     for (const QString& action : request.actions) {
         context.action = action;
         context.sentKeys = nullptr;
         out.resetCount();
-        out.setProgress(progress ? ProgressCallback([&](qint64 done, qint64 total) { return progress(done, total); })
-                                 : ProgressCallback());
+        out.setProgress(
+            progress ? ProgressCallback([&](qint64 done, qint64 total) { return progress(done, total); })
+                     : ProgressCallback());
         const bool ok = request.mode == SendMode::Lbs ? runActionLbs(action, request, context, result)
                                                       : runAction(action, request, context, result);
         if (!ok || out.failed()) {
             file.cancelWriting();
-            result.error = out.error().isEmpty() ? QStringLiteral("%1 could not be written").arg(action) : out.error();
+            result.error =
+                out.error().isEmpty() ? QStringLiteral("%1 could not be written").arg(action) : out.error();
             result.deliveredKeys.clear();
             return result;
         }
@@ -219,7 +227,8 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
     }
     result.bytes = out.bytesWritten();
     if (!out.flush() || !file.commit()) {
-        result.error = QStringLiteral("The transfer file %1 cannot be written: %2").arg(request.path, file.errorString());
+        result.error = QStringLiteral("The transfer file %1 cannot be written: %2")
+                           .arg(request.path, file.errorString());
         result.deliveredKeys.clear();
         return result;
     }

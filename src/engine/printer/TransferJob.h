@@ -17,9 +17,9 @@ struct TransferRequest
 {
     QStringList actions; // action names in the order chosen
     SendMode mode = SendMode::Rs232;
-    QString path;            // the transfer file
+    QString path;               // the transfer file
     bool fileExportOem = false; // file export carries printer code page texts
-    QList<int> typedKeys;    // the keys of the action "KBS"
+    QList<int> typedKeys;       // the keys of the action "KBS"
     QDateTime now = QDateTime::currentDateTime();
 };
 
@@ -43,7 +43,8 @@ struct TransferResult
 class TransferJob
 {
 public:
-    TransferJob(QSqlDatabase master, QSqlDatabase system, qint64 options, const CodePage& ansi, const CodePage& oem);
+    TransferJob(QSqlDatabase master, QSqlDatabase system, qint64 options, const CodePage& ansi,
+                const CodePage& oem);
 
     TransferResult run(const TransferRequest& request, const ProgressCallback& progress = {});
 

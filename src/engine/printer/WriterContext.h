@@ -2,7 +2,6 @@
 
 #include "RecordStream.h"
 #include "SendMode.h"
-
 #include "store/RowCursor.h"
 
 #include <QSqlDatabase>
@@ -18,8 +17,8 @@ struct WriterContext
     RecordStream& out;
     QSqlDatabase system;
     QSqlDatabase master;
-    qint64 options = 0; // the workstation's option bits
-    QString action;     // named in messages
+    qint64 options = 0;               // the workstation's option bits
+    QString action;                   // named in messages
     QVariantList* sentKeys = nullptr; // where the article and label writers note the F1 of what they wrote
 
     bool hasOption(qint64 mask) const { return (options & mask) == mask; }

@@ -10,6 +10,7 @@ namespace ruvo {
 // Dates are stored as yyyy-MM-dd, times as HH:mm:ss; an empty user is the
 // program itself.
 QVariantMap changeStampValues(const QString& user, const QDateTime& now = QDateTime::currentDateTime());
-void StampChange(QSqlRecord& record, const QString& user, const QDateTime& now = QDateTime::currentDateTime());
+void StampChange(QSqlRecord& record, const QString& user,
+                 const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace ruvo

@@ -10,8 +10,7 @@ namespace ruvo {
 
 DatabaseCreation::DatabaseCreation(QString programTitle, MessageSink sink)
     : m_title(std::move(programTitle)), m_sink(std::move(sink))
-{
-}
+{}
 
 QString DatabaseCreation::normalizedPath(const QString& path)
 {
@@ -25,7 +24,8 @@ void DatabaseCreation::report(const QString& procedure, const DbError& error)
     m_status = false;
 }
 
-bool DatabaseCreation::run(const QString& rawPath, const QString& procedure, const QList<TableCreator>& creators)
+bool DatabaseCreation::run(const QString& rawPath, const QString& procedure,
+                           const QList<TableCreator>& creators)
 {
     const QString path = normalizedPath(rawPath);
     m_status = true;

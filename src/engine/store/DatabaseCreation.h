@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TableDef.h"
-
 #include "frame/UserMessage.h"
 
 #include <functional>

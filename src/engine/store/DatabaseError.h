@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DbError.h"
-
 #include "frame/UserMessage.h"
 
 namespace ruvo {

@@ -16,8 +16,7 @@ QAtomicInt connectionCounter;
 
 DatabaseHandle::DatabaseHandle(const QString& role)
     : m_connectionName(QStringLiteral("ruvo-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+{}
 
 DatabaseHandle::~DatabaseHandle()
 {

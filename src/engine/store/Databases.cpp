@@ -2,7 +2,6 @@
 
 #include "ResourceDatabase.h"
 #include "SalesDatabase.h"
-
 #include "frame/TextLookup.h"
 #include "frame/WorkstationSettings.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DatabaseHandle.h"
-
 #include "frame/UserMessage.h"
 
 namespace ruvo {

@@ -16,10 +16,10 @@ struct TypeName
 // INTEGER give integers, FLOAT and DOUBLE reals, CURRENCY and DATETIME numeric
 // affinity (ISO date texts stay texts), VARCHAR, CHAR and TEXT texts.
 constexpr TypeName typeNames[] = {
-    {FieldType::Boolean, "BIT"},       {FieldType::Byte, "TINYINT"},       {FieldType::Integer, "SMALLINT"},
-    {FieldType::Long, "INTEGER"},      {FieldType::Currency, "CURRENCY"},  {FieldType::Single, "FLOAT"},
-    {FieldType::Double, "DOUBLE"},     {FieldType::DateTime, "DATETIME"},  {FieldType::Binary, "BINARY"},
-    {FieldType::Text, "VARCHAR"},      {FieldType::LongBinary, "BLOB"},    {FieldType::Memo, "TEXT"},
+    {FieldType::Boolean, "BIT"},    {FieldType::Byte, "TINYINT"},      {FieldType::Integer, "SMALLINT"},
+    {FieldType::Long, "INTEGER"},   {FieldType::Currency, "CURRENCY"}, {FieldType::Single, "FLOAT"},
+    {FieldType::Double, "DOUBLE"},  {FieldType::DateTime, "DATETIME"}, {FieldType::Binary, "BINARY"},
+    {FieldType::Text, "VARCHAR"},   {FieldType::LongBinary, "BLOB"},   {FieldType::Memo, "TEXT"},
     {FieldType::FixedText, "CHAR"},
 };
 

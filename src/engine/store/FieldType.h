@@ -7,7 +7,8 @@ namespace ruvo {
 // Column types by the codes that table definitions, the catalogue and data
 // files use. The declared SQL type keeps the code readable in the file, so a
 // column's kind survives a round trip through the database.
-enum class FieldType : int {
+enum class FieldType : int
+{
     AutoIncrement = -1, // 32-bit integer counting up by itself
     FixedText = -2,
     Boolean = 1,

@@ -6,7 +6,6 @@
 #include "ResourceDatabase.h"
 #include "SalesDatabase.h"
 #include "Sql.h"
-
 #include "frame/BuiltInTexts.h"
 #include "frame/HomeFolder.h"
 #include "frame/SettingsFile.h"
@@ -19,8 +18,9 @@ namespace ruvo {
 
 namespace {
 
-const QStringList homeSubfolders{QStringLiteral("WS"),      QStringLiteral("Backup"),   QStringLiteral("Office"),
-                                 QStringLiteral("Reports"), QStringLiteral("LanData"),  QStringLiteral("Ostracom"),
+const QStringList homeSubfolders{QStringLiteral("WS"),      QStringLiteral("Backup"),
+                                 QStringLiteral("Office"),  QStringLiteral("Reports"),
+                                 QStringLiteral("LanData"), QStringLiteral("Ostracom"),
                                  QStringLiteral("help")};
 
 QString withSeparator(const QString& folder)
@@ -31,9 +31,9 @@ QString withSeparator(const QString& folder)
 } // namespace
 
 Installation::Installation(QString home, QString computerName)
-    : m_home(std::move(home)), m_computerName(computerName.isEmpty() ? GetWorkstationName() : std::move(computerName))
-{
-}
+    : m_home(std::move(home)),
+      m_computerName(computerName.isEmpty() ? GetWorkstationName() : std::move(computerName))
+{}
 
 QString Installation::defaultDataFolder() const
 {
@@ -78,9 +78,11 @@ bool Installation::installCommunication(const QString& exchangeFolder, Result& r
     const bool hasProgram = QFileInfo::exists(exchange.filePath(QStringLiteral("ostracom"))) ||
                             QFileInfo::exists(exchange.filePath(QStringLiteral("ostracom.exe")));
     if (!hasProgram && !m_standIn.isEmpty() && QFileInfo(m_standIn).isFile()) {
-        if (!QDir().mkpath(exchange.path()) || !QFile::copy(m_standIn, exchange.filePath(QStringLiteral("ostracom")))) {
+        if (!QDir().mkpath(exchange.path()) ||
+            !QFile::copy(m_standIn, exchange.filePath(QStringLiteral("ostracom")))) {
             result.ok = false;
-            result.error = QStringLiteral("Cannot copy the communication program into %1.").arg(exchange.path());
+            result.error =
+                QStringLiteral("Cannot copy the communication program into %1.").arg(exchange.path());
             return false;
         }
         result.created << QStringLiteral("stand-in communication program %1")
@@ -103,7 +105,8 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
         if (HomeFolder::subfolder(m_home, name).isEmpty())
             return fail(QStringLiteral("Cannot create the folder %1.").arg(QDir(m_home).filePath(name)));
         if (!existed)
-            result.created << QStringLiteral("folder %1").arg(QDir::toNativeSeparators(QDir(m_home).filePath(name)));
+            result.created
+                << QStringLiteral("folder %1").arg(QDir::toNativeSeparators(QDir(m_home).filePath(name)));
     }
 
     WorkstationSettings settings = ReadSettings(m_home, m_computerName);
@@ -112,12 +115,14 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
         if (settings.ostracomPath.isEmpty() || settings.ostracomPath.startsWith(u'?'))
             settings.ostracomPath = withSeparator(QDir(m_home).filePath(QStringLiteral("Ostracom")));
         if (!WriteSettings(settings))
-            return fail(QStringLiteral("Cannot write the settings file %1.").arg(settings.settingsFilePath()));
+            return fail(
+                QStringLiteral("Cannot write the settings file %1.").arg(settings.settingsFilePath()));
         result.created << QStringLiteral("settings %1").arg(settings.settingsFilePath());
     }
 
-    if (!installCommunication(settings.ostracomPath.startsWith(u'?') ? QDir(m_home).filePath(QStringLiteral("Ostracom"))
-                                                                     : settings.ostracomPath,
+    if (!installCommunication(settings.ostracomPath.startsWith(u'?')
+                                  ? QDir(m_home).filePath(QStringLiteral("Ostracom"))
+                                  : settings.ostracomPath,
                               result))
         return result;
 
@@ -138,7 +143,8 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
             folders << QStringLiteral("sample");
         if (!createDatabase(master, folders, error))
             return fail(QStringLiteral("Cannot create %1: %2").arg(master, error));
-        result.created << QStringLiteral("database %1%2").arg(master, sample ? QStringLiteral(" with the sample shop") : QString());
+        result.created << QStringLiteral("database %1%2")
+                              .arg(master, sample ? QStringLiteral(" with the sample shop") : QString());
     }
     const QString system = databases.system().path();
     if (!QFileInfo::exists(system)) {

@@ -3,13 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-
 #include <sqlite3.h>
 
 namespace ruvo {
 
-bool QueryRunner::runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns, const RowCallback& onRow,
-                              DbError& error)
+bool QueryRunner::runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns,
+                              const RowCallback& onRow, DbError& error)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);

@@ -5,7 +5,6 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
-
 #include <functional>
 
 namespace ruvo {
@@ -18,8 +17,8 @@ public:
     using RowCallback = std::function<void(const QVariantList& row)>;
 
     // Calls onRow for every row; columns receives the column names first.
-    static bool runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns, const RowCallback& onRow,
-                            DbError& error);
+    static bool runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns,
+                            const RowCallback& onRow, DbError& error);
 };
 
 } // namespace ruvo

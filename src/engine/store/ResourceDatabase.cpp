@@ -2,7 +2,6 @@
 
 #include "Sql.h"
 #include "Transaction.h"
-
 #include "frame/BuiltInTexts.h"
 #include "frame/TextOps.h"
 #include "frame/Version.h"

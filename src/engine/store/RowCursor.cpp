@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QSqlDriver>
 #include <QStringDecoder>
-
 #include <sqlite3.h>
 
 namespace ruvo {
@@ -73,9 +72,9 @@ RowCursor::~RowCursor()
 }
 
 RowCursor::RowCursor(RowCursor&& other) noexcept
-    : m_statement(std::exchange(other.m_statement, nullptr)), m_columns(other.m_columns), m_error(other.m_error)
-{
-}
+    : m_statement(std::exchange(other.m_statement, nullptr)), m_columns(other.m_columns),
+      m_error(other.m_error)
+{}
 
 RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
 {
@@ -133,7 +132,8 @@ QString RowCursor::text(int column) const
     if (isNull(column))
         return {};
     if (sqlite3_column_type(m_statement, column) == SQLITE_FLOAT)
-        return QString::number(sqlite3_column_double(m_statement, column), 'g', QLocale::FloatingPointShortest);
+        return QString::number(sqlite3_column_double(m_statement, column), 'g',
+                               QLocale::FloatingPointShortest);
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
 }

@@ -43,7 +43,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 bool tableExists(const QSqlDatabase& db, const QString& table)
 {
-    return scalar(db, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
+    return scalar(db,
+                  QStringLiteral(
+                      "select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
                   {table})
                .toInt() > 0;
 }

@@ -13,7 +13,8 @@ namespace ruvo::Sql {
 QString quoteIdentifier(const QString& name);
 
 // Runs a statement with "?" placeholders bound to params in order.
-bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
+bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
+          DbError* error = nullptr);
 
 // Prepares and runs a query, ready to step through with next(); check
 // isActive() or the error for failure.

@@ -31,7 +31,8 @@ const QHash<QString, FieldType>& typeNames()
 bool parseColumn(const QStringList& parts, TableDef& table, QString& error)
 {
     if (parts.size() < 3 || !typeNames().contains(parts[2])) {
-        error = QStringLiteral("@column needs a name and one of the types %1").arg(typeNames().keys().join(u' '));
+        error =
+            QStringLiteral("@column needs a name and one of the types %1").arg(typeNames().keys().join(u' '));
         return false;
     }
     FieldDef field;
@@ -75,7 +76,8 @@ bool parseIndex(const QStringList& parts, TableDef& table, QString& error)
         return false;
     }
     DbError failure;
-    if (!table.AddIndex(parts[1], parts[2], kind == QLatin1String("primary"), kind != QString(), false, false, &failure)) {
+    if (!table.AddIndex(parts[1], parts[2], kind == QLatin1String("primary"), kind != QString(), false, false,
+                        &failure)) {
         error = failure.description;
         return false;
     }
@@ -145,7 +147,9 @@ bool TableData::parse(const QByteArray& text, TableData& table, QString& error)
         const QStringList parts = line.split(u'\t');
         if (inRows && !line.startsWith(u'@')) {
             if (parts.size() != table.rowColumns.size())
-                return fail(QStringLiteral("%1 values for %2 columns").arg(parts.size()).arg(table.rowColumns.size()));
+                return fail(QStringLiteral("%1 values for %2 columns")
+                                .arg(parts.size())
+                                .arg(table.rowColumns.size()));
             QVariantList row;
             row.reserve(parts.size());
             for (const QString& field : parts)
@@ -206,8 +210,9 @@ bool TableData::apply(const QSqlDatabase& db, DbError& error) const
         marks << QStringLiteral("?");
     }
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))) {
+    if (!insert.prepare(
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))))) {
         error = DbError::fromSql(insert.lastError());
         return false;
     }

@@ -35,7 +35,8 @@ bool TableDef::AddField(const QString& name, int type, int size, bool required, 
                         const QString& validationText, DbError* error)
 {
     if (!isKnownFieldType(type)) {
-        const DbError failure{3259, QStringLiteral("Invalid field data type %1 for '%2'.").arg(type).arg(name)};
+        const DbError failure{3259,
+                              QStringLiteral("Invalid field data type %1 for '%2'.").arg(type).arg(name)};
         if (!m_fieldError.isError())
             m_fieldError = failure;
         if (error)
@@ -50,7 +51,8 @@ bool TableDef::AddField(const QString& name, int type, int size, bool required, 
 bool TableDef::addField(const FieldDef& field, DbError* error)
 {
     if (field.name.trimmed().isEmpty() || hasField(field.name)) {
-        const DbError failure{3191, QStringLiteral("Cannot define field '%1' more than once.").arg(field.name)};
+        const DbError failure{3191,
+                              QStringLiteral("Cannot define field '%1' more than once.").arg(field.name)};
         if (!m_fieldError.isError())
             m_fieldError = failure;
         if (error)
@@ -69,7 +71,8 @@ bool TableDef::AddIndex(const QString& name, const QString& fields, bool primary
     for (const QString& field : names)
         known = known && hasField(field.trimmed());
     if (!known) {
-        const DbError failure{3265, QStringLiteral("Index '%1' names a field that is not in '%2'.").arg(name, m_name)};
+        const DbError failure{
+            3265, QStringLiteral("Index '%1' names a field that is not in '%2'.").arg(name, m_name)};
         if (!m_indexError.isError())
             m_indexError = failure;
         if (error)
@@ -100,7 +103,8 @@ QString TableDef::columnDefinition(const FieldDef& field) const
         definition += QStringLiteral(" CHECK (%1 <> '')").arg(column);
     if (!field.validationRule.isEmpty()) {
         const QString name = field.validationText.isEmpty() ? field.name : field.validationText;
-        definition += QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Sql::quoteIdentifier(name), field.validationRule);
+        definition +=
+            QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Sql::quoteIdentifier(name), field.validationRule);
     }
     return definition;
 }
@@ -118,8 +122,8 @@ QStringList TableDef::createStatements() const
             keys << Sql::quoteIdentifier(field);
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QLatin1String(", ")));
     }
-    QStringList statements{
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(Sql::quoteIdentifier(m_name), columns.join(QLatin1String(", ")))};
+    QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(Sql::quoteIdentifier(m_name), columns.join(QLatin1String(", ")))};
 
     for (const IndexDef& index : m_indexes) {
         if (index.primary)
@@ -133,8 +137,8 @@ QStringList TableDef::createStatements() const
         // Index names are per table here but per file in SQLite.
         QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                                 .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-                                     Sql::quoteIdentifier(m_name + u'_' + index.name), Sql::quoteIdentifier(m_name),
-                                     keys.join(QLatin1String(", ")));
+                                     Sql::quoteIdentifier(m_name + u'_' + index.name),
+                                     Sql::quoteIdentifier(m_name), keys.join(QLatin1String(", ")));
         if (index.ignoreNulls)
             statement += QLatin1String(" WHERE ") + notNull.join(QLatin1String(" AND "));
         statements << statement;

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/FieldInput.h"
 
 #include <QLocale>
@@ -40,18 +39,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("german");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("18 empty German") << "18" << "" << true << "0,000";
-        QTest::newRow("18 empty English") << "18" << "" << false << "0.000";
-        QTest::newRow("38 value") << "38" << "1,5" << true << "1,500";
-        QTest::newRow("16 six places") << "16" << "2.25" << false << "2.250000";
-        QTest::newRow("0 empty") << "0" << "" << false << "0";
-        QTest::newRow("0 value unchanged") << "0" << "12abc" << false << "12abc";
-        QTest::newRow("11 empty") << "11" << "" << true << "0,00";
-        QTest::newRow("11 rounds half up") << "11" << "2,675" << true << "2,68";
-        QTest::newRow("111 decimal") << "111" << "3" << false << "3.00";
-        QTest::newRow("111 empty stays empty") << "111" << "" << false << "";
-        QTest::newRow("date picker untouched") << "25" << "x" << false << "x";
-        QTest::newRow("other tag untouched") << "7" << "" << false << "";
+        QTest::newRow("18 empty German") << "18"
+                                         << "" << true << "0,000";
+        QTest::newRow("18 empty English") << "18"
+                                          << "" << false << "0.000";
+        QTest::newRow("38 value") << "38"
+                                  << "1,5" << true << "1,500";
+        QTest::newRow("16 six places") << "16"
+                                       << "2.25" << false << "2.250000";
+        QTest::newRow("0 empty") << "0"
+                                 << "" << false << "0";
+        QTest::newRow("0 value unchanged") << "0"
+                                           << "12abc" << false << "12abc";
+        QTest::newRow("11 empty") << "11"
+                                  << "" << true << "0,00";
+        QTest::newRow("11 rounds half up") << "11"
+                                           << "2,675" << true << "2,68";
+        QTest::newRow("111 decimal") << "111"
+                                     << "3" << false << "3.00";
+        QTest::newRow("111 empty stays empty") << "111"
+                                               << "" << false << "";
+        QTest::newRow("date picker untouched") << "25"
+                                               << "x" << false << "x";
+        QTest::newRow("other tag untouched") << "7"
+                                             << "" << false << "";
     }
     void formatOnLeave()
     {
@@ -67,7 +78,8 @@ private Q_SLOTS:
         const LocaleSeparators de = LocaleSeparators::fromLocale(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(de.decimal, QChar(u','));
         QCOMPARE(de.monetary, QChar(u','));
-        const LocaleSeparators en = LocaleSeparators::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const LocaleSeparators en =
+            LocaleSeparators::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(en.decimal, QChar(u'.'));
         QCOMPARE(en.monetary, QChar(u'.'));
     }

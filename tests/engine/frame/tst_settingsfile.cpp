@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/IniFile.h"
 #include "frame/RegistryInfo.h"
 #include "frame/SettingsFile.h"
@@ -93,18 +92,18 @@ private Q_SLOTS:
     void handWrittenFile()
     {
         QTemporaryDir home;
-        writeFile(settingsFilePath(home.path(), Computer),
-                  "; written by the technician\r\n"
-                  "[general]\r\n"
-                  "language = 3 \r\n"
-                  "Flags=  4abc\r\n"
-                  "Position=1200 , 900 , 9600 , 7200\r\n"
-                  "COM-Port=x\r\n"
-                  "Testmode=2\r\n"
-                  "bgColor=0\r\n"
-                  "IP=\"192.168.0.9\"\r\n"
-                  "[Database]\r\n"
-                  "Datapath=" + QByteArray(120, 'd') + "\r\n");
+        writeFile(settingsFilePath(home.path(), Computer), "; written by the technician\r\n"
+                                                           "[general]\r\n"
+                                                           "language = 3 \r\n"
+                                                           "Flags=  4abc\r\n"
+                                                           "Position=1200 , 900 , 9600 , 7200\r\n"
+                                                           "COM-Port=x\r\n"
+                                                           "Testmode=2\r\n"
+                                                           "bgColor=0\r\n"
+                                                           "IP=\"192.168.0.9\"\r\n"
+                                                           "[Database]\r\n"
+                                                           "Datapath=" +
+                                                               QByteArray(120, 'd') + "\r\n");
         const WorkstationSettings s = ReadSettings(home.path(), Computer);
         QCOMPARE(s.language, 3);
         QCOMPARE(s.flags, 4.0);
@@ -144,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(WriteSettings(s));
         const QByteArray text = readFile(path);
         // New keys go to the end of their section, after its comment.
-        QVERIFY2(text.startsWith("[General]\nbgColor=255\nLanguage= 2\n; note\nFlags= 0\n"), text.constData());
+        QVERIFY2(text.startsWith("[General]\nbgColor=255\nLanguage= 2\n; note\nFlags= 0\n"),
+                 text.constData());
         QVERIFY(text.contains("; note\n"));
         QVERIFY(text.contains("[Backup]\nNextNumber= 5\n"));
         QCOMPARE(ReadSettings(home.path(), Computer).highlightColor, 255u);
@@ -189,12 +189,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QSettings machine(dir.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat);
         QSettings user(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
-        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/net/ruvo"), QStringLiteral("1.2.3"), true);
+        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/net/ruvo"), QStringLiteral("1.2.3"),
+                                    true);
         QCOMPARE(machine.value(QStringLiteral("Version")).toString(), QStringLiteral("1.2.3"));
         // A program on a network drive leaves the machine-wide path empty, never the user's.
         QCOMPARE(machine.value(QStringLiteral("ProgramPath")).toString(), QString());
         QCOMPARE(user.value(QStringLiteral("ProgramPath")).toString(), QStringLiteral("/net/ruvo"));
-        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/opt/ruvo"), QStringLiteral("1.2.3"), false);
+        RegistryInfo::UpdateRegInfo(machine, user, QStringLiteral("/opt/ruvo"), QStringLiteral("1.2.3"),
+                                    false);
         QCOMPARE(machine.value(QStringLiteral("ProgramPath")).toString(), QStringLiteral("/opt/ruvo"));
     }
 
@@ -204,7 +206,8 @@ private Q_SLOTS:
         IniFile ini(dir.filePath(QStringLiteral("a.ini")));
         QVERIFY(ini.write(QStringLiteral("S"), QStringLiteral("K"), QString(150, u'x')));
         QCOMPARE(ini.read(QStringLiteral("s"), QStringLiteral("k")).size(), 99);
-        QCOMPARE(ini.read(QStringLiteral("S"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(ini.read(QStringLiteral("S"), QStringLiteral("missing"), QStringLiteral("d")),
+                 QStringLiteral("d"));
         IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/a.ini")));
         QVERIFY(!nowhere.write(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
     }

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/TextLookup.h"
 #include "frame/Version.h"
 #include "store/DatabaseHandle.h"
@@ -20,7 +19,8 @@ BuiltInTexts fixtureTexts()
                                "2\t5000\t\t\n"
                                "3\t0\t\t\n"
                                "1001\tHinweis\tNote\tOpmerking\n"
-                               "1302\tVersion:  %App.Major.%App.Minor.%App.Revision\tVersion:  %App.Major.%App.Minor.%App.Revision\t\n"
+                               "1302\tVersion:  %App.Major.%App.Minor.%App.Revision\tVersion:  "
+                               "%App.Major.%App.Minor.%App.Revision\t\n"
                                "1400\tZeile 1^L^LZeile 3\tLine 1^L^LLine 3\t\n"
                                "1401\t%xF1 von %xF2 (%AppCaption)\t%xF1 of %xF2\t\n"
                                "1402\t\tEnglish only\t\n"
@@ -127,7 +127,8 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QList<int> twice = all.merge(BuiltInTexts::parse(file.readAll()));
-            QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("%1 defines again: %2").arg(path).arg(twice.value(0))));
+            QVERIFY2(twice.isEmpty(),
+                     qPrintable(QStringLiteral("%1 defines again: %2").arg(path).arg(twice.value(0))));
         }
     }
 
@@ -141,8 +142,10 @@ private Q_SLOTS:
             filler.setPath(path);
             QVERIFY(filler.open());
             QVERIFY(ResourceDatabase::FillStrings(filler.db(), m_texts) > 0);
-            QVERIFY(Sql::exec(filler.db(), QStringLiteral("update STRINGS set L2 = 'Notice^Lplease' where ID = 1001")));
-            QVERIFY(Sql::exec(filler.db(), QStringLiteral("alter table STRINGS add column used INTEGER default 0")));
+            QVERIFY(Sql::exec(filler.db(),
+                              QStringLiteral("update STRINGS set L2 = 'Notice^Lplease' where ID = 1001")));
+            QVERIFY(Sql::exec(filler.db(),
+                              QStringLiteral("alter table STRINGS add column used INTEGER default 0")));
         }
 
         WorkstationSettings settings;
@@ -161,8 +164,12 @@ private Q_SLOTS:
 
         settings.textMode = 2;
         QCOMPARE(texts.LoadText(1302), QStringLiteral("[1302] Version:  ") + Version);
-        QCOMPARE(Sql::scalar(resource.db(), QStringLiteral("select used from STRINGS where ID = 1302")).toInt(), 1);
-        QCOMPARE(Sql::scalar(resource.db(), QStringLiteral("select used from STRINGS where ID = 1001")).toInt(), 0);
+        QCOMPARE(
+            Sql::scalar(resource.db(), QStringLiteral("select used from STRINGS where ID = 1302")).toInt(),
+            1);
+        QCOMPARE(
+            Sql::scalar(resource.db(), QStringLiteral("select used from STRINGS where ID = 1001")).toInt(),
+            0);
 
         // Option switched off while the mode is on: neither source answers.
         settings.textMode = 0;

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/TextOps.h"
 
 using namespace ruvo;
@@ -42,10 +41,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("backslashes") << "c:\\data\\\\\\" << "c:\\data";
-        QTest::newRow("slashes and blanks") << "  /srv/data///  " << "/srv/data";
-        QTest::newRow("nothing to trim") << "/srv/data" << "/srv/data";
-        QTest::newRow("only separators") << "\\\\" << "";
+        QTest::newRow("backslashes") << "c:\\data\\\\\\"
+                                     << "c:\\data";
+        QTest::newRow("slashes and blanks") << "  /srv/data///  "
+                                            << "/srv/data";
+        QTest::newRow("nothing to trim") << "/srv/data"
+                                         << "/srv/data";
+        QTest::newRow("only separators") << "\\\\"
+                                         << "";
     }
     void trimPath()
     {
@@ -79,12 +82,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("leading zeros") << "192.168.001.010" << "192.168.1.10";
-        QTest::newRow("empty") << "" << "0.0.0.0";
-        QTest::newRow("trailing zero in part") << "10.0.0.07" << "10.0.0.7";
-        QTest::newRow("missing parts") << "10.1" << "10.1.0.0";
-        QTest::newRow("junk") << "a.b.c.d" << "0.0.0.0";
-        QTest::newRow("no range check") << "300.1.1.1" << "300.1.1.1";
+        QTest::newRow("leading zeros") << "192.168.001.010"
+                                       << "192.168.1.10";
+        QTest::newRow("empty") << ""
+                               << "0.0.0.0";
+        QTest::newRow("trailing zero in part") << "10.0.0.07"
+                                               << "10.0.0.7";
+        QTest::newRow("missing parts") << "10.1"
+                                       << "10.1.0.0";
+        QTest::newRow("junk") << "a.b.c.d"
+                              << "0.0.0.0";
+        QTest::newRow("no range check") << "300.1.1.1"
+                                        << "300.1.1.1";
     }
     void normalizeIP()
     {
@@ -108,10 +117,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows") << "c:\\data\\ruvodat.mdb" << "c:\\data\\" << "ruvodat.mdb";
-        QTest::newRow("unix") << "/srv/data/ruvodat.db" << "/srv/data/" << "ruvodat.db";
-        QTest::newRow("question mark") << "?" << "" << "";
-        QTest::newRow("no separator") << "file.txt" << "file.txt" << "";
+        QTest::newRow("windows") << "c:\\data\\ruvodat.mdb"
+                                 << "c:\\data\\"
+                                 << "ruvodat.mdb";
+        QTest::newRow("unix") << "/srv/data/ruvodat.db"
+                              << "/srv/data/"
+                              << "ruvodat.db";
+        QTest::newRow("question mark") << "?"
+                                       << ""
+                                       << "";
+        QTest::newRow("no separator") << "file.txt"
+                                      << "file.txt"
+                                      << "";
     }
     void splitPath()
     {

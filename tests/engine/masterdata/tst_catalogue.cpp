@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "masterdata/Catalogue.h"
 #include "masterdata/FieldLists.h"
 #include "masterdata/FieldTypes.h"
@@ -20,8 +19,10 @@ const LocaleSeparators English{u'.', u'.'};
 
 QString textOf(int number)
 {
-    static const QHash<int, QString> texts{{1407, QStringLiteral("Artikel")}, {1605, QStringLiteral("00 : nicht ausgewählt")},
-                                           {1419, QStringLiteral("Ja")},      {1420, QStringLiteral("Nein")},
+    static const QHash<int, QString> texts{{1407, QStringLiteral("Artikel")},
+                                           {1605, QStringLiteral("00 : nicht ausgewählt")},
+                                           {1419, QStringLiteral("Ja")},
+                                           {1420, QStringLiteral("Nein")},
                                            {4527, QStringLiteral("Barcode EAN13")}};
     return texts.value(number, QString::number(number));
 }
@@ -73,20 +74,25 @@ private Q_SLOTS:
         m_master = std::make_unique<DatabaseHandle>(QStringLiteral("catalogue"));
         m_master->setPath(m_dir.filePath(QStringLiteral("master.db")));
         QVERIFY(m_master->createNew());
-        table(QStringLiteral("@table|D13\n@column|F1|Long\n@column|F2|Text|20\n@rows|F1|F2\n2|Käse\n1|Brot\n"));
-        table(QStringLiteral("@table|D04\n@column|Nr|Long\n@column|Text|Text|20\n@rows|Nr|Text\n1|Stck\n0|Gew\n"));
-        table(QStringLiteral("@table|D12\n@column|F0|Long\n@column|F1|Long\n@column|F2|Double\n@column|F3|Long\n"
-                             "@column|F4|Long\n@column|F5|Long\n@column|F6|Long\n@column|F7|Long\n@column|F8|Long\n"
-                             "@column|F9|Long\n@column|F10|Long\n@rows|F0|F1|F2|F3|F4|F5|F6|F7|F8|F9|F10\n"
-                             "1|1|7|700|1900|0|0|0|0|0|0\n1|2|19|700|1900|0|0|0|0|0|0\n"));
-        table(QStringLiteral("@table|D94\n@column|F1|Long\n@column|F2|Long\n@rows|F1|F2\n\\N|1419\n1|1420\n"));
+        table(
+            QStringLiteral("@table|D13\n@column|F1|Long\n@column|F2|Text|20\n@rows|F1|F2\n2|Käse\n1|Brot\n"));
+        table(QStringLiteral(
+            "@table|D04\n@column|Nr|Long\n@column|Text|Text|20\n@rows|Nr|Text\n1|Stck\n0|Gew\n"));
+        table(QStringLiteral(
+            "@table|D12\n@column|F0|Long\n@column|F1|Long\n@column|F2|Double\n@column|F3|Long\n"
+            "@column|F4|Long\n@column|F5|Long\n@column|F6|Long\n@column|F7|Long\n@column|F8|Long\n"
+            "@column|F9|Long\n@column|F10|Long\n@rows|F0|F1|F2|F3|F4|F5|F6|F7|F8|F9|F10\n"
+            "1|1|7|700|1900|0|0|0|0|0|0\n1|2|19|700|1900|0|0|0|0|0|0\n"));
+        table(
+            QStringLiteral("@table|D94\n@column|F1|Long\n@column|F2|Long\n@rows|F1|F2\n\\N|1419\n1|1420\n"));
     }
     void cleanupTestCase() { m_master.reset(); }
 
     void hiddenRowsShiftLaterIndexes()
     {
         // Row 2 is hidden, so row 3 is created as node 3 and row 4 names it as parent.
-        const QList<CatalogueNode> nodes{node(1, true, 1), node(2, false, 1), node(3, true, 2), node(4, true, 3)};
+        const QList<CatalogueNode> nodes{node(1, true, 1), node(2, false, 1), node(3, true, 2),
+                                         node(4, true, 3)};
         const QList<TreeNode> tree = Catalogue::buildTree(nodes, false);
         QCOMPARE(tree.size(), 3);
         QCOMPARE(tree[0].index, 2);
@@ -116,7 +122,8 @@ private Q_SLOTS:
 
     void fixedPairs()
     {
-        const QList<ListEntry> entries = FieldLists::fixedPairs(field(3, QStringLiteral("2;1407;3;kg;4;x"), 2), textOf);
+        const QList<ListEntry> entries =
+            FieldLists::fixedPairs(field(3, QStringLiteral("2;1407;3;kg;4;x"), 2), textOf);
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0].text, QStringLiteral("2  Artikel"));
         QCOMPARE(entries[1].text, QStringLiteral("3  kg"));
@@ -154,9 +161,12 @@ private Q_SLOTS:
     {
         QCOMPARE(FieldTypes::storedValue(field(37, {}, 14), QStringLiteral("4012345"), English).toString(),
                  QStringLiteral("00000004012345"));
-        QCOMPARE(FieldTypes::storedValue(field(29, {}, 10), QStringLiteral(" ab "), English).toString(), QStringLiteral("    ab"));
-        QCOMPARE(FieldTypes::storedValue(field(6), QStringLiteral("Text  \n"), English).toString(), QStringLiteral("Text "));
-        QCOMPARE(FieldTypes::displayText(field(5, QStringLiteral("fest  ")), 3, English), QStringLiteral("fest"));
+        QCOMPARE(FieldTypes::storedValue(field(29, {}, 10), QStringLiteral(" ab "), English).toString(),
+                 QStringLiteral("    ab"));
+        QCOMPARE(FieldTypes::storedValue(field(6), QStringLiteral("Text  \n"), English).toString(),
+                 QStringLiteral("Text "));
+        QCOMPARE(FieldTypes::displayText(field(5, QStringLiteral("fest  ")), 3, English),
+                 QStringLiteral("fest"));
         QCOMPARE(FieldTypes::displayText(field(28), 1407, English, textOf), QStringLiteral("Artikel"));
         QCOMPARE(FieldTypes::filterKey(45, u'8', English).character, QChar(u'5'));
         QCOMPARE(FieldTypes::filterKey(12, u'a', English).character, QChar(u'A'));
@@ -188,29 +198,36 @@ private Q_SLOTS:
         QCOMPARE(FieldLists::selectTableEntry(entries, params, QStringLiteral("7")), 0);
 
         // Text numbers of D94, and a missing key repeats the previous one.
-        const QList<ListEntry> yesNo = FieldLists::tableEntries(field(2, QStringLiteral("D94;1;0;0")), m_master->db(), {}, textOf);
+        const QList<ListEntry> yesNo =
+            FieldLists::tableEntries(field(2, QStringLiteral("D94;1;0;0")), m_master->db(), {}, textOf);
         QCOMPARE(yesNo.size(), 2);
         QCOMPARE(yesNo[0].text, QStringLiteral(" : Ja")); // the first row has no key to repeat
         QCOMPARE(yesNo[1].text, QStringLiteral("01 : Nein"));
 
-        const QList<ListEntry> rates = FieldLists::tableEntries(field(15, QStringLiteral("D12;2;1;0")), m_master->db(), {}, textOf);
+        const QList<ListEntry> rates =
+            FieldLists::tableEntries(field(15, QStringLiteral("D12;2;1;0")), m_master->db(), {}, textOf);
         QCOMPARE(rates[1].text, QStringLiteral("02 : 19.00"));
     }
 
     void vatAndTableChecks()
     {
-        const QList<ListEntry> vat = FieldLists::vatChecks(field(27, QStringLiteral("D12")), m_master->db(), u',');
+        const QList<ListEntry> vat =
+            FieldLists::vatChecks(field(27, QStringLiteral("D12")), m_master->db(), u',');
         QCOMPARE(vat.size(), 8);
         QCOMPARE(vat[0].text, QStringLiteral(" 07,00 %"));
         QCOMPARE(vat[1].text, QStringLiteral(" 19,00 %"));
         QCOMPARE(vat[1].value.toLongLong(), 2);
-        const QList<ListEntry> checks = FieldLists::tableChecks(field(24, QStringLiteral("D12; where F1 = 2;;3;00;100")), m_master->db());
+        const QList<ListEntry> checks =
+            FieldLists::tableChecks(field(24, QStringLiteral("D12; where F1 = 2;;3;00;100")), m_master->db());
         QCOMPARE(checks.size(), 1);
         QCOMPARE(checks[0].text, QStringLiteral("07"));
         // A statement in the catalogue may only read.
-        QVERIFY(FieldLists::tableChecks(field(24, QStringLiteral("D12; where 1; delete from D12;0;;0")), m_master->db()).isEmpty());
+        QVERIFY(FieldLists::tableChecks(field(24, QStringLiteral("D12; where 1; delete from D12;0;;0")),
+                                        m_master->db())
+                    .isEmpty());
         QCOMPARE(Sql::scalar(m_master->db(), QStringLiteral("select count(*) from D12")).toInt(), 2);
-        const QList<ListEntry> fixed = FieldLists::fixedChecks(field(21, QStringLiteral("1407;.;Extra"), 3), textOf);
+        const QList<ListEntry> fixed =
+            FieldLists::fixedChecks(field(21, QStringLiteral("1407;.;Extra"), 3), textOf);
         QCOMPARE(fixed[0].text, QStringLiteral("Artikel"));
         QVERIFY(!fixed[1].checkable);
         QCOMPARE(fixed[2].value.toLongLong(), 4);
@@ -218,7 +235,8 @@ private Q_SLOTS:
 
     void valueLists()
     {
-        const QList<ValueText> sections = ValueLists::valueList(QStringLiteral("D13"), m_master->db(), textOf);
+        const QList<ValueText> sections =
+            ValueLists::valueList(QStringLiteral("D13"), m_master->db(), textOf);
         QCOMPARE(sections.size(), 3);
         QCOMPARE(sections[0].text, QStringLiteral("?"));
         QCOMPARE(sections[1].text, QStringLiteral("Brot"));
@@ -236,12 +254,14 @@ private Q_SLOTS:
         const BoundQuery barcode = TableDescriptor::RecordQuery(QStringLiteral("D22"), QStringLiteral(" 7"));
         QCOMPARE(barcode.sql, QStringLiteral("select * from D22 where F1 = ?"));
         QCOMPARE(barcode.params, QVariantList{qlonglong(7)});
-        const BoundQuery labelField = TableDescriptor::RecordQuery(QStringLiteral("D16"), QStringLiteral("21"), QStringLiteral("3"));
+        const BoundQuery labelField =
+            TableDescriptor::RecordQuery(QStringLiteral("D16"), QStringLiteral("21"), QStringLiteral("3"));
         QCOMPARE(labelField.sql, QStringLiteral("select * from D16 where F1 = ? and F2 = ?"));
         QCOMPARE(TableDescriptor::RecordQuery(QStringLiteral("FIL"), QStringLiteral("1")).sql,
                  QStringLiteral("select * from FIL where StoreNo = ?"));
         // A key is a value, never a piece of the statement.
-        const BoundQuery odd = TableDescriptor::RecordQuery(QStringLiteral("D05"), QStringLiteral("1 or 1=1"));
+        const BoundQuery odd =
+            TableDescriptor::RecordQuery(QStringLiteral("D05"), QStringLiteral("1 or 1=1"));
         QCOMPARE(odd.params, QVariantList{QStringLiteral("1 or 1=1")});
         QVERIFY(TableDescriptor::RecordQuery(QStringLiteral("D77"), QStringLiteral("1")).isEmpty());
     }

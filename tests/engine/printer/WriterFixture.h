@@ -18,8 +18,8 @@ class WriterFixture
 public:
     WriterFixture()
         : m_master(QStringLiteral("fixture-master")), m_system(QStringLiteral("fixture-system")),
-          m_ansi(ruvo::CodePage::byNumber(1252)), m_oem(ruvo::CodePage::byNumber(850)), m_converter(m_ansi, m_oem),
-          m_out(&m_buffer, m_ansi)
+          m_ansi(ruvo::CodePage::byNumber(1252)), m_oem(ruvo::CodePage::byNumber(850)),
+          m_converter(m_ansi, m_oem), m_out(&m_buffer, m_ansi)
     {
         m_master.setPath(m_dir.filePath(QStringLiteral("master.db")));
         m_system.setPath(m_dir.filePath(QStringLiteral("system.db")));
@@ -29,9 +29,10 @@ public:
         // Test databases need no protection against power loss.
         ruvo::Sql::exec(m_master.db(), QStringLiteral("PRAGMA synchronous = OFF"));
         ruvo::Sql::exec(m_system.db(), QStringLiteral("PRAGMA synchronous = OFF"));
-        ruvo::Sql::exec(m_system.db(), QStringLiteral("create table output (version integer, \"table\" varchar(10), "
-                                                      "fieldnr integer, format integer, width integer, "
-                                                      "source varchar(5), separator varchar(10))"));
+        ruvo::Sql::exec(m_system.db(),
+                        QStringLiteral("create table output (version integer, \"table\" varchar(10), "
+                                       "fieldnr integer, format integer, width integer, "
+                                       "source varchar(5), separator varchar(10))"));
     }
 
     QSqlDatabase master() const { return m_master.db(); }
@@ -78,7 +79,8 @@ public:
     ruvo::SourceRows rows(const QString& sql)
     {
         ruvo::SourceRows rows;
-        rows.count = ruvo::Sql::scalar(master(), QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
+        rows.count =
+            ruvo::Sql::scalar(master(), QStringLiteral("select count(*) from (%1)").arg(sql)).toLongLong();
         rows.cursor = ruvo::RowCursor(master(), sql);
         return rows;
     }

@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
-
 #include "printer/ArticleLbsWriters.h"
 #include "printer/ArticleWriter.h"
 
@@ -48,16 +47,20 @@ private Q_SLOTS:
 
     void fixedBlock()
     {
-        article(QStringLiteral("F1|F2|F3|F4|F6|F5|F14|F15|F13"), QStringLiteral("42|Brot||1.5|3|2|Mehl|#0012Salz|Vom Bäcker"));
+        article(QStringLiteral("F1|F2|F3|F4|F6|F5|F14|F15|F13"),
+                QStringLiteral("42|Brot||1.5|3|2|Mehl|#0012Salz|Vom Bäcker"));
         const QStringList records = write(SendMode::Rs232);
         QCOMPARE(records.size(), 9);
-        QCOMPARE(records[0], filled(QStringLiteral("00L200M000042003Brot") + QString(20 + 48, u' ') + QStringLiteral("00000150")));
+        QCOMPARE(records[0], filled(QStringLiteral("00L200M000042003Brot") + QString(20 + 48, u' ') +
+                                    QStringLiteral("00000150")));
         QVERIFY2(records[1].startsWith(QStringLiteral("00L3000000422")), qPrintable(records[1]));
-        QCOMPARE(records[2], filled(QStringLiteral("00L4000000420") + QStringLiteral(" M e h l").leftJustified(48) +
-                                    QStringLiteral("0000421") + QStringLiteral("A0012  S a l z").leftJustified(48)));
+        QCOMPARE(records[2],
+                 filled(QStringLiteral("00L4000000420") + QStringLiteral(" M e h l").leftJustified(48) +
+                        QStringLiteral("0000421") + QStringLiteral("A0012  S a l z").leftJustified(48)));
         for (int i = 3; i <= 6; ++i)
             QVERIFY(records[i].startsWith(QStringLiteral("00L400000042%1").arg(2 * (i - 2))));
-        QCOMPARE(records[7], filled(QStringLiteral("00LU00000042") + QStringLiteral("Vom Bäcker").leftJustified(48)));
+        QCOMPARE(records[7],
+                 filled(QStringLiteral("00LU00000042") + QStringLiteral("Vom Bäcker").leftJustified(48)));
         // An empty long text still has its record: the end mark alone.
         QCOMPARE(records[8], filled(QStringLiteral("00X40000004201") + Esc));
         for (const QString& record : records)
@@ -80,7 +83,8 @@ private Q_SLOTS:
     {
         article(QStringLiteral("F1|F4|F14"), QStringLiteral("1|1|#0012"));
         const QStringList records = write(SendMode::Rs232, 2 | 4);
-        QVERIFY2(records[2].startsWith(QStringLiteral("00L4000000010A0012  ") + QChar(21) + QStringLiteral(" ") + QChar(24)),
+        QVERIFY2(records[2].startsWith(QStringLiteral("00L4000000010A0012  ") + QChar(21) +
+                                       QStringLiteral(" ") + QChar(24)),
                  qPrintable(records[2]));
     }
 
@@ -102,7 +106,8 @@ private Q_SLOTS:
         const QStringList records = write(SendMode::Rs232).mid(8);
         QCOMPARE(records.size(), pieces.size());
         for (int i = 0; i < pieces.size(); ++i)
-            QCOMPARE(records[i], filled(QStringLiteral("00X400000005%1").arg(i + 1, 2, 10, QLatin1Char('0')) + pieces[i]));
+            QCOMPARE(records[i], filled(QStringLiteral("00X400000005%1").arg(i + 1, 2, 10, QLatin1Char('0')) +
+                                        pieces[i]));
     }
 
     void articlesWithoutPriceStopTheExport()
@@ -111,7 +116,8 @@ private Q_SLOTS:
         article(QStringLiteral("F1|F4"), QStringLiteral("7|\\N"));
         article(QStringLiteral("F1|F4"), QStringLiteral("9|\\N"));
         const QStringList result = write(SendMode::Rs232);
-        QCOMPARE(result, QStringList{QStringLiteral("D05: these articles have no price and cannot be sent: 7, 9")});
+        QCOMPARE(result,
+                 QStringList{QStringLiteral("D05: these articles have no price and cannot be sent: 7, 9")});
     }
 
     void textLinesOfLbs()
@@ -128,8 +134,11 @@ private Q_SLOTS:
         const QStringList records = f->records();
         QCOMPARE(records.size(), 5); // article 2 has no first text line
         // The text piece is trimmed like every text of these records.
-        QCOMPARE(records[0], filled(QStringLiteral("XB000000011112") + QStringLiteral("Z u c k e r").leftJustified(112), 128));
-        QCOMPARE(records[4], filled(QStringLiteral("XB00000001506") + QStringLiteral("4") + QString(64, u' '), 128));
+        QCOMPARE(
+            records[0],
+            filled(QStringLiteral("XB000000011112") + QStringLiteral("Z u c k e r").leftJustified(112), 128));
+        QCOMPARE(records[4],
+                 filled(QStringLiteral("XB00000001506") + QStringLiteral("4") + QString(64, u' '), 128));
     }
 
     void ingredientRecordsOfLbs()
@@ -144,11 +153,13 @@ private Q_SLOTS:
         SourceRows rows = f->rows(QStringLiteral("select * from D05"));
         QVERIFY2(ArticleLbsWriters::OutputD05X(context, rows), qPrintable(f->out().error()));
         const QString key = QStringLiteral("0000121");
-        QCOMPARE(f->records(), (QStringList{filled(QStringLiteral("X200") + key + QStringLiteral("1") +
-                                                       QStringLiteral(" E i").leftJustified(48) + key + QStringLiteral("2") +
-                                                       QStringLiteral("0020").leftJustified(48),
-                                                   128),
-                                            filled(QStringLiteral("X200") + key + QStringLiteral("3") + QString(20, u' '), 128)}));
+        QCOMPARE(f->records(),
+                 (QStringList{
+                     filled(QStringLiteral("X200") + key + QStringLiteral("1") +
+                                QStringLiteral(" E i").leftJustified(48) + key + QStringLiteral("2") +
+                                QStringLiteral("0020").leftJustified(48),
+                            128),
+                     filled(QStringLiteral("X200") + key + QStringLiteral("3") + QString(20, u' '), 128)}));
     }
 };
 

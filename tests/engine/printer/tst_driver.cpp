@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "printer/OstracomFiles.h"
 #include "printer/ProgressText.h"
 #include "printer/TransferDriver.h"
@@ -122,8 +121,8 @@ private:
         if (finished.isEmpty())
             finished.wait(20000);
         QTest::qWait(100); // the program takes the last command after the driver is done
-        return {finished.value(0).value(0).value<TransferDriver::Outcome>(), driver.progress().text(), program.commands,
-                driver.step()};
+        return {finished.value(0).value(0).value<TransferDriver::Outcome>(), driver.progress().text(),
+                program.commands, driver.step()};
     }
 
 private Q_SLOTS:
@@ -172,7 +171,8 @@ private Q_SLOTS:
         QVERIFY(files.TestRx(&endLine));
         QVERIFY(endLine);
         const QString backup = files.BackupRX(dir.filePath(QStringLiteral("Backup")));
-        QVERIFY(QRegularExpression(QStringLiteral("/Backup/\\d{8}-\\d{6}/RX\\.TXT$")).match(backup).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("/Backup/\\d{8}-\\d{6}/RX\\.TXT$")).match(backup).hasMatch());
         QCOMPARE(readFile(backup), readFile(dir.filePath(QStringLiteral("rx.txt"))));
     }
 

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "printer/ArticleTexts.h"
 #include "printer/CodePage.h"
 #include "printer/Encoders.h"
@@ -62,7 +61,8 @@ private Q_SLOTS:
         // In the file, byte 0x84 (the printer's "ä") stands in second place.
         const QByteArray bytes = m_ansi.encode(field);
         QCOMPARE(bytes, QByteArray("K\x84se  "));
-        QCOMPARE(m_ansi.encode(TextField(QStringLiteral("Käse"), 6, false, nullptr)), QByteArray("K\xE4se  "));
+        QCOMPARE(m_ansi.encode(TextField(QStringLiteral("Käse"), 6, false, nullptr)),
+                 QByteArray("K\xE4se  "));
         // A character the printer lacks keeps its place as "?".
         QCOMPARE(m_ansi.encode(oem.convert(QStringLiteral("5€"))), QByteArray("5?"));
         QCOMPARE(m_ansi.encode(oem.convert(QStringLiteral("ÄÖÜß"))), QByteArray("\x8E\x99\x9A\xE1"));
@@ -100,13 +100,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("A1z") << "A1z" << "014250";
-        QTest::newRow("Y") << "Y" << "46";
-        QTest::newRow("Z") << "Z" << "47";
-        QTest::newRow("digits") << "7890" << "12131457";
-        QTest::newRow("letters") << "HIPQX" << "0816233138";
-        QTest::newRow("umlaut and blank") << "Ä " << "5050";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("A1z") << "A1z"
+                             << "014250";
+        QTest::newRow("Y") << "Y"
+                           << "46";
+        QTest::newRow("Z") << "Z"
+                           << "47";
+        QTest::newRow("digits") << "7890"
+                                << "12131457";
+        QTest::newRow("letters") << "HIPQX"
+                                 << "0816233138";
+        QTest::newRow("umlaut and blank") << "Ä "
+                                          << "5050";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void keyCodes()
     {
@@ -171,7 +178,8 @@ private Q_SLOTS:
         QTest::newRow("line break at 24")
             << QString(25, u'x') << false << false << QString(" x").repeated(24) + " x";
         QTest::newRow("code after 21 characters starts a line")
-            << QString(21, u'x') + "#0001" << false << false << QString(" x").repeated(21) + QString(6, u' ') + "A0001 ";
+            << QString(21, u'x') + "#0001" << false << false
+            << QString(" x").repeated(21) + QString(6, u' ') + "A0001 ";
     }
     void convIng2()
     {

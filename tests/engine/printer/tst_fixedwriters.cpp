@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
-
 #include "printer/FixedWriters.h"
 #include "printer/KeyRecords.h"
 
@@ -31,7 +30,10 @@ private:
     std::unique_ptr<WriterFixture> f;
 
     WriterContext context(SendMode mode, const QString& action) { return f->context(mode, action); }
-    SourceRows rows(const QString& table) { return f->rows(QStringLiteral("select * from %1 order by F1").arg(table)); }
+    SourceRows rows(const QString& table)
+    {
+        return f->rows(QStringLiteral("select * from %1 order by F1").arg(table));
+    }
 
 private Q_SLOTS:
     void init()
@@ -63,8 +65,9 @@ private Q_SLOTS:
         for (const QString& record : written)
             QCOMPARE(record.size(), 130);
         if (rows == 50) {
-            QCOMPARE(written[0], QStringLiteral("00LS0001Zeile") + QString(19, u' ') + QStringLiteral("02Zeile") +
-                                     QString(19, u' ') + QStringLiteral("03Zeile") + QString(19, u' ') +
+            QCOMPARE(written[0], QStringLiteral("00LS0001Zeile") + QString(19, u' ') +
+                                     QStringLiteral("02Zeile") + QString(19, u' ') +
+                                     QStringLiteral("03Zeile") + QString(19, u' ') +
                                      QStringLiteral("04Zeile") + QString(19, u' ') + QString(20, u'0'));
             QVERIFY(written[12].startsWith(QStringLiteral("00LS0049Zeile")));
             QVERIFY(written[12].endsWith(QString(72, u'0')));
@@ -88,7 +91,8 @@ private Q_SLOTS:
         SourceRows r = rows(QStringLiteral("D99"));
         QVERIFY(FixedWriters::OutputD99(c, r));
         const QString one = QString(QChar(1));
-        QCOMPARE(f->records(), QStringList{QStringLiteral("X9000012A") + one + one + QStringLiteral("BC") + one + QString(114, u' ')});
+        QCOMPARE(f->records(), QStringList{QStringLiteral("X9000012A") + one + one + QStringLiteral("BC") +
+                                           one + QString(114, u' ')});
     }
 
     void ingredientCodesFillingWholeRecords()
@@ -122,27 +126,33 @@ private Q_SLOTS:
     {
         QFETCH(int, length);
         QFETCH(QStringList, texts);
-        f->table(f->master(), QStringLiteral("@table|D30\n@rows|F1|F2|F3\n5|Salat|") + QString(length, u'x') + u'\n');
+        f->table(f->master(),
+                 QStringLiteral("@table|D30\n@rows|F1|F2|F3\n5|Salat|") + QString(length, u'x') + u'\n');
         WriterContext c = context(SendMode::Rs232, QStringLiteral("D30"));
         SourceRows r = rows(QStringLiteral("D30"));
         QVERIFY(FixedWriters::OutputD30(c, r, u'R'));
         const QStringList written = f->records();
         QCOMPARE(written.size(), texts.size());
-        QCOMPARE(written[0], filled(QStringLiteral("00R100R00501") + QStringLiteral("Salat").leftJustified(24) + texts[0]));
+        QCOMPARE(written[0], filled(QStringLiteral("00R100R00501") +
+                                    QStringLiteral("Salat").leftJustified(24) + texts[0]));
         if (texts.size() > 1)
             QCOMPARE(written[1], filled(QStringLiteral("00R100R00502") + texts[1]));
     }
 
     void barcodes()
     {
-        f->table(f->master(), QStringLiteral("@table~D22\n@rows~F1~F2~F3\n7~12~Preis  \n1~1~|1Preis\n9~5~nicht gesendet\n"), u'~');
+        f->table(
+            f->master(),
+            QStringLiteral("@table~D22\n@rows~F1~F2~F3\n7~12~Preis  \n1~1~|1Preis\n9~5~nicht gesendet\n"),
+            u'~');
         WriterContext c = context(SendMode::Lbs, QStringLiteral("D22"));
         SourceRows r = rows(QStringLiteral("D22"));
         QVERIFY(FixedWriters::OutputD22(c, r));
-        QCOMPARE(f->records(), (QStringList{QStringLiteral("Z8000100") + QChar(17) + QStringLiteral("Preis").leftJustified(128 - 9),
-                                           filled(QStringLiteral("Z800") + QStringLiteral("1100 "), 128),
-                                           QStringLiteral("Z8000003Preis").leftJustified(128),
-                                           filled(QStringLiteral("Z8001003") + QString(9, u' '), 128)}));
+        QCOMPARE(f->records(), (QStringList{QStringLiteral("Z8000100") + QChar(17) +
+                                                QStringLiteral("Preis").leftJustified(128 - 9),
+                                            filled(QStringLiteral("Z800") + QStringLiteral("1100 "), 128),
+                                            QStringLiteral("Z8000003Preis").leftJustified(128),
+                                            filled(QStringLiteral("Z8001003") + QString(9, u' '), 128)}));
     }
 
     void configurationEndsWithTheClock()
@@ -167,22 +177,28 @@ private Q_SLOTS:
         QVERIFY(FixedWriters::OutputD08(c, r));
         const QStringList written = f->records();
         QCOMPARE(written.size(), 2);
-        QCOMPARE(written[0].left(12 + 2 + 24), QStringLiteral("00C100M000123 ") + QStringLiteral("Meier").leftJustified(24));
-        QVERIFY(written[1].startsWith(QStringLiteral("00C20000012") + QString(12 + 12 + 24 + 24 + 20, u' ') + QStringLiteral("07")));
+        QCOMPARE(written[0].left(12 + 2 + 24),
+                 QStringLiteral("00C100M000123 ") + QStringLiteral("Meier").leftJustified(24));
+        QVERIFY(written[1].startsWith(QStringLiteral("00C20000012") + QString(12 + 12 + 24 + 24 + 20, u' ') +
+                                      QStringLiteral("07")));
     }
 
     void operatorsAndClock()
     {
         QCOMPARE(KeyRecords::operatorKeys(2, QStringLiteral("ANNA"), true),
                  (QList<int>{60, 56, 57, 12, 14, 57, 40, 45, 24, 43, 60, 1, 21, 21, 1, 60, 56, 60}));
-        QCOMPARE(KeyRecords::operatorKeys(2, QStringLiteral("anna"), true).mid(11, 4), (QList<int>{50, 50, 50, 50}));
+        QCOMPARE(KeyRecords::operatorKeys(2, QStringLiteral("anna"), true).mid(11, 4),
+                 (QList<int>{50, 50, 50, 50}));
         QCOMPARE(KeyRecords::operatorKeys(6, QStringLiteral("X"), false),
                  (QList<int>{60, 56, 57, 12, 14, 57, 40, 30, 11, 9, 60, 60, 56, 60}));
-        QCOMPARE(KeyRecords::clockKeys(QDateTime(QDate(2026, 12, 11), QTime(8, 5, 30))),
-                 (QList<int>{60, 56, 57, 12, 14, 57, 44, 42, 42, 42, 43, 43, 29, 57, 13, 57, 28, 44, 57, 56, 60}));
-        QCOMPARE(KeyRecords::keyRecord({1, 88}), filled(QStringLiteral("00KB00020188")) + QStringLiteral("\r\n"));
+        QCOMPARE(
+            KeyRecords::clockKeys(QDateTime(QDate(2026, 12, 11), QTime(8, 5, 30))),
+            (QList<int>{60, 56, 57, 12, 14, 57, 44, 42, 42, 42, 43, 43, 29, 57, 13, 57, 28, 44, 57, 56, 60}));
+        QCOMPARE(KeyRecords::keyRecord({1, 88}),
+                 filled(QStringLiteral("00KB00020188")) + QStringLiteral("\r\n"));
         QCOMPARE(KeyRecords::OutputX00(), QStringLiteral("00KB000202") + QString(120, u'0'));
-        QCOMPARE(KeyRecords::closingKeyRecord(), filled(QStringLiteral("00KB00025660")) + QStringLiteral("\r\n"));
+        QCOMPARE(KeyRecords::closingKeyRecord(),
+                 filled(QStringLiteral("00KB00025660")) + QStringLiteral("\r\n"));
 
         // Key records keep their address in every mode.
         f->table(f->master(), QStringLiteral("@table|D17\n@rows|F1|F2|F3\n2|ANNA|1\n3|BEN|0\n"));

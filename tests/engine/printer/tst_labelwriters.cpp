@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
-
 #include "printer/LabelWriters.h"
 
 #include <QBuffer>
@@ -41,7 +40,8 @@ private:
             tsv += QStringLiteral("%1|%2|%3|%4|1|5|1\n").arg(number).arg(i).arg(10 * i).arg(100 * i);
         tsv += QStringLiteral("%1|99|0|0|0|0|0\n").arg(number);
         f->table(f->master(), tsv);
-        f->table(f->master(), QStringLiteral("@table|D14\n@rows|F1|F2|F3|F4\n%1|Format|432|608\n").arg(number));
+        f->table(f->master(),
+                 QStringLiteral("@table|D14\n@rows|F1|F2|F3|F4\n%1|Format|432|608\n").arg(number));
     }
 
     QStringList writeFormats(SendMode mode)
@@ -69,10 +69,11 @@ private Q_SLOTS:
     {
         format(25, 3);
         const QStringList records = writeFormats(SendMode::Rs232);
-        QCOMPARE(records, (QStringList{filled(QStringLiteral("004R00A25030432")),
-                                       filled(QStringLiteral("00LR00A25") + QStringLiteral("0010100100105000000") +
-                                              QStringLiteral("0020200200105000000") +
-                                              QStringLiteral("0030300300105000000"))}));
+        QCOMPARE(records,
+                 (QStringList{filled(QStringLiteral("004R00A25030432")),
+                              filled(QStringLiteral("00LR00A25") + QStringLiteral("0010100100105000000") +
+                                     QStringLiteral("0020200200105000000") +
+                                     QStringLiteral("0030300300105000000"))}));
     }
 
     void sevenFieldsTakeTwoRecords()
@@ -98,7 +99,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("row");
         QTest::addColumn<QString>("entry");
         // F1, F2 field, F3, F4 X, F5 Y, F6 rotation, F7, F8, F9, F10, F11
-        QTest::newRow("logo") << QVariantList{25, 305, 0, 10, 200, 0, 12, 1, 0, 0, 0} << "0440100200012000000";
+        QTest::newRow("logo") << QVariantList{25, 305, 0, 10, 200, 0, 12, 1, 0, 0, 0}
+                              << "0440100200012000000";
         QTest::newRow("box") << QVariantList{25, 158, 0, 0, 0, 0, 0, 1, 100, 200, 3} << "1580000000200010003";
         QTest::newRow("line") << QVariantList{25, 157, 0, 5, 6, 0, 0, 1, 300, 2, 0} << "1570050006300000200";
         QTest::newRow("text") << QVariantList{25, 12, 0, 8, 16, 1, 7, 1, 0, 0, 0} << "0120080016107000000";
@@ -117,19 +119,23 @@ private Q_SLOTS:
         image.fill(Qt::white);
         for (int x = 0; x < 16; ++x)
             image.setPixel(x, 0, qRgb(249, 255, 255)); // one component below 250 is black
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("insert into D20 (F1, F2, F3, F4, F5) values (11, 'Logo', ?, 2, 16)"),
-                          {bitmap(image)}));
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("insert into D20 (F1, F2, F4, F5) values (12, 'leer', 0, 0)")));
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("insert into D20 (F1, F2, F4, F5) values (3, 'intern', 8, 8)")));
+        QVERIFY(Sql::exec(
+            f->master(), QStringLiteral("insert into D20 (F1, F2, F3, F4, F5) values (11, 'Logo', ?, 2, 16)"),
+            {bitmap(image)}));
+        QVERIFY(Sql::exec(f->master(),
+                          QStringLiteral("insert into D20 (F1, F2, F4, F5) values (12, 'leer', 0, 0)")));
+        QVERIFY(Sql::exec(f->master(),
+                          QStringLiteral("insert into D20 (F1, F2, F4, F5) values (3, 'intern', 8, 8)")));
         WriterContext context = f->context(SendMode::Rs232, QStringLiteral("D20"));
         QVERIFY(LabelWriters::OutputD20(context));
-        QCOMPARE(f->records(), (QStringList{filled(QStringLiteral("00L000000020020")),
-                                            filled(QStringLiteral("00LD00000002FFFF0000")),
-                                            filled(QStringLiteral("00L000010020020")),
-                                            filled(QStringLiteral("00LD00010002FFFF0000")),
-                                            filled(QStringLiteral("00L000020000000")),
-                                            QStringLiteral("00L000000000001"), QStringLiteral("00L000010000001"),
-                                            QStringLiteral("00L000020000001"), QStringLiteral("00L000030000001")}));
+        QCOMPARE(f->records(),
+                 (QStringList{filled(QStringLiteral("00L000000020020")),
+                              filled(QStringLiteral("00LD00000002FFFF0000")),
+                              filled(QStringLiteral("00L000010020020")),
+                              filled(QStringLiteral("00LD00010002FFFF0000")),
+                              filled(QStringLiteral("00L000020000000")), QStringLiteral("00L000000000001"),
+                              QStringLiteral("00L000010000001"), QStringLiteral("00L000020000001"),
+                              QStringLiteral("00L000030000001")}));
     }
 
     void wideLogoData()

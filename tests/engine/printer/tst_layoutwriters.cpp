@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
-
 #include "printer/LayoutWriters.h"
 
 using namespace ruvo;
@@ -15,7 +14,9 @@ QString filled(const QString& text, int length = 130)
 // A table of n rows: F1 = 1 .. n, F2 a name, F3 a status code.
 QString numberedRows(const QString& table, int n)
 {
-    QString tsv = QStringLiteral("@table|%1\n@column|F1|Long\n@column|F2|Text|20\n@column|F3|Long\n@rows|F1|F2|F3\n").arg(table);
+    QString tsv =
+        QStringLiteral("@table|%1\n@column|F1|Long\n@column|F2|Text|20\n@column|F3|Long\n@rows|F1|F2|F3\n")
+            .arg(table);
     for (int i = 1; i <= n; ++i)
         tsv += QStringLiteral("%1|Name %1|%2\n").arg(i).arg(i % 5);
     return tsv;
@@ -31,8 +32,10 @@ private Q_SLOTS:
     void vatRates()
     {
         WriterFixture f;
-        f.table(f.master(), QStringLiteral("@table|D12\n@column|F0|Long\n@column|F1|Long\n@column|F2|Double\n@column|F3|Long\n"
-                                           "@rows|F0|F1|F2|F3\n1|1|7|1\n1|2|19|2\n1|3|0.125|\\N\n"));
+        f.table(f.master(),
+                QStringLiteral(
+                    "@table|D12\n@column|F0|Long\n@column|F1|Long\n@column|F2|Double\n@column|F3|Long\n"
+                    "@rows|F0|F1|F2|F3\n1|1|7|1\n1|2|19|2\n1|3|0.125|\\N\n"));
         f.layout(QStringLiteral("D12"), 1, 0, 2, QStringLiteral("1"));
         f.layout(QStringLiteral("D12"), 2, 3, 6, QStringLiteral("2"));
         f.layout(QStringLiteral("D12"), 3, 32, 2, QStringLiteral("3"));
@@ -42,13 +45,16 @@ private Q_SLOTS:
             QVERIFY(LayoutWriters::OutputD12(context, rows));
         }
         const QString fields = QStringLiteral("01000700000200190001030000120000");
-        QCOMPARE(f.records(), (QStringList{filled(QStringLiteral("00Z600") + fields), filled(QStringLiteral("Z600") + fields, 128)}));
+        QCOMPARE(f.records(), (QStringList{filled(QStringLiteral("00Z600") + fields),
+                                           filled(QStringLiteral("Z600") + fields, 128)}));
     }
 
     void constantsAndTexts()
     {
         WriterFixture f;
-        f.table(f.master(), QStringLiteral("@table|D03\n@column|F1|Long\n@column|F2|Text|30\n@rows|F1|F2\n1|Käse\n2|\\N\n"));
+        f.table(
+            f.master(),
+            QStringLiteral("@table|D03\n@column|F1|Long\n@column|F2|Text|30\n@rows|F1|F2\n1|Käse\n2|\\N\n"));
         f.layout(QStringLiteral("D03"), 1, 10, 5, QStringLiteral("-"));
         f.layout(QStringLiteral("D03"), 2, 1, 6, QStringLiteral("1"));
         f.layout(QStringLiteral("D03"), 3, 1, 2, QStringLiteral("-"));
@@ -57,9 +63,10 @@ private Q_SLOTS:
         QVERIFY(LayoutWriters::OutputD03(context, rows));
         // The printer's code page for the text; a Null text is blanks even then.
         const QString kaese = QStringLiteral("K") + QChar(0x201E) + QStringLiteral("se  ");
-        QCOMPARE(f.records(), QStringList{filled(QStringLiteral("Z300+00000") + kaese + QStringLiteral("  +00000") +
-                                                     QString(6, u' ') + QStringLiteral("  "),
-                                                 128)});
+        QCOMPARE(f.records(),
+                 QStringList{filled(QStringLiteral("Z300+00000") + kaese + QStringLiteral("  +00000") +
+                                        QString(6, u' ') + QStringLiteral("  "),
+                                    128)});
     }
 
     void sectionsRunningNumbersAndCodes()
@@ -84,7 +91,8 @@ private Q_SLOTS:
         WriterContext context = f.context(SendMode::Rs232, QStringLiteral("D13"));
         SourceRows rows = f.rows(QStringLiteral("select * from D13 order by F1"));
         QVERIFY(LayoutWriters::OutputD13(context, rows));
-        QCOMPARE(f.text(), QStringLiteral(";;") + filled(QStringLiteral("00Z1000102")) + QStringLiteral("\r\n"));
+        QCOMPARE(f.text(),
+                 QStringLiteral(";;") + filled(QStringLiteral("00Z1000102")) + QStringLiteral("\r\n"));
     }
 
     void lineBreakSeparatorStaysInsideTheRecord()
@@ -112,9 +120,13 @@ private Q_SLOTS:
     void keyboardEntries()
     {
         WriterFixture f;
-        QString tsv = QStringLiteral("@table|D01\n@column|F0|Long\n@column|F1|Long\n@column|Key|Long\n@column|Parameter|Long\n@rows|F0|F1|Key|Parameter\n");
+        QString tsv = QStringLiteral("@table|D01\n@column|F0|Long\n@column|F1|Long\n@column|Key|Long\n@"
+                                     "column|Parameter|Long\n@rows|F0|F1|Key|Parameter\n");
         for (int i = 1; i <= 32; ++i)
-            tsv += QStringLiteral("1|%1|%2|%3\n").arg(i).arg(100 + i).arg(i == 3 ? QStringLiteral("\\N") : QString::number(500 + i));
+            tsv += QStringLiteral("1|%1|%2|%3\n")
+                       .arg(i)
+                       .arg(100 + i)
+                       .arg(i == 3 ? QStringLiteral("\\N") : QString::number(500 + i));
         f.table(f.master(), tsv);
         f.layout(QStringLiteral("D01"), 1, 34, 2, QStringLiteral("0"));
         f.layout(QStringLiteral("D01"), 2, 2, 3, QStringLiteral("1")); // F1, in the second pass Parameter
@@ -138,9 +150,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("mode the writer does not know") << 3 << "1" << "format 3 is not allowed";
-        QTest::newRow("not a number") << 0 << "abc" << "is not a number";
-        QTest::newRow("beyond 16 bits") << 0 << "70000" << "too large";
+        QTest::newRow("mode the writer does not know") << 3 << "1"
+                                                       << "format 3 is not allowed";
+        QTest::newRow("not a number") << 0 << "abc"
+                                      << "is not a number";
+        QTest::newRow("beyond 16 bits") << 0 << "70000"
+                                        << "too large";
     }
     void refusesBadData()
     {
@@ -153,7 +168,8 @@ private Q_SLOTS:
         WriterContext context = f.context(SendMode::Rs232, QStringLiteral("D13"));
         SourceRows rows = f.rows(QStringLiteral("select * from D13"));
         QVERIFY(!LayoutWriters::OutputD13(context, rows));
-        QVERIFY2(f.out().error().startsWith(QStringLiteral("D13, row ") + value), qPrintable(f.out().error()));
+        QVERIFY2(f.out().error().startsWith(QStringLiteral("D13, row ") + value),
+                 qPrintable(f.out().error()));
         QVERIFY2(f.out().error().contains(message), qPrintable(f.out().error()));
         QCOMPARE(f.text(), QString());
     }

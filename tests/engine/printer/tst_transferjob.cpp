@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
-
 #include "printer/ChangeMarks.h"
 #include "printer/TransferJob.h"
 
@@ -16,7 +15,8 @@ private:
     std::unique_ptr<WriterFixture> f;
     QTemporaryDir m_dir;
 
-    TransferResult run(const QStringList& actions, SendMode mode = SendMode::Rs232, const ProgressCallback& progress = {})
+    TransferResult run(const QStringList& actions, SendMode mode = SendMode::Rs232,
+                       const ProgressCallback& progress = {})
     {
         TransferJob job(f->master(), f->system(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
         TransferRequest request;
@@ -47,15 +47,17 @@ private Q_SLOTS:
         f->layout(QStringLiteral("D12"), 1, 0, 2, QStringLiteral("1"));
         f->layout(QStringLiteral("D13"), 1, 0, 2, QStringLiteral("0"));
         f->layout(QStringLiteral("D03"), 1, 1, 14, QStringLiteral("1"));
-        f->table(f->master(), QStringLiteral("@table|D05\n@rows|F1|F2|F4|F31|Update\n1|Brot|2.5|0|1\n2|Milch|0.99|0|0\n"
-                                             "3|Alt|1|1|1\n"));
+        f->table(f->master(),
+                 QStringLiteral("@table|D05\n@rows|F1|F2|F4|F31|Update\n1|Brot|2.5|0|1\n2|Milch|0.99|0|0\n"
+                                "3|Alt|1|1|1\n"));
         QFile::remove(path());
     }
     void cleanup() { f.reset(); }
 
     void actionsInOrder()
     {
-        const TransferResult result = run({QStringLiteral("D12"), QStringLiteral("D13"), QStringLiteral("D99x")});
+        const TransferResult result =
+            run({QStringLiteral("D12"), QStringLiteral("D13"), QStringLiteral("D99x")});
         QVERIFY2(result.ok, qPrintable(result.error));
         const QList<QByteArray> lines = file().split('\n');
         QVERIFY(lines[0].startsWith("00Z600"));
@@ -91,7 +93,8 @@ private Q_SLOTS:
         oldFile();
         const TransferResult result = run({QStringLiteral("D12"), QStringLiteral("D03")});
         QVERIFY(!result.ok);
-        QVERIFY2(result.error.startsWith(QStringLiteral("D03, row 17: the record 00Z30040... is 132 characters long")),
+        QVERIFY2(result.error.startsWith(
+                     QStringLiteral("D03, row 17: the record 00Z30040... is 132 characters long")),
                  qPrintable(result.error));
         QCOMPARE(file(), QByteArray("old"));
         QVERIFY(result.deliveredKeys.isEmpty());
@@ -109,7 +112,8 @@ private Q_SLOTS:
     void cancelled()
     {
         oldFile();
-        const TransferResult result = run({QStringLiteral("D05")}, SendMode::Rs232, [](qint64, qint64) { return false; });
+        const TransferResult result =
+            run({QStringLiteral("D05")}, SendMode::Rs232, [](qint64, qint64) { return false; });
         QVERIFY(!result.ok);
         QCOMPARE(result.error, QStringLiteral("cancelled"));
         QCOMPARE(file(), QByteArray("old"));
@@ -119,9 +123,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("two dots") << "/srv/Daten.v2.dat" << "/srv/Daten.dat";
-        QTest::newRow("no suffix") << "/srv/Daten" << "/srv/Daten.dat";
-        QTest::newRow("dot in a folder") << "/srv/a.b/Daten.txt" << "/srv/a.b/Daten.dat";
+        QTest::newRow("two dots") << "/srv/Daten.v2.dat"
+                                  << "/srv/Daten.dat";
+        QTest::newRow("no suffix") << "/srv/Daten"
+                                   << "/srv/Daten.dat";
+        QTest::newRow("dot in a folder") << "/srv/a.b/Daten.txt"
+                                         << "/srv/a.b/Daten.dat";
     }
     void exportFileName()
     {
@@ -134,8 +141,10 @@ private Q_SLOTS:
     {
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'")));
         QVERIFY(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"), {1}));
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1")).toString(),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            Sql::scalar(f->master(), QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1"))
+                .toString(),
+            QStringLiteral("3"));
         QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt(), 0);
     }
 };

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/AppContext.h"
 #include "frame/SettingsFile.h"
 #include "store/Databases.h"
@@ -97,7 +96,9 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("data/") + QLatin1String(name))));
         for (const char* name : {"WS", "Backup", "Office", "Reports", "LanData", "Ostracom"})
             QVERIFY(QFileInfo(home.filePath(QLatin1String(name))).isDir());
-        const QByteArray before = QFile(home.filePath(QStringLiteral("WS/till-1/ruvo.ini"))).exists() ? QByteArray("x") : QByteArray();
+        const QByteArray before = QFile(home.filePath(QStringLiteral("WS/till-1/ruvo.ini"))).exists()
+                                      ? QByteArray("x")
+                                      : QByteArray();
         QVERIFY(!before.isEmpty());
 
         const Installation::Result second = installation.create(false, {});
@@ -106,7 +107,8 @@ private Q_SLOTS:
 
         AppContext context(home.path(), {}, QStringLiteral("till-1"));
         QVERIFY(context.settings().dataPathValid);
-        QCOMPARE(context.settings().dataFolder, QDir::toNativeSeparators(home.filePath(QStringLiteral("data"))) + QDir::separator());
+        QCOMPARE(context.settings().dataFolder,
+                 QDir::toNativeSeparators(home.filePath(QStringLiteral("data"))) + QDir::separator());
         context.databases().OpenDatabases(context.settings(), {});
         QVERIFY(context.settings().dataPathValid);
         QVERIFY(context.databases().system().isOpen());
@@ -114,7 +116,8 @@ private Q_SLOTS:
 
         // The resource database was filled from the built-in texts.
         QVERIFY(context.databases().resource().open());
-        QCOMPARE(Sql::scalar(context.databases().resource().db(), QStringLiteral("select L2 from STRINGS where ID = ?"), {1001})
+        QCOMPARE(Sql::scalar(context.databases().resource().db(),
+                             QStringLiteral("select L2 from STRINGS where ID = ?"), {1001})
                      .toString(),
                  QStringLiteral("Note"));
     }

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "frame/BuiltInTexts.h"
 #include "frame/TextOps.h"
 #include "masterdata/Catalogue.h"
@@ -77,7 +76,8 @@ private Q_SLOTS:
 
     void masterAtVersion12()
     {
-        QCOMPARE(Sql::scalar(m_databases.master().db(), QStringLiteral("select Version from XUP")).toInt(), 12);
+        QCOMPARE(Sql::scalar(m_databases.master().db(), QStringLiteral("select Version from XUP")).toInt(),
+                 12);
     }
 
     void columnOrder_data()
@@ -112,24 +112,29 @@ private Q_SLOTS:
 
     void systemTables()
     {
-        for (const char* table : {"data", "field", "output", "AKT", "LabelDef", "D16x", "keyboard", "DefD01", "report",
-                                  "reportdefs", "cleanup", "import"}) {
+        for (const char* table : {"data", "field", "output", "AKT", "LabelDef", "D16x", "keyboard", "DefD01",
+                                  "report", "reportdefs", "cleanup", "import"}) {
             QVERIFY2(Sql::scalar(m_databases.system().db(), QStringLiteral("select count(*) from ") +
                                                                 Sql::quoteIdentifier(QLatin1String(table)))
                              .toInt() > 0,
                      table);
         }
-        QCOMPARE(Sql::scalar(m_databases.system().db(), QStringLiteral("select count(*) from LabelDef")).toInt(), 320);
-        QCOMPARE(Sql::scalar(m_databases.system().db(), QStringLiteral("select count(*) from D16x")).toInt(), 100);
-        QCOMPARE(column(m_databases.sales().db(), QStringLiteral("select Tabelle from SETI order by Tabelle")),
-                 (QStringList{"T01", "T02", "Z01", "Z02", "Z03", "Z04"}));
+        QCOMPARE(
+            Sql::scalar(m_databases.system().db(), QStringLiteral("select count(*) from LabelDef")).toInt(),
+            320);
+        QCOMPARE(Sql::scalar(m_databases.system().db(), QStringLiteral("select count(*) from D16x")).toInt(),
+                 100);
+        QCOMPARE(
+            column(m_databases.sales().db(), QStringLiteral("select Tabelle from SETI order by Tabelle")),
+            (QStringList{"T01", "T02", "Z01", "Z02", "Z03", "Z04"}));
     }
 
     void layoutsUseTheirWritersModesAndFit()
     {
         const QSqlDatabase system = m_databases.system().db();
         const QSqlDatabase master = m_databases.master().db();
-        const QStringList names = column(system, QStringLiteral("select distinct \"table\" from output where version = 1"));
+        const QStringList names =
+            column(system, QStringLiteral("select distinct \"table\" from output where version = 1"));
         QVERIFY(names.size() >= 11);
         for (const QString& name : names) {
             LayoutWriter writer;
@@ -138,10 +143,13 @@ private Q_SLOTS:
             int sourceColumns = int(Sql::columnNames(master, name.left(3)).size());
             for (const LayoutRow& row : layout.rows) {
                 QVERIFY2(acceptsMode(writer, row.mode, row.constant),
-                         qPrintable(QStringLiteral("%1 field %2 mode %3").arg(name).arg(row.fieldnr).arg(row.mode)));
+                         qPrintable(
+                             QStringLiteral("%1 field %2 mode %3").arg(name).arg(row.fieldnr).arg(row.mode)));
                 const int extra = writer == LayoutWriter::D01 && row.mode == 2 ? 2 : 0; // the second pass
-                QVERIFY2(row.constant || row.source + extra < sourceColumns,
-                         qPrintable(QStringLiteral("%1 field %2 source %3").arg(name).arg(row.fieldnr).arg(row.source)));
+                QVERIFY2(
+                    row.constant || row.source + extra < sourceColumns,
+                    qPrintable(
+                        QStringLiteral("%1 field %2 source %3").arg(name).arg(row.fieldnr).arg(row.source)));
             }
             // Length without the address: the record code and the rows a record takes.
             int length = 0;
@@ -153,7 +161,8 @@ private Q_SLOTS:
                 length = 4 + 8 * rowWidth(layout);
                 break;
             case LayoutWriter::D12:
-                length = 4 + Sql::scalar(master, QStringLiteral("select count(*) from D12")).toInt() * rowWidth(layout);
+                length = 4 + Sql::scalar(master, QStringLiteral("select count(*) from D12")).toInt() *
+                                 rowWidth(layout);
                 break;
             case LayoutWriter::D13:
             case LayoutWriter::D15:
@@ -180,13 +189,15 @@ private Q_SLOTS:
                 break;
             }
             }
-            QVERIFY2(length <= 128, qPrintable(QStringLiteral("%1 makes records of %2 characters").arg(name).arg(length)));
+            QVERIFY2(length <= 128,
+                     qPrintable(QStringLiteral("%1 makes records of %2 characters").arg(name).arg(length)));
         }
     }
 
     void fieldRowsAddressExistingColumns()
     {
-        QSqlQuery query = Sql::select(m_databases.system().db(), QStringLiteral("select \"table\", fieldnr, dbfname from field"));
+        QSqlQuery query = Sql::select(m_databases.system().db(),
+                                      QStringLiteral("select \"table\", fieldnr, dbfname from field"));
         int rows = 0;
         DatabaseHandle resource(QStringLiteral("check"));
         resource.setPath(m_databases.resource().path());
@@ -201,7 +212,8 @@ private Q_SLOTS:
             else if (table == QLatin1String("STRINGS"))
                 db = resource.db();
             const QStringList columns = Sql::columnNames(db, table);
-            QVERIFY2(fieldnr >= 1 && fieldnr <= columns.size(), qPrintable(QStringLiteral("%1 field %2").arg(table).arg(fieldnr)));
+            QVERIFY2(fieldnr >= 1 && fieldnr <= columns.size(),
+                     qPrintable(QStringLiteral("%1 field %2").arg(table).arg(fieldnr)));
             QCOMPARE(columns[fieldnr - 1], query.value(2).toString());
         }
         QVERIFY(rows > 300);
@@ -218,14 +230,18 @@ private Q_SLOTS:
         numbers << column(system, QStringLiteral("select Description from import"));
         numbers << column(system, QStringLiteral("select F3 from LabelDef where F3 > 0"));
         numbers << column(m_databases.master().db(), QStringLiteral("select F2 from D94"));
-        for (const QString& btext : column(system, QStringLiteral("select btext from field where btext <> ''")))
+        for (const QString& btext :
+             column(system, QStringLiteral("select btext from field where btext <> ''")))
             numbers << GetField(btext, QStringLiteral(";"), 1);
-        for (const QString& link : column(system, QStringLiteral("select LinkItem from field where Button <> 0")))
+        for (const QString& link :
+             column(system, QStringLiteral("select LinkItem from field where Button <> 0")))
             numbers << link;
-        QSqlQuery lists = Sql::select(system, QStringLiteral("select Type, flag from field where Type in (3, 21)"));
+        QSqlQuery lists =
+            Sql::select(system, QStringLiteral("select Type, flag from field where Type in (3, 21)"));
         while (lists.next()) {
             const QStringList parts = lists.value(1).toString().split(u';');
-            for (int i = lists.value(0).toInt() == 3 ? 1 : 0; i < parts.size(); i += lists.value(0).toInt() == 3 ? 2 : 1)
+            for (int i = lists.value(0).toInt() == 3 ? 1 : 0; i < parts.size();
+                 i += lists.value(0).toInt() == 3 ? 2 : 1)
                 numbers << parts[i];
         }
         const BuiltInTexts& texts = BuiltInTexts::shipped();
@@ -236,7 +252,8 @@ private Q_SLOTS:
             if (!ok || number <= 0)
                 continue;
             ++checked;
-            QVERIFY2(texts.contains(number) && texts.contains(number + 5000), qPrintable(QString::number(number)));
+            QVERIFY2(texts.contains(number) && texts.contains(number + 5000),
+                     qPrintable(QString::number(number)));
         }
         QVERIFY(checked > 500);
     }
@@ -248,7 +265,8 @@ private Q_SLOTS:
             const QList<TreeNode> tree = Catalogue::buildTree(nodes, multiPrinter);
             QVERIFY(tree.size() > 10);
             for (const TreeNode& node : tree)
-                QCOMPARE(node.parent, node.node.parentIndex); // every parent index names a node created before
+                QCOMPARE(node.parent,
+                         node.node.parentIndex); // every parent index names a node created before
         }
     }
 
@@ -256,11 +274,16 @@ private Q_SLOTS:
     {
         const QSqlDatabase master = m_databases.master().db();
         QVERIFY(Sql::scalar(master, QStringLiteral("select count(*) from D05")).toInt() >= 25);
-        QCOMPARE(Sql::scalar(master, QStringLiteral("select count(*) from D05 where \"Update\" <> 1")).toInt(), 0);
+        QCOMPARE(
+            Sql::scalar(master, QStringLiteral("select count(*) from D05 where \"Update\" <> 1")).toInt(), 0);
         QVERIFY(Sql::scalar(master, QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt() != 0);
-        QVERIFY(!Sql::scalar(master, QStringLiteral("select F3 from D20 where F1 = 11")).toByteArray().isEmpty());
-        QVERIFY(Sql::scalar(master, QStringLiteral("select count(*) from D16 where F1 in (21, 22)")).toInt() > 0);
-        QVERIFY(Sql::scalar(master, QStringLiteral("select count(*) from D05 where F14 like '%#00%'")).toInt() > 0);
+        QVERIFY(
+            !Sql::scalar(master, QStringLiteral("select F3 from D20 where F1 = 11")).toByteArray().isEmpty());
+        QVERIFY(Sql::scalar(master, QStringLiteral("select count(*) from D16 where F1 in (21, 22)")).toInt() >
+                0);
+        QVERIFY(
+            Sql::scalar(master, QStringLiteral("select count(*) from D05 where F14 like '%#00%'")).toInt() >
+            0);
     }
 };
 

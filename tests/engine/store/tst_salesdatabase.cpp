@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "store/DatabaseHandle.h"
 #include "store/SalesDatabase.h"
 #include "store/Sql.h"
@@ -14,7 +13,8 @@ namespace {
 QStringList columnsOf(const QSqlDatabase& db, const QString& table)
 {
     QStringList columns;
-    QSqlQuery query = Sql::select(db, QStringLiteral("select name, type, dflt_value from pragma_table_info(?)"), {table});
+    QSqlQuery query =
+        Sql::select(db, QStringLiteral("select name, type, dflt_value from pragma_table_info(?)"), {table});
     while (query.next()) {
         QString column = query.value(0).toString() + u' ' + query.value(1).toString();
         if (!query.value(2).isNull())
@@ -28,7 +28,8 @@ QStringList pairs(const QString& letters, const QString& type)
 {
     QStringList columns;
     for (QChar letter : letters)
-        columns << letter + QStringLiteral("1 ") + type + QStringLiteral(" 0") << letter + QStringLiteral("2 ") + type + QStringLiteral(" 0");
+        columns << letter + QStringLiteral("1 ") + type + QStringLiteral(" 0")
+                << letter + QStringLiteral("2 ") + type + QStringLiteral(" 0");
     return columns;
 }
 
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         const QStringList totals = QStringList{"Date DATETIME"} + pairs("ABCDEFGH", "DOUBLE");
-        const QStringList articles{"Date DATETIME", "Code INTEGER 0", "Name VARCHAR(50)", "Type INTEGER 0",
+        const QStringList articles{"Date DATETIME",   "Code INTEGER 0",  "Name VARCHAR(50)", "Type INTEGER 0",
                                    "Weight DOUBLE 0", "Amount DOUBLE 0", "Items INTEGER 0"};
         QTest::newRow("SETI") << "SETI" << QStringList{"Tabelle VARCHAR(10)", "Felder VARCHAR(250)"};
         QTest::newRow("T01") << "T01" << totals;
@@ -52,11 +53,12 @@ private Q_SLOTS:
         QTest::newRow("Z01") << "Z01" << totals;
         QTest::newRow("Z02") << "Z02" << articles;
         QTest::newRow("Z03") << "Z03"
-                             << QStringList{"Date DATETIME", "Operator INTEGER 0", "Name VARCHAR(50)"} + pairs("ABC", "DOUBLE") +
-                                    pairs("DEF", "FLOAT");
+                             << QStringList{"Date DATETIME", "Operator INTEGER 0", "Name VARCHAR(50)"} +
+                                    pairs("ABC", "DOUBLE") + pairs("DEF", "FLOAT");
         QStringList z04{"Date DATETIME"};
         for (int i = 1; i <= 5; ++i)
-            z04 << QStringLiteral("Percent%1 VARCHAR(50)").arg(i) << QStringLiteral("Value%1 DOUBLE 0").arg(i);
+            z04 << QStringLiteral("Percent%1 VARCHAR(50)").arg(i)
+                << QStringLiteral("Value%1 DOUBLE 0").arg(i);
         QTest::newRow("Z04") << "Z04" << z04;
     }
     void tables()
@@ -70,10 +72,19 @@ private Q_SLOTS:
         handle.setPath(path);
         QVERIFY(handle.open());
         QCOMPARE(columnsOf(handle.db(), table), columns);
-        QCOMPARE(Sql::scalar(handle.db(), QStringLiteral("select count(*) from ") + Sql::quoteIdentifier(table)).toInt(), 0);
-        QCOMPARE(Sql::scalar(handle.db(), QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toInt(), 7);
+        QCOMPARE(
+            Sql::scalar(handle.db(), QStringLiteral("select count(*) from ") + Sql::quoteIdentifier(table))
+                .toInt(),
+            0);
+        QCOMPARE(Sql::scalar(handle.db(),
+                             QStringLiteral("select count(*) from sqlite_master where type = 'table'"))
+                     .toInt(),
+                 7);
         // Nothing else in the file: the sales tables have no index.
-        QCOMPARE(Sql::scalar(handle.db(), QStringLiteral("select count(*) from sqlite_master where type = 'index'")).toInt(), 0);
+        QCOMPARE(Sql::scalar(handle.db(),
+                             QStringLiteral("select count(*) from sqlite_master where type = 'index'"))
+                     .toInt(),
+                 0);
     }
 
     void messages()
@@ -100,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(!SalesDatabase::Create_Sales_Database(unreachable, sink));
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].caption, QStringLiteral("RUVO-database error"));
-        QVERIFY2(shown[0].text.contains(QLatin1String(" occured for database'RUVO' in module 'Create_Sales_Database':\r\n\r\n")),
+        QVERIFY2(shown[0].text.contains(
+                     QLatin1String(" occured for database'RUVO' in module 'Create_Sales_Database':\r\n\r\n")),
                  qPrintable(shown[0].text));
         QCOMPARE(shown[1].icon, UserMessage::Icon::Error);
         QCOMPARE(shown[1].text, QStringLiteral("Database '%1' could not be generated!").arg(unreachable));

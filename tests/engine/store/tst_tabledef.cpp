@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "store/ChangeStamp.h"
 #include "store/DatabaseError.h"
 #include "store/DatabaseHandle.h"
@@ -47,15 +46,22 @@ private Q_SLOTS:
         DbError error;
         QVERIFY2(table.create(m_handle->db(), &error), qPrintable(error.description));
         const QSqlDatabase db = m_handle->db();
-        QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"), {1, QStringLiteral("a")}));
-        QCOMPARE(Sql::scalar(db, QStringLiteral("select \"Group\" from \"Update\"")).toString(), QStringLiteral("it's"));
+        QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"),
+                          {1, QStringLiteral("a")}));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select \"Group\" from \"Update\"")).toString(),
+                 QStringLiteral("it's"));
         // Unique index, zero length not allowed, validation rule, required.
-        QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"), {1, QStringLiteral("b")}));
-        QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"), {2, QString(u""_qs)}));
-        QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, \"Group\") values (?, ?)"), {3, QString(u""_qs)}));
+        QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"),
+                           {1, QStringLiteral("b")}));
+        QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (?, ?)"),
+                           {2, QString(u""_qs)}));
+        QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, \"Group\") values (?, ?)"),
+                          {3, QString(u""_qs)}));
         QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Name) values (NULL, 'c')")));
-        QVERIFY(!Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Price) values (4, -1)"), {}, &error));
-        QVERIFY2(error.description.contains(QLatin1String("Price must not be negative")), qPrintable(error.description));
+        QVERIFY(
+            !Sql::exec(db, QStringLiteral("insert into \"Update\" (ID, Price) values (4, -1)"), {}, &error));
+        QVERIFY2(error.description.contains(QLatin1String("Price must not be negative")),
+                 qPrintable(error.description));
     }
 
     void transactionRollsBackUnlessCommitted()
@@ -70,20 +76,24 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from t")).toInt(), 0);
         {
             Transaction transaction(db);
-            QVERIFY(Sql::exec(db, QStringLiteral("insert into t values (?)"), {QStringLiteral("x'); drop table t; --")}));
+            QVERIFY(Sql::exec(db, QStringLiteral("insert into t values (?)"),
+                              {QStringLiteral("x'); drop table t; --")}));
             QVERIFY(transaction.commit());
         }
-        QCOMPARE(Sql::scalar(db, QStringLiteral("select a from t")).toString(), QStringLiteral("x'); drop table t; --"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select a from t")).toString(),
+                 QStringLiteral("x'); drop table t; --"));
         QCOMPARE(Sql::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
     }
 
     void reportDatabaseError()
     {
-        const UserMessage message =
-            ReportDatabaseError(QStringLiteral("RUVO"), QStringLiteral("Create_T01_Table"), {3024, QString()});
+        const UserMessage message = ReportDatabaseError(
+            QStringLiteral("RUVO"), QStringLiteral("Create_T01_Table"), {3024, QString()});
         QCOMPARE(message.caption, QStringLiteral("RUVO-database error"));
         QCOMPARE(message.icon, UserMessage::Icon::Error);
-        QCOMPARE(message.text, QStringLiteral("Error 3024 occured for database'RUVO' in module 'Create_T01_Table':\r\n\r\n"));
+        QCOMPARE(
+            message.text,
+            QStringLiteral("Error 3024 occured for database'RUVO' in module 'Create_T01_Table':\r\n\r\n"));
     }
 
     void stampChange()

@@ -1,5 +1,4 @@
 #include "WidgetTestMain.h"
-
 #include "frame/AppContext.h"
 #include "frame/MainWindow.h"
 
@@ -17,8 +16,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("German") << 1 << "" << "Editor für Ostra TR-7200";
-        QTest::newRow("English with customer") << 2 << "Meier" << "Editor for Ostra TR-7200 [Meier]";
+        QTest::newRow("German") << 1 << ""
+                                << "Editor für Ostra TR-7200";
+        QTest::newRow("English with customer") << 2 << "Meier"
+                                               << "Editor for Ostra TR-7200 [Meier]";
     }
     void captionAndClose()
     {
