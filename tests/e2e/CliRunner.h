@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QProcess>
 
 // Runs ruvo-cli as a user would and collects what it says.
@@ -19,10 +20,4 @@ inline CliRun runCli(const QStringList& args)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

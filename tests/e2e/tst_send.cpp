@@ -7,17 +7,6 @@
 
 // Sends and requests end to end: ruvo-cli drives the stand-in communication
 // program of a sample installation, with short intervals.
-namespace {
-
-void appendFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::Append));
-    file.write(bytes);
-}
-
-} // namespace
-
 class TestSend : public QObject
 {
     Q_OBJECT

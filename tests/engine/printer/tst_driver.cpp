@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "printer/OstracomFiles.h"
 #include "printer/ProgressText.h"
@@ -10,19 +11,6 @@
 using namespace ruvo;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A communication program inside the test: takes commands, and while sending
 // marks lines of tx.txt by a script of how many lines each tick sends
