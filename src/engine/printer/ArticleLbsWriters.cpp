@@ -38,7 +38,7 @@ bool OutputD05L(WriterContext& context, SourceRows& rows, const QString& layoutN
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         Record record(context.format, QStringLiteral("X100B"));
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
@@ -59,7 +59,7 @@ bool OutputD05X(WriterContext& context, SourceRows& rows)
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         if (!checkModes(context, layout, LayoutWriter::D05X, row.value(0)))
             return false;
         fields.runningNumber = int(done);
@@ -101,7 +101,7 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
     constexpr int FirstText = 13; // F14
     while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         if (textAt(row, FirstText).isEmpty())
             continue;
         if (!checkModes(context, layout, LayoutWriter::D05Y, row.value(0)))

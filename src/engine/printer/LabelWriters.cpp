@@ -55,7 +55,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
     int formats = 0;
     while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         const int number = row.value(0).toInt();
         if (number <= 20)
             continue;
@@ -69,7 +69,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
         RowCursor d16(context.master, QStringLiteral("select * from D16 where F1 = ? order by F1, F2"),
                       {number});
         while (d16.next()) {
-            const QVariantList field = LayoutFields::rowValues(d16);
+            const QVariantList field = d16.values();
             if (field.value(7).toInt() != 1)
                 continue;
             if (present == 60)
@@ -154,7 +154,7 @@ bool OutputD20(WriterContext& context)
         return record;
     };
     while (rows.next()) {
-        const QVariantList row = LayoutFields::rowValues(rows);
+        const QVariantList row = rows.values();
         const int number = row.value(0).toInt();
         if (number < 11 || number > 20)
             continue;

@@ -2,7 +2,6 @@
 
 #include "Encoders.h"
 #include "RecordStream.h"
-#include "store/RowCursor.h"
 
 #include <limits>
 
@@ -46,11 +45,6 @@ QString statusCode(double value)
 }
 
 } // namespace
-
-QVariantList rowValues(const RowCursor& cursor)
-{
-    return cursor.values();
-}
 
 bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext& context, QString& result,
             QString& error)

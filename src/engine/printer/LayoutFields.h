@@ -8,7 +8,6 @@
 namespace ruvo {
 
 class RecordStream;
-class RowCursor;
 
 // What a layout field may depend on besides the source row.
 struct FieldContext
@@ -21,9 +20,6 @@ struct FieldContext
 };
 
 namespace LayoutFields {
-
-// The values of the current row of a query, by position.
-QVariantList rowValues(const RowCursor& cursor);
 
 // The text of one field, or false with a message for a value the mode
 // cannot encode.

@@ -24,7 +24,7 @@ bool writeSplit(WriterContext& context, SourceRows& rows, LayoutWriter writer, c
     QString error;
     while (rows.cursor.next()) {
         ++done;
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         if (firstRecordRows > 0 && done == firstRecordRows + 1) {
             if (!context.write(record, row.value(0)))
                 return false;
@@ -78,7 +78,7 @@ bool OutputD21(WriterContext& context, SourceRows& rows)
         if (done % 4 == 1)
             record = Record(context.format, QStringLiteral("4O00"));
         fields.runningNumber = int(done);
-        const QVariantList row = LayoutFields::rowValues(rows.cursor);
+        const QVariantList row = rows.cursor.values();
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
         if (done % 4 == 0 && !context.write(record, row.value(0)))
@@ -98,7 +98,7 @@ bool OutputD01(WriterContext& context, SourceRows& rows)
     // a second pass from the first row again, two columns further right.
     QList<QVariantList> firstRows;
     while (firstRows.size() < 32 && rows.cursor.next())
-        firstRows << LayoutFields::rowValues(rows.cursor);
+        firstRows << rows.cursor.values();
     if (firstRows.isEmpty())
         return true;
     const int entries = firstRows.size() == 32 ? 64 : int(firstRows.size());

@@ -24,13 +24,6 @@ Record::Record(int length, const QString& fullCode) : m_text(fullCode), m_length
     m_text.reserve(m_length + 2);
 }
 
-QString Record::closed() const
-{
-    if (isOverlong())
-        return {};
-    return m_text + QString(m_length - m_text.size(), u'0') + QStringLiteral("\r\n");
-}
-
 QString Record::overlongMessage() const
 {
     return QStringLiteral("the record %1... is %2 characters long, more than the %3 a record may have")

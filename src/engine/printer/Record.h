@@ -31,9 +31,6 @@ public:
     int size() const { return int(m_text.size()); }
     bool isOverlong() const { return m_text.size() > m_length; }
 
-    // The filled record with its line end; empty when it is too long.
-    QString closed() const;
-
     // Writes the closed record; false (and nothing written) when it is too long.
     bool writeTo(RecordStream& out) const;
     QString overlongMessage() const;
