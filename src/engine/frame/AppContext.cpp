@@ -18,10 +18,4 @@ void AppContext::showMessage(const UserMessage& message) const
         m_sink(message);
 }
 
-void AppContext::reloadSettings()
-{
-    m_settings = ReadSettings(m_settings.programFolder, m_settings.computerName);
-    m_databases.setPaths(m_settings.dataFolder, m_customer);
-}
-
 } // namespace ruvo

@@ -29,10 +29,6 @@ public:
     const QString& home() const { return m_settings.programFolder; }
     const QString& customerFolder() const { return m_customer; }
 
-    // Reads the settings file again (after the settings were saved) and
-    // points the database handles at the data folder it names.
-    void reloadSettings();
-
 private:
     WorkstationSettings m_settings;
     Databases m_databases;
