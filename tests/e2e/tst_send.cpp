@@ -44,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(cli({QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
         const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         appendFile(home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini")),
-                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=4\n");
+                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n");
     }
     void cleanup()
     {
