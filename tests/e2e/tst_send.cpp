@@ -126,6 +126,15 @@ private Q_SLOTS:
         QVERIFY(lines[9].mid(8, 18) == "605657121457404509");
     }
 
+    void unansweredRequest()
+    {
+        misbehave("-noanswer\r\n");
+        const CliRun run = cli({QStringLiteral("request"), QStringLiteral("Z00")});
+        QCOMPARE(run.status, 3);
+        QVERIFY(run.out.contains(u'<'));
+        QVERIFY(run.err.contains(QLatin1String("Keine Kommunikation mit dem Drucker!")));
+    }
+
     void typedKeys()
     {
         const CliRun run = cli({QStringLiteral("keys"), QStringLiteral("01"), QStringLiteral("88")});

@@ -147,6 +147,9 @@ void TransferDriver::onTick()
         m_commError = true;
         m_step = 2;
         m_stall = 0;
+        // A request that got no answer ends like a transfer; step 3 would
+        // otherwise wait for the second file for ever.
+        m_requestMode = false;
         SendData();
         return;
     }
