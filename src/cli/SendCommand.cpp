@@ -9,43 +9,42 @@
 
 namespace ruvo::cli {
 
+namespace {
+
+struct Description
+{
+    const char* name;
+    const char* summary;
+    const char* usage;
+};
+
+const Description& describe(SendCommand::Kind kind)
+{
+    static const Description actions{"send", "Send actions to the printer through the communication program.",
+                                     "send --actions \"D05u\" [--mode rs232|ip]"};
+    static const Description keys{"keys", "Type keys on the printer (key numbers of its keyboard).",
+                                  "keys 01 88 ... [--mode rs232|ip]"};
+    static const Description request{"request",
+                                     "Ask the printer for a reading and wait for its answer in rx.txt.",
+                                     "request X00|Z00|Z01|Z02 [--mode rs232|ip]"};
+    return kind == SendCommand::Kind::Actions ? actions : kind == SendCommand::Kind::Keys ? keys : request;
+}
+
+} // namespace
+
 QString SendCommand::name() const
 {
-    switch (m_kind) {
-    case Kind::Actions:
-        return QStringLiteral("send");
-    case Kind::Keys:
-        return QStringLiteral("keys");
-    case Kind::Request:
-        return QStringLiteral("request");
-    }
-    return {};
+    return QLatin1String(describe(m_kind).name);
 }
 
 QString SendCommand::summary() const
 {
-    switch (m_kind) {
-    case Kind::Actions:
-        return QStringLiteral("Send actions to the printer through the communication program.");
-    case Kind::Keys:
-        return QStringLiteral("Type keys on the printer (key numbers of its keyboard).");
-    case Kind::Request:
-        return QStringLiteral("Ask the printer for a reading and wait for its answer in rx.txt.");
-    }
-    return {};
+    return QLatin1String(describe(m_kind).summary);
 }
 
 QString SendCommand::usage() const
 {
-    switch (m_kind) {
-    case Kind::Actions:
-        return QStringLiteral("send --actions \"D05u\" [--mode rs232|ip]");
-    case Kind::Keys:
-        return QStringLiteral("keys 01 88 ... [--mode rs232|ip]");
-    case Kind::Request:
-        return QStringLiteral("request X00|Z00|Z01|Z02 [--mode rs232|ip]");
-    }
-    return {};
+    return QLatin1String(describe(m_kind).usage);
 }
 
 void SendCommand::addOptions(QCommandLineParser& parser)

@@ -40,8 +40,14 @@ void printHelp(QTextStream& out, const std::vector<std::unique_ptr<CliCommand>>&
            "  -h, --help        this help; COMMAND --help shows a command's options\n"
            "  -v, --version     the program's version\n\n"
            "Commands:\n";
-    for (const auto& command : commands)
-        out << "  " << command->usage().leftJustified(40) << command->summary() << '\n';
+    for (const auto& command : commands) {
+        const QString usage = command->usage();
+        // A long usage gets the summary on a line of its own.
+        if (usage.size() < 40)
+            out << "  " << usage.leftJustified(40) << command->summary() << '\n';
+        else
+            out << "  " << usage << '\n' << QString(42, u' ') << command->summary() << '\n';
+    }
     out.flush();
 }
 

@@ -71,6 +71,16 @@ private Q_SLOTS:
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
         QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
         QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "bogus";
+        QTest::newRow("unknown action")
+            << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
+        QTest::newRow("bad mode") << QStringList{"export", "--actions", "D05", "--mode", "usb"} << "--mode";
+        QTest::newRow("file without name")
+            << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
+        QTest::newRow("confirm outside LBS")
+            << QStringList{"export", "--actions", "D05", "--mode", "ip", "--confirm"} << "--confirm";
+        QTest::newRow("bad key") << QStringList{"export", "--actions", "KBS",  "--mode",
+                                                "rs232",  "--keys",    "1 999"}
+                                 << "999";
     }
     void refusals()
     {
@@ -126,31 +136,6 @@ private Q_SLOTS:
         QCOMPARE(confirmed.status, 0);
         QVERIFY(confirmed.out.contains(QLatin1String("Cleared the change marks")));
         QCOMPARE(changed(), 0);
-    }
-
-    void exportRefusals_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("unknown action")
-            << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
-        QTest::newRow("bad mode") << QStringList{"export", "--actions", "D05", "--mode", "usb"} << "--mode";
-        QTest::newRow("file without name")
-            << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
-        QTest::newRow("confirm outside LBS")
-            << QStringList{"export", "--actions", "D05", "--mode", "ip", "--confirm"} << "--confirm";
-        QTest::newRow("bad key") << QStringList{"export", "--actions", "KBS",  "--mode",
-                                                "rs232",  "--keys",    "1 999"}
-                                 << "999";
-    }
-    void exportRefusals()
-    {
-        QFETCH(QStringList, args);
-        QFETCH(QString, message);
-        QTemporaryDir home;
-        const CliRun run = runCli(QStringList{QStringLiteral("--home"), home.path()} + args);
-        QCOMPARE(run.status, 2);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     void helpAndVersion()
