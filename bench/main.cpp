@@ -1,5 +1,5 @@
 #include "TransferBenchmark.h"
-#include "frame/HeadlessEnvironment.h"
+#include "base/HeadlessEnvironment.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/HeadlessEnvironment.h"
+#include "base/HeadlessEnvironment.h"
 
 #include <QApplication>
 #include <QTest>

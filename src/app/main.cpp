@@ -1,10 +1,10 @@
 #include "frame/AppContext.h"
-#include "frame/HeadlessEnvironment.h"
-#include "frame/HomeFolder.h"
-#include "frame/MainWindow.h"
-#include "frame/MessageBoxSink.h"
-#include "frame/TextOps.h"
-#include "frame/Version.h"
+#include "base/HeadlessEnvironment.h"
+#include "base/HomeFolder.h"
+#include "gui/frame/MainWindow.h"
+#include "gui/frame/MessageBoxSink.h"
+#include "base/TextOps.h"
+#include "base/Version.h"
 #include "store/Databases.h"
 
 #include <QApplication>

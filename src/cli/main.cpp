@@ -4,9 +4,9 @@
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
-#include "frame/HeadlessEnvironment.h"
-#include "frame/HomeFolder.h"
-#include "frame/Version.h"
+#include "base/HeadlessEnvironment.h"
+#include "base/HomeFolder.h"
+#include "base/Version.h"
 #include "store/Databases.h"
 
 #include <QGuiApplication>

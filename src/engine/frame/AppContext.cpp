@@ -1,6 +1,7 @@
 #include "AppContext.h"
 
-#include "SettingsFile.h"
+#include "base/SettingsFile.h"
+#include "store/ResourceDatabase.h"
 
 namespace ruvo {
 
@@ -10,6 +11,25 @@ AppContext::AppContext(const QString& home, const QString& customerFolder, const
 {
     m_databases.setPaths(m_settings.dataFolder, m_customer);
     m_texts.InitLanguage();
+}
+
+void AppContext::OpenDatabases()
+{
+    if (!m_databases.OpenDatabases(m_sink))
+        m_settings.dataPathValid = false;
+}
+
+void AppContext::openResourceAtStart()
+{
+    DatabaseHandle& resource = m_databases.resource();
+    if (resource.isOpen() || resource.open())
+        return;
+    if (resource.lastError().number != DbError::FileNotFound)
+        return;
+    ResourceDatabase::Create_Resource_Database(resource.path(), m_sink);
+    m_texts.keepBuiltInForThisRun();
+    if (resource.open())
+        ResourceDatabase::FillStrings(resource.db(), m_texts.builtIn());
 }
 
 void AppContext::showMessage(const UserMessage& message) const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TextLookup.h"
-#include "UserMessage.h"
-#include "WorkstationSettings.h"
+#include "base/UserMessage.h"
+#include "base/WorkstationSettings.h"
 #include "store/Databases.h"
 
 namespace ruvo {
@@ -21,6 +21,13 @@ public:
     Databases& databases() { return m_databases; }
     TextLookup& texts() { return m_texts; }
     QString LoadText(int number) { return m_texts.LoadText(number); }
+
+    // Opens the sales and the system database; a system database that cannot
+    // be opened makes the data path unusable.
+    void OpenDatabases();
+    // With the resource editor option at start: opens the resource database,
+    // creating and filling it when missing.
+    void openResourceAtStart();
 
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
     const MessageSink& messageSink() const { return m_sink; }

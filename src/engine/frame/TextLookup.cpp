@@ -1,7 +1,7 @@
 #include "TextLookup.h"
 
-#include "TextOps.h"
-#include "frame/Version.h"
+#include "base/TextOps.h"
+#include "base/Version.h"
 #include "store/DatabaseHandle.h"
 #include "store/Sql.h"
 

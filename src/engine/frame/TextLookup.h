@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuiltInTexts.h"
-#include "WorkstationSettings.h"
+#include "base/BuiltInTexts.h"
+#include "base/WorkstationSettings.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "FieldLists.h"
 
-#include "frame/NumberFormat.h"
-#include "frame/TextOps.h"
+#include "base/NumberFormat.h"
+#include "base/TextOps.h"
 #include "store/QueryRunner.h"
 #include "store/Sql.h"
 

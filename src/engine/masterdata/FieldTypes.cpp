@@ -1,7 +1,7 @@
 #include "FieldTypes.h"
 
-#include "frame/NumberFormat.h"
-#include "frame/TextOps.h"
+#include "base/NumberFormat.h"
+#include "base/TextOps.h"
 
 #include <QHash>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldInfo.h"
-#include "frame/FieldInput.h"
+#include "base/FieldInput.h"
 
 #include <QVariant>
 #include <functional>

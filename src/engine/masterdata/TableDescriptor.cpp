@@ -1,6 +1,6 @@
 #include "TableDescriptor.h"
 
-#include "frame/TextOps.h"
+#include "base/TextOps.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "ChangeStamp.h"
 
-#include "frame/Version.h"
+#include "base/Version.h"
 
 namespace ruvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TableDef.h"
-#include "frame/UserMessage.h"
+#include "base/UserMessage.h"
 
 #include <functional>
 

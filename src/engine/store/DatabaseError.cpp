@@ -1,6 +1,6 @@
 #include "DatabaseError.h"
 
-#include "frame/TextOps.h"
+#include "base/TextOps.h"
 
 namespace ruvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DbError.h"
-#include "frame/UserMessage.h"
+#include "base/UserMessage.h"
 
 namespace ruvo {
 

@@ -1,9 +1,6 @@
 #include "Databases.h"
 
-#include "ResourceDatabase.h"
 #include "SalesDatabase.h"
-#include "frame/TextLookup.h"
-#include "frame/WorkstationSettings.h"
 
 #include <QDir>
 
@@ -49,23 +46,10 @@ bool Databases::OpenDB3(const MessageSink& sink)
     return m_sales.isOpen();
 }
 
-void Databases::OpenDatabases(WorkstationSettings& settings, const MessageSink& sink)
+bool Databases::OpenDatabases(const MessageSink& sink)
 {
     OpenDB3(sink);
-    if (!m_system.isOpen() && !m_system.open())
-        settings.dataPathValid = false;
-}
-
-void Databases::openResourceAtStart(TextLookup& texts, const MessageSink& sink)
-{
-    if (m_resource.isOpen() || m_resource.open())
-        return;
-    if (m_resource.lastError().number != DbError::FileNotFound)
-        return;
-    ResourceDatabase::Create_Resource_Database(m_resource.path(), sink);
-    texts.keepBuiltInForThisRun();
-    if (m_resource.open())
-        ResourceDatabase::FillStrings(m_resource.db(), texts.builtIn());
+    return m_system.isOpen() || m_system.open();
 }
 
 bool Databases::openMaster()

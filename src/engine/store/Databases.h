@@ -1,12 +1,9 @@
 #pragma once
 
 #include "DatabaseHandle.h"
-#include "frame/UserMessage.h"
+#include "base/UserMessage.h"
 
 namespace ruvo {
-
-struct WorkstationSettings;
-class TextLookup;
 
 // The four database files of an installation and their shared handles.
 class Databases
@@ -34,12 +31,9 @@ public:
 
     // Opens the sales database, creating it with its tables when missing.
     bool OpenDB3(const MessageSink& sink);
-    // Opens the sales and the system database; clears DataPathValid when the
-    // system database cannot be opened.
-    void OpenDatabases(WorkstationSettings& settings, const MessageSink& sink);
-    // With the resource editor option at start: opens the resource database,
-    // creating and filling it when missing.
-    void openResourceAtStart(TextLookup& texts, const MessageSink& sink);
+    // Opens the sales and the system database; false when the system
+    // database cannot be opened (the data path is then not usable).
+    bool OpenDatabases(const MessageSink& sink);
     // The master database opens on first use; it is never created here.
     bool openMaster();
 

@@ -6,9 +6,9 @@
 #include "ResourceDatabase.h"
 #include "SalesDatabase.h"
 #include "Sql.h"
-#include "frame/BuiltInTexts.h"
-#include "frame/HomeFolder.h"
-#include "frame/SettingsFile.h"
+#include "base/BuiltInTexts.h"
+#include "base/HomeFolder.h"
+#include "base/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/UserMessage.h"
+#include "base/UserMessage.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 
 #include "Sql.h"
 #include "Transaction.h"
-#include "frame/BuiltInTexts.h"
-#include "frame/TextOps.h"
-#include "frame/Version.h"
+#include "base/BuiltInTexts.h"
+#include "base/TextOps.h"
+#include "base/Version.h"
 
 namespace ruvo::ResourceDatabase {
 

@@ -1,6 +1,6 @@
 #include "SalesDatabase.h"
 
-#include "frame/Version.h"
+#include "base/Version.h"
 
 namespace ruvo::SalesDatabase {
 

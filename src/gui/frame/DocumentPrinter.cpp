@@ -1,6 +1,6 @@
 #include "DocumentPrinter.h"
 
-#include "frame/Launcher.h"
+#include "base/Launcher.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "frame/FieldInput.h"
+#include "base/FieldInput.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "frame/IniFile.h"
-#include "frame/RegistryInfo.h"
-#include "frame/SettingsFile.h"
+#include "base/IniFile.h"
+#include "base/RegistryInfo.h"
+#include "base/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

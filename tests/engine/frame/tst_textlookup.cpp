@@ -1,6 +1,6 @@
 #include "TestMain.h"
 #include "frame/TextLookup.h"
-#include "frame/Version.h"
+#include "base/Version.h"
 #include "store/DatabaseHandle.h"
 #include "store/ResourceDatabase.h"
 #include "store/Sql.h"

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "frame/TextOps.h"
+#include "base/TextOps.h"
 
 using namespace ruvo;
 

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 #include "frame/AppContext.h"
-#include "frame/SettingsFile.h"
+#include "base/SettingsFile.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
@@ -53,16 +53,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString data = dir.path() + u'/';
-        WorkstationSettings settings;
-        settings.dataFolder = data;
-        settings.dataPathValid = true;
         Databases databases;
         databases.setPaths(data);
         QList<UserMessage> shown;
 
         // No system database: DataPathValid is cleared, the sales database is created.
-        databases.OpenDatabases(settings, [&shown](const UserMessage& m) { shown << m; });
-        QVERIFY(!settings.dataPathValid);
+        QVERIFY(!databases.OpenDatabases([&shown](const UserMessage& m) { shown << m; }));
         QVERIFY(databases.sales().isOpen());
         QVERIFY(!databases.system().isOpen());
         QVERIFY(!QFileInfo::exists(databases.system().path()));
@@ -80,9 +76,7 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
-        settings.dataPathValid = true;
-        databases.OpenDatabases(settings, {});
-        QVERIFY(!settings.dataPathValid);
+        QVERIFY(!databases.OpenDatabases({}));
     }
 
     void installationAndContext()
@@ -109,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(context.settings().dataPathValid);
         QCOMPARE(context.settings().dataFolder,
                  QDir::toNativeSeparators(home.filePath(QStringLiteral("data"))) + QDir::separator());
-        context.databases().OpenDatabases(context.settings(), {});
+        context.OpenDatabases();
         QVERIFY(context.settings().dataPathValid);
         QVERIFY(context.databases().system().isOpen());
         QVERIFY(context.databases().openMaster());

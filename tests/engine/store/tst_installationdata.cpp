@@ -1,6 +1,6 @@
 #include "TestMain.h"
-#include "frame/BuiltInTexts.h"
-#include "frame/TextOps.h"
+#include "base/BuiltInTexts.h"
+#include "base/TextOps.h"
 #include "masterdata/Catalogue.h"
 #include "printer/Layout.h"
 #include "store/Databases.h"

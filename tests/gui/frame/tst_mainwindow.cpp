@@ -1,6 +1,6 @@
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
-#include "frame/MainWindow.h"
+#include "gui/frame/MainWindow.h"
 
 #include <QTemporaryDir>
 

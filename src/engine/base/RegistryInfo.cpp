@@ -1,6 +1,6 @@
 #include "RegistryInfo.h"
 
-#include "frame/Version.h"
+#include "base/Version.h"
 
 #include <QDir>
 #include <QStorageInfo>
