@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "IniFile.h"
+#include "OptionBits.h"
 #include "TextOps.h"
 
 #include <QDir>
@@ -28,10 +29,9 @@ quint32 buttonFaceColor()
 
 } // namespace
 
-bool WorkstationSettings::HasOption(int mask) const
+bool WorkstationSettings::HasOption(qint64 mask) const
 {
-    const auto bits = static_cast<qint64>(flags);
-    return (bits & mask) == mask;
+    return hasOption(static_cast<qint64>(flags), mask);
 }
 
 QString WorkstationSettings::settingsFilePath() const

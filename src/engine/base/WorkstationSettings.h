@@ -44,7 +44,7 @@ struct WorkstationSettings
     QString systemDbPassword = QStringLiteral("qz7302");
 
     // True when every bit of mask is set in flags.
-    bool HasOption(int mask) const;
+    bool HasOption(qint64 mask) const;
 
     QString settingsFilePath() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextLookup.h"
+#include "base/MessageText.h"
 #include "base/UserMessage.h"
 #include "base/WorkstationSettings.h"
 #include "store/Databases.h"
@@ -21,6 +22,11 @@ public:
     Databases& databases() { return m_databases; }
     TextLookup& texts() { return m_texts; }
     QString LoadText(int number) { return m_texts.LoadText(number); }
+    // Messages of the engine in the settings' language.
+    MessageText messages()
+    {
+        return MessageText([this](int number) { return m_texts.LoadText(number); });
+    }
 
     // Opens the sales and the system database; a system database that cannot
     // be opened makes the data path unusable.

@@ -1,5 +1,6 @@
 #include "TextLookup.h"
 
+#include "base/OptionBits.h"
 #include "base/TextOps.h"
 #include "base/Version.h"
 #include "store/DatabaseHandle.h"
@@ -8,12 +9,6 @@
 #include <QSqlRecord>
 
 namespace ruvo {
-
-namespace {
-
-constexpr int ResourceEditorOption = 16;
-
-} // namespace
 
 TextLookup::TextLookup(WorkstationSettings& settings, DatabaseHandle& resource, const BuiltInTexts& builtIn)
     : m_settings(settings), m_resource(resource), m_builtIn(builtIn)
@@ -71,7 +66,7 @@ QString TextLookup::LoadText(int number)
     QString result = QString::number(number);
     bool found = false;
 
-    if (m_settings.HasOption(ResourceEditorOption) && !m_builtInOnly)
+    if (m_settings.HasOption(Option::ResourceEditor) && !m_builtInOnly)
         found = lookupResource(number, result);
 
     if (!m_resourceMode) {
@@ -89,7 +84,7 @@ QString TextLookup::LoadText(int number)
             result = fillPlaceholders(result);
     }
 
-    if (m_settings.textMode != 0 || m_settings.HasOption(4 | 128))
+    if (m_settings.textMode != 0 || m_settings.HasOption(Option::ShowTextNumbers))
         result = QStringLiteral("[%1] ").arg(number) + result;
 
     if (m_settings.textMode == 2 && !m_resource.path().isEmpty())

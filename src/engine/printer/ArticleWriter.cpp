@@ -92,8 +92,8 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     appendWhole(v, row, 33, 6);
     context.write(values, number);
 
-    const bool noComma = context.hasOption(4);
-    const bool unbound = context.hasOption(2);
+    const bool noComma = context.hasOption(Option::TextCodesNoComma);
+    const bool unbound = context.hasOption(Option::TextCodesUnbound);
     // Scratch buffers kept across articles: ten texts per article are read and converted.
     static thread_local QString raw;
     static thread_local QString converted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordStream.h"
+#include "base/OptionBits.h"
 #include "SendMode.h"
 #include "store/RowCursor.h"
 
@@ -21,7 +22,7 @@ struct WriterContext
     QString action;                   // named in messages
     QVariantList* sentKeys = nullptr; // where the article and label writers note the F1 of what they wrote
 
-    bool hasOption(qint64 mask) const { return (options & mask) == mask; }
+    bool hasOption(qint64 mask) const { return ruvo::hasOption(options, mask); }
 
     // Stops the export with a message that names the action and the row.
     bool fail(const QVariant& rowKey, const QString& message) const;
