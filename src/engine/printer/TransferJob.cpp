@@ -206,6 +206,8 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
                           m_master,
                           m_options,
                           QString()};
+    context.text = m_text;
+    context.notices = &result.notices;
     for (const QString& action : request.actions) {
         context.action = action;
         context.sentKeys = nullptr;

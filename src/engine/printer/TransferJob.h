@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "RecordStream.h"
 #include "SendMode.h"
+#include "base/MessageText.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -33,6 +34,9 @@ struct TransferResult
     // Rows whose change marks may be cleared once the transfer is delivered,
     // by table ("D05", "D14").
     QMap<QString, QVariantList> deliveredKeys;
+    // What the user should know of a file that was written all the same
+    // (characters the printer's code page lacks, ...).
+    QStringList notices;
 
     bool wroteSomething() const { return bytes > 0; }
 };
@@ -45,6 +49,9 @@ class TransferJob
 public:
     TransferJob(QSqlDatabase master, QSqlDatabase system, qint64 options, const CodePage& ansi,
                 const CodePage& oem);
+
+    // Messages in the user's language; the built-in German texts without it.
+    void setMessageText(MessageText text) { m_text = std::move(text); }
 
     TransferResult run(const TransferRequest& request, const ProgressCallback& progress = {});
 
@@ -66,6 +73,7 @@ private:
     qint64 m_options;
     CodePage m_ansi;
     CodePage m_oem;
+    MessageText m_text;
 };
 
 } // namespace ruvo

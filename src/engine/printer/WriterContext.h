@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordStream.h"
+#include "base/MessageText.h"
 #include "base/OptionBits.h"
 #include "SendMode.h"
 #include "store/RowCursor.h"
@@ -21,6 +22,8 @@ struct WriterContext
     qint64 options = 0;               // the workstation's option bits
     QString action;                   // named in messages
     QVariantList* sentKeys = nullptr; // where the article and label writers note the F1 of what they wrote
+    MessageText text;                 // messages in the user's language
+    QStringList* notices = nullptr;   // what the user should know of a file that was written all the same
 
     bool hasOption(qint64 mask) const { return ruvo::hasOption(options, mask); }
 
