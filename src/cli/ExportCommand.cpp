@@ -1,7 +1,7 @@
 #include "ExportCommand.h"
 
 #include "KeyList.h"
-#include "TransferSetup.h"
+#include "TransferRun.h"
 
 #include <QDir>
 
@@ -12,79 +12,63 @@ QString ExportCommand::summary() const
     return QStringLiteral("Write the transfer file a send would write (no program is started).");
 }
 
-void ExportCommand::addOptions(QCommandLineParser& parser)
-{
-    parser.addOption(m_actions);
-    parser.addOption(m_mode);
-    parser.addOption(m_out);
-    parser.addOption(m_confirm);
-    parser.addOption(m_keys);
-    parser.addOption(m_at);
-}
-
 int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
-    const QString modeName = parser.value(m_mode);
-    SendMode mode = SendMode::Rs232;
-    if (modeName == QLatin1String("rs232"))
-        mode = SendMode::Rs232;
-    else if (modeName == QLatin1String("ip"))
-        mode = SendMode::Ethernet;
-    else if (modeName == QLatin1String("lbs"))
-        mode = SendMode::Lbs;
-    else if (modeName == QLatin1String("file"))
-        mode = SendMode::FileExport;
-    else {
-        env.err << "ruvo-cli: --mode must be rs232, ip, lbs or file" << Qt::endl;
-        return UsageError;
-    }
     TransferRequest request;
-    request.mode = mode;
-    if (!TransferSetup::parseActions(parser.value(m_actions), request.actions, env) ||
+    if (!TransferRun::parseMode(parser.value(m_mode),
+                                {SendMode::Rs232, SendMode::Ethernet, SendMode::Lbs, SendMode::FileExport},
+                                request.mode, env) ||
+        !TransferRun::parseActions(parser.value(m_actions), request.actions, env) ||
         !parseKeys(parser.value(m_keys).split(u' ', Qt::SkipEmptyParts), request.typedKeys, env))
         return UsageError;
-    if (mode == SendMode::FileExport && !parser.isSet(m_out)) {
-        env.err << "ruvo-cli: a file export needs --out FILE" << Qt::endl;
+    if (request.mode == SendMode::FileExport && !parser.isSet(m_out)) {
+        env.fail(env.text(3409));
         return UsageError;
     }
-    if (parser.isSet(m_confirm) && mode != SendMode::Lbs) {
-        env.err << "ruvo-cli: --confirm belongs to an LBS export" << Qt::endl;
+    if (parser.isSet(m_out) && request.mode != SendMode::FileExport && request.mode != SendMode::Lbs) {
+        env.fail(env.text(3417));
+        return UsageError;
+    }
+    if (parser.isSet(m_confirm) && request.mode != SendMode::Lbs) {
+        env.fail(env.text(3410));
         return UsageError;
     }
     if (parser.isSet(m_at)) {
         request.now = QDateTime::fromString(parser.value(m_at), Qt::ISODate);
         if (!request.now.isValid()) {
-            env.err << "ruvo-cli: --at needs a date and time like 2026-12-11T08:05:30" << Qt::endl;
+            env.fail(env.text(3411));
             return UsageError;
         }
     }
 
-    TransferSetup setup;
-    if (!setup.open(env))
+    TransferRun run(env);
+    QString error;
+    // A file name that cannot be used is a mistake of the command line.
+    if (request.mode == SendMode::FileExport &&
+        run.service().targetPath(request.mode, parser.value(m_out), error).isEmpty()) {
+        env.fail(error);
+        return UsageError;
+    }
+    if (!run.open())
         return Failure;
-    if (mode == SendMode::FileExport)
-        request.path = TransferJob::exportFileName(parser.value(m_out));
-    else if (mode == SendMode::Lbs)
-        request.path = QDir(setup.context().home()).filePath(QStringLiteral("Output.txt"));
-    else
-        request.path = setup.txPath(env);
-    if (request.path.isEmpty())
-        return Failure;
-
-    const TransferResult result = setup.run(request);
-    if (!result.ok) {
-        env.err << "ruvo-cli: " << result.error << Qt::endl;
+    request.path = run.service().targetPath(request.mode, parser.value(m_out), error);
+    if (request.path.isEmpty()) {
+        env.fail(error);
         return Failure;
     }
-    for (const auto& [action, records] : result.recordsPerAction)
-        env.out << action << ": " << records << " records" << Qt::endl;
-    env.out << "Wrote " << QDir::toNativeSeparators(request.path) << " (" << result.records << " records)"
-            << Qt::endl;
-    // Only the LBS cable's confirmation says the printer has the data; the
-    // other files are not delivered by this command.
-    if (parser.isSet(m_confirm) && !setup.clearMarks(result, env))
-        return Failure;
-    return Success;
+    TransferOutcome outcome = run.service().exportFile(request);
+    if (outcome.ok()) {
+        for (const auto& [action, records] : outcome.result.recordsPerAction)
+            env.say(env.text(3400, {action, QString::number(records)}));
+        env.say(env.text(3401, {QDir::toNativeSeparators(request.path), QString::number(outcome.result.records)}));
+        // Only the LBS cable's confirmation says the printer has the data; the
+        // other files are not delivered by this command.
+        if (parser.isSet(m_confirm))
+            outcome = run.service().confirmDelivery(outcome.result);
+        else
+            outcome.status = TransferOutcome::Status::Done;
+    }
+    return run.report(outcome);
 }
 
 } // namespace ruvo::cli

@@ -13,14 +13,10 @@ QString InitCommand::summary() const
         "Create a ready installation in the home folder; an existing one is left unchanged.");
 }
 
-void InitCommand::addOptions(QCommandLineParser& parser)
-{
-    parser.addOption(m_sample);
-}
-
 int InitCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     Installation installation(env.home);
+    installation.setCustomerFolder(env.customer);
     installation.setStandInProgram(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ostracom")));
     // The database messages of an interactive start would only repeat the

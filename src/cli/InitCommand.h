@@ -10,7 +10,7 @@ public:
     QString name() const override { return QStringLiteral("init"); }
     QString summary() const override;
     QString usage() const override { return QStringLiteral("init [--sample]"); }
-    void addOptions(QCommandLineParser& parser) override;
+    QList<QCommandLineOption> options() const override { return {m_sample}; }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:

@@ -8,7 +8,7 @@ bool parseKeys(const QStringList& texts, QList<int>& keys, CliEnvironment& env)
         bool ok = false;
         const int number = key.toInt(&ok);
         if (!ok || number < 1 || number > 105) {
-            env.err << "ruvo-cli: " << key << " is not a key number (1 to 105)" << Qt::endl;
+            env.fail(env.text(3414, {key}));
             return false;
         }
         keys << number;

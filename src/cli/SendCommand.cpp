@@ -1,11 +1,8 @@
 #include "SendCommand.h"
 
-#include "DriverRun.h"
 #include "KeyList.h"
-#include "TransferSetup.h"
+#include "TransferRun.h"
 #include "printer/RequestFiles.h"
-
-#include <QDir>
 
 namespace ruvo::cli {
 
@@ -21,12 +18,12 @@ struct Description
 const Description& describe(SendCommand::Kind kind)
 {
     static const Description actions{"send", "Send actions to the printer through the communication program.",
-                                     "send --actions \"D05u\" [--mode rs232|ip]"};
+                                     "send --actions \"D05u\" [--mode rs232|ip] [--store N]"};
     static const Description keys{"keys", "Type keys on the printer (key numbers of its keyboard).",
-                                  "keys 01 88 ... [--mode rs232|ip]"};
+                                  "keys 01 88 ... [--mode rs232|ip] [--store N]"};
     static const Description request{"request",
                                      "Ask the printer for a reading and wait for its answer in rx.txt.",
-                                     "request X00|Z00|Z01|Z02 [--mode rs232|ip]"};
+                                     "request X00|Z00|Z01|Z02 [--mode rs232|ip] [--store N]"};
     return kind == SendCommand::Kind::Actions ? actions : kind == SendCommand::Kind::Keys ? keys : request;
 }
 
@@ -47,97 +44,72 @@ QString SendCommand::usage() const
     return QLatin1String(describe(m_kind).usage);
 }
 
-void SendCommand::addOptions(QCommandLineParser& parser)
+QList<QCommandLineOption> SendCommand::options() const
 {
     if (m_kind == Kind::Actions)
-        parser.addOption(m_actions);
-    parser.addOption(m_mode);
-    if (m_kind == Kind::Keys)
-        parser.addPositionalArgument(QStringLiteral("keys"), QStringLiteral("Key numbers, 1 to 105."));
-    if (m_kind == Kind::Request)
-        parser.addPositionalArgument(QStringLiteral("request"), QStringLiteral("X00, Z00, Z01 or Z02."));
+        return {m_actions, m_mode, m_store};
+    return {m_mode, m_store};
 }
 
 int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     TransferRequest request;
     QString dataRequest;
+    const QStringList positional = parser.positionalArguments();
     switch (m_kind) {
     case Kind::Actions:
-        if (!TransferSetup::parseActions(parser.value(m_actions), request.actions, env))
+        if (!positional.isEmpty()) {
+            env.fail(env.text(3420, {positional.first()}));
             return UsageError;
-        if (request.actions.contains(QStringLiteral("KBS")) ||
-            request.actions.contains(QStringLiteral("X00"))) {
-            env.err << "ruvo-cli: use \"ruvo-cli keys\" and \"ruvo-cli request\" for keys and requests"
-                    << Qt::endl;
+        }
+        if (!TransferRun::parseActions(parser.value(m_actions), request.actions, env))
+            return UsageError;
+        if (request.actions.contains(QStringLiteral("KBS")) || request.actions.contains(QStringLiteral("X00"))) {
+            env.fail(env.text(3412));
             return UsageError;
         }
         break;
     case Kind::Keys:
-        if (parser.positionalArguments().isEmpty() ||
-            !parseKeys(parser.positionalArguments(), request.typedKeys, env)) {
-            env.err << "ruvo-cli: keys needs the key numbers to type, e.g. ruvo-cli keys 01 88" << Qt::endl;
+        if (positional.isEmpty()) {
+            env.fail(env.text(3413));
             return UsageError;
         }
+        if (!parseKeys(positional, request.typedKeys, env))
+            return UsageError;
         request.actions = {QStringLiteral("KBS")};
         break;
     case Kind::Request:
-        dataRequest = parser.positionalArguments().value(0);
-        if (parser.positionalArguments().size() != 1 || !RequestFiles::isRequest(dataRequest)) {
-            env.err << "ruvo-cli: request needs one of X00, Z00, Z01, Z02" << Qt::endl;
+        dataRequest = positional.value(0);
+        if (positional.size() != 1 || !RequestFiles::isRequest(dataRequest)) {
+            env.fail(env.text(3415));
             return UsageError;
         }
         break;
     }
+    int store = 0;
+    if (parser.isSet(m_store)) {
+        bool ok = false;
+        store = parser.value(m_store).toInt(&ok);
+        if (!ok || store <= 0) {
+            env.fail(env.text(3416));
+            return UsageError;
+        }
+    }
 
-    TransferSetup setup;
-    if (!setup.open(env))
+    TransferRun run(env);
+    if (!run.open())
         return Failure;
-    const QString modeName = parser.isSet(m_mode)                      ? parser.value(m_mode)
-                             : setup.context().settings().stdPort == 3 ? QStringLiteral("ip")
-                                                                       : QStringLiteral("rs232");
-    if (modeName != QLatin1String("rs232") && modeName != QLatin1String("ip")) {
-        env.err << "ruvo-cli: the communication program sends in mode rs232 or ip" << Qt::endl;
+    request.mode = run.service().standardMode() == SendMode::Ethernet ? SendMode::Ethernet : SendMode::Rs232;
+    if (parser.isSet(m_mode) &&
+        !TransferRun::parseMode(parser.value(m_mode), {SendMode::Rs232, SendMode::Ethernet}, request.mode, env))
         return UsageError;
-    }
-    const bool ethernet = modeName == QLatin1String("ip");
-    request.mode = ethernet ? SendMode::Ethernet : SendMode::Rs232;
-    request.path = setup.txPath(env);
-    if (request.path.isEmpty())
-        return Failure;
 
-    DriverRun run(setup.context(), ethernet, env);
-    TransferResult result;
     if (m_kind == Kind::Request) {
-        run.driver().startRequest(dataRequest, setup.context().databases().master().db());
+        run.service().startRequest(dataRequest, request.mode, store);
     } else {
-        result = setup.run(request);
-        if (!result.ok) {
-            env.err << "ruvo-cli: " << result.error << Qt::endl;
-            return Failure;
-        }
-        if (!result.wroteSomething()) {
-            env.out << "Nothing to send." << Qt::endl;
-            return Success;
-        }
-        for (const auto& [action, records] : result.recordsPerAction)
-            env.out << action << ": " << records << " records" << Qt::endl;
-        run.driver().startTransfer();
+        run.service().send(request, store);
     }
-    QString message;
-    const TransferDriver::Outcome outcome = run.wait(message);
-    if (outcome == TransferDriver::Outcome::Delivered) {
-        if (!setup.clearMarks(result, env))
-            return Failure;
-        if (!run.driver().answerBackup().isEmpty())
-            env.out << "The answer is kept in " << QDir::toNativeSeparators(run.driver().answerBackup())
-                    << Qt::endl;
-        if (m_kind == Kind::Request)
-            env.out << "The printer's answer: "
-                    << QDir::toNativeSeparators(run.driver().files().path(QStringLiteral("rx.txt")))
-                    << Qt::endl;
-    }
-    return run.report(outcome, message);
+    return run.report(run.wait());
 }
 
 } // namespace ruvo::cli

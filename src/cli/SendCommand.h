@@ -21,7 +21,7 @@ public:
     QString name() const override;
     QString summary() const override;
     QString usage() const override;
-    void addOptions(QCommandLineParser& parser) override;
+    QList<QCommandLineOption> options() const override;
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
@@ -31,6 +31,9 @@ private:
     QCommandLineOption m_mode{QStringLiteral("mode"),
                               QStringLiteral("rs232 or ip (default: the settings' interface)."),
                               QStringLiteral("MODE")};
+    QCommandLineOption m_store{QStringLiteral("store"),
+                               QStringLiteral("The printer of an installation with several (its number in FIL)."),
+                               QStringLiteral("N")};
 };
 
 } // namespace ruvo::cli

@@ -4,6 +4,8 @@
 #include "store/QueryRunner.h"
 #include "store/TableData.h"
 
+#include <QDir>
+
 namespace ruvo::cli {
 
 QString SqlCommand::summary() const
@@ -11,21 +13,14 @@ QString SqlCommand::summary() const
     return QStringLiteral("Print the rows of a query on one database, tab-separated (read-only).");
 }
 
-void SqlCommand::addOptions(QCommandLineParser& parser)
-{
-    parser.addOption(m_db);
-    parser.addOption(m_header);
-    parser.addPositionalArgument(QStringLiteral("query"), QStringLiteral("One select statement."));
-}
-
 int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 1) {
-        env.err << "ruvo-cli: sql needs one query (quote it)" << Qt::endl;
+    if (args.size() != 1 || args[0].trimmed().isEmpty()) {
+        env.fail(env.text(3424));
         return UsageError;
     }
-    AppContext context(env.home, env.customer);
+    AppContext& context = env.context;
     Databases& databases = context.databases();
     const QString which = parser.value(m_db);
     DatabaseHandle* handle = which == QLatin1String("master")     ? &databases.master()
@@ -34,15 +29,18 @@ int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
                              : which == QLatin1String("resource") ? &databases.resource()
                                                                   : nullptr;
     if (!handle) {
-        env.err << "ruvo-cli: --db must be master, system, sales or resource" << Qt::endl;
+        env.fail(env.text(3408, {QStringLiteral("--db"), QStringLiteral("master, system, sales, resource")}));
         return UsageError;
     }
     if (!context.settings().dataPathValid) {
-        env.err << "ruvo-cli: no data folder is set up in " << env.home << " (run ruvo-cli init)" << Qt::endl;
+        env.fail(env.text(3110, {QDir::toNativeSeparators(env.home)}) + u' ' + env.text(3405));
         return Failure;
     }
     if (!handle->open(true)) {
-        env.err << "ruvo-cli: " << handle->lastError().description << Qt::endl;
+        const QString file = QDir::toNativeSeparators(handle->path());
+        env.fail(handle->lastError().number == DbError::FileNotFound
+                     ? env.text(3111, {file}) + u' ' + env.text(3405)
+                     : env.text(3112, {file, handle->lastError().description}));
         return Failure;
     }
     const auto printRow = [&env](const QVariantList& row) {
@@ -68,7 +66,7 @@ int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.out << columns.join(u'\t') << '\n';
     env.out.flush();
     if (!ok) {
-        env.err << "ruvo-cli: " << error.description << Qt::endl;
+        env.fail(error.description);
         return Failure;
     }
     return Success;

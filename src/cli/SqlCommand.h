@@ -10,7 +10,7 @@ public:
     QString name() const override { return QStringLiteral("sql"); }
     QString summary() const override;
     QString usage() const override { return QStringLiteral("sql --db DB [--header] \"select ...\""); }
-    void addOptions(QCommandLineParser& parser) override;
+    QList<QCommandLineOption> options() const override { return {m_db, m_header}; }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:

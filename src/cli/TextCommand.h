@@ -13,7 +13,7 @@ public:
         return QStringLiteral("Print the text of a number in the user's language.");
     }
     QString usage() const override { return QStringLiteral("text N [--language L]"); }
-    void addOptions(QCommandLineParser& parser) override;
+    QList<QCommandLineOption> options() const override { return {m_language}; }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:

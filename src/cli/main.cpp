@@ -1,4 +1,6 @@
+#include "ActionsCommand.h"
 #include "CliCommand.h"
+#include "CommandHelp.h"
 #include "ExportCommand.h"
 #include "InitCommand.h"
 #include "SendCommand.h"
@@ -23,6 +25,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<InitCommand>());
     commands.push_back(std::make_unique<TextCommand>());
     commands.push_back(std::make_unique<SqlCommand>());
+    commands.push_back(std::make_unique<ActionsCommand>());
     commands.push_back(std::make_unique<ExportCommand>());
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Actions));
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Request));
@@ -32,11 +35,12 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
 
 void printHelp(QTextStream& out, const std::vector<std::unique_ptr<CliCommand>>& commands)
 {
-    out << "Usage: ruvo-cli [--home DIR] [--customer NAME] COMMAND [ARGS]\n\n"
+    out << "Usage: ruvo-cli [--home DIR] [--customer NAME] [--quiet] COMMAND [ARGS]\n\n"
            "Runs the jobs of the RUVO editor without a window.\n\n"
            "Options:\n"
            "  --home DIR        the installation's home folder (else RUVO_HOME, else ~/.local/share/ruvo)\n"
            "  --customer NAME   a customer folder below the data folder for the master and sales data\n"
+           "  -q, --quiet       print only errors and the data asked for\n"
            "  -h, --help        this help; COMMAND --help shows a command's options\n"
            "  -v, --version     the program's version\n\n"
            "Commands:\n";
@@ -51,16 +55,28 @@ void printHelp(QTextStream& out, const std::vector<std::unique_ptr<CliCommand>>&
     out.flush();
 }
 
+// The global options before the command.
+struct GlobalOptions
+{
+    QString home;
+    QString customer;
+    bool homeSet = false;
+    bool customerSet = false;
+    bool quiet = false;
+};
+
 // Takes a global option's value from "--name VALUE" or "--name=VALUE".
-bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QString& value)
+bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QString& value, bool& set)
 {
     const QString& arg = args[i];
     if (arg == name && i + 1 < args.size()) {
         value = args[++i];
+        set = true;
         return true;
     }
     if (arg.startsWith(name + u'=')) {
         value = arg.mid(name.size() + 1);
+        set = true;
         return true;
     }
     return false;
@@ -82,8 +98,8 @@ int main(int argc, char* argv[])
     const auto commands = makeCommands();
     const QStringList args = QCoreApplication::arguments();
 
-    QString home;
-    QString customer;
+    GlobalOptions global;
+    QString unknown;
     qsizetype i = 1;
     for (; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -95,23 +111,42 @@ int main(int argc, char* argv[])
             out << "ruvo-cli " << ruvo::VersionText << Qt::endl;
             return Success;
         }
-        if (takeValue(args, i, QStringLiteral("--home"), home) ||
-            takeValue(args, i, QStringLiteral("--customer"), customer))
+        if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
+            global.quiet = true;
             continue;
-        if (arg.startsWith(u'-')) {
-            err << "ruvo-cli: unknown option " << arg << " (see ruvo-cli --help)" << Qt::endl;
-            return UsageError;
         }
+        if (takeValue(args, i, QStringLiteral("--home"), global.home, global.homeSet) ||
+            takeValue(args, i, QStringLiteral("--customer"), global.customer, global.customerSet))
+            continue;
+        if (arg.startsWith(u'-'))
+            unknown = arg;
         break;
+    }
+
+    // Everything said from here on is in the language of the installation.
+    const QString home = ruvo::HomeFolder::resolve(global.home, QCoreApplication::applicationDirPath());
+    const bool customerValid = !global.customerSet || ruvo::Databases::isPlainFolderName(global.customer);
+    ruvo::AppContext context(home, customerValid ? global.customer : QString());
+    CliEnvironment env{home, global.customer, out, err, context, global.quiet};
+
+    if (global.homeSet && global.home.isEmpty()) {
+        env.fail(env.text(3421, {QStringLiteral("--home")}));
+        return UsageError;
+    }
+    if (global.customerSet && global.customer.isEmpty()) {
+        env.fail(env.text(3421, {QStringLiteral("--customer")}));
+        return UsageError;
+    }
+    if (!customerValid) {
+        env.fail(env.text(3422, {global.customer}));
+        return UsageError;
+    }
+    if (!unknown.isEmpty()) {
+        env.fail(env.text(3420, {unknown}));
+        return UsageError;
     }
     if (i >= args.size()) {
         printHelp(err, commands);
-        return UsageError;
-    }
-    if (!customer.isEmpty() && !ruvo::Databases::isPlainFolderName(customer)) {
-        err << "ruvo-cli: the customer folder \"" << customer
-            << "\" must be a plain folder name below the data folder (no separator, no \"..\", not absolute)"
-            << Qt::endl;
         return UsageError;
     }
 
@@ -121,26 +156,24 @@ int main(int argc, char* argv[])
             command = candidate.get();
     }
     if (!command) {
-        err << "ruvo-cli: unknown command " << args[i] << " (see ruvo-cli --help)" << Qt::endl;
+        env.fail(env.text(3423, {args[i]}));
         return UsageError;
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(command->summary());
-    parser.addHelpOption();
-    command->addOptions(parser);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("This help."));
+    parser.addOption(help);
+    const QList<QCommandLineOption> options = command->options();
+    parser.addOptions(options);
     QStringList commandArgs{QStringLiteral("ruvo-cli ") + command->name()};
     commandArgs += args.mid(i + 1);
     if (!parser.parse(commandArgs)) {
-        err << "ruvo-cli " << command->name() << ": " << parser.errorText() << Qt::endl;
+        env.fail(command->name() + QStringLiteral(": ") + parser.errorText());
         return UsageError;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+    if (parser.isSet(help)) {
+        out << commandHelp(command->usage(), command->summary(), options + QList{help});
         return Success;
     }
-
-    CliEnvironment env{ruvo::HomeFolder::resolve(home, QCoreApplication::applicationDirPath()), customer, out,
-                       err};
     return command->run(parser, env);
 }

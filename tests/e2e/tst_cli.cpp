@@ -2,6 +2,8 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -63,16 +65,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("customer with parent")
-            << QStringList{"--customer", "..", "init"} << "plain folder name";
+            << QStringList{"--customer", "..", "init"} << "einfacher Ordnername";
         QTest::newRow("customer with separator")
-            << QStringList{"--customer", "a/b", "init"} << "plain folder name";
-        QTest::newRow("absolute customer") << QStringList{"--customer=/etc", "init"} << "plain folder name";
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command";
+            << QStringList{"--customer", "a/b", "init"} << "einfacher Ordnername";
+        QTest::newRow("absolute customer") << QStringList{"--customer=/etc", "init"} << "einfacher Ordnername";
+        QTest::newRow("empty customer") << QStringList{"--customer", "", "init"} << "--customer";
+        QTest::newRow("empty home") << QStringList{"--home", "", "init"} << "--home";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
         QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
         QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "bogus";
         QTest::newRow("unknown action")
-            << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "unknown action DROP";
+            << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "Unbekannte Aktion DROP";
+        QTest::newRow("request as action")
+            << QStringList{"send", "--actions", "D12;X00"} << "ruvo-cli request";
+        QTest::newRow("folder as export file")
+            << QStringList{"export", "--actions", "D05", "--mode", "file", "--out", "somewhere/"} << "Dateinamen";
+        QTest::newRow("out outside a file export")
+            << QStringList{"export", "--actions", "D05", "--mode", "rs232", "--out", "x.dat"} << "--out";
+        QTest::newRow("empty query") << QStringList{"sql", "--db", "master", ""} << "Abfrage";
+        QTest::newRow("bad store") << QStringList{"send", "--actions", "D12", "--store", "x"} << "--store";
         QTest::newRow("bad mode") << QStringList{"export", "--actions", "D05", "--mode", "usb"} << "--mode";
         QTest::newRow("file without name")
             << QStringList{"export", "--actions", "D05", "--mode", "file"} << "--out";
@@ -134,8 +146,97 @@ private Q_SLOTS:
                     QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"),
                     QStringLiteral("--confirm")});
         QCOMPARE(confirmed.status, 0);
-        QVERIFY(confirmed.out.contains(QLatin1String("Cleared the change marks")));
+        QVERIFY2(confirmed.out.contains(QStringLiteral("Änderungsmarken")), qPrintable(confirmed.out));
         QCOMPARE(changed(), 0);
+    }
+
+    // A database that cannot be used is named with its cause, never taken for
+    // "nothing to send" or "run init".
+    void brokenDatabases_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: a zero-byte file
+        QTest::addColumn<QString>("sql");        // run on the intact file instead, when given
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero-byte master") << "ruvodat.db" << QByteArray() << QString() << "UPD";
+        QTest::newRow("corrupt master") << "ruvodat.db" << QByteArray(8192, 'x') << QString() << "ruvodat.db";
+        QTest::newRow("zero-byte system") << "ruvosys.db" << QByteArray() << QString() << "AKT";
+        QTest::newRow("dropped table") << "ruvodat.db" << QByteArray() << "drop table D12" << "D12";
+    }
+    void brokenDatabases()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const QString path = home.filePath(QStringLiteral("data/") + file);
+        if (sql.isEmpty()) {
+            writeFile(path, content);
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("broken"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(sql));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("broken"));
+        const CliRun run = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                                   QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("rs232")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message) && run.err.contains(QLatin1String("Datenbank")), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1String("init")));
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Ostracom/tx.txt"))));
+        // init does not call a broken installation complete either.
+        if (sql.isEmpty()) {
+            const CliRun init = runCli({QStringLiteral("--home"), h, QStringLiteral("init")});
+            QCOMPARE(init.status, 1);
+            QVERIFY2(init.err.contains(file), qPrintable(init.err));
+        }
+    }
+
+    void customerInstallation()
+    {
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init")}).status, 0);
+        const CliRun init = runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"), QStringLiteral("shop2"),
+                                    QStringLiteral("init"), QStringLiteral("--sample")});
+        QVERIFY2(init.status == 0, qPrintable(init.err));
+        for (const char* name : {"data/shop2/ruvodat.db", "data/shop2/ruvoums.db"})
+            QVERIFY2(QFileInfo(home.filePath(QLatin1String(name))).size() > 0, name);
+        const CliRun articles = runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"),
+                                        QStringLiteral("shop2"), QStringLiteral("sql"), QStringLiteral("--db"),
+                                        QStringLiteral("master"), QStringLiteral("select count(*) from D05")});
+        QCOMPARE(articles.status, 0);
+        QVERIFY(articles.out.trimmed().toInt() > 0);
+    }
+
+    // The tool speaks the language of the settings, in lists and messages alike.
+    void oneLanguage()
+    {
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const QStringList ws = QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QString ini = home.filePath(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini"));
+        const CliRun german = runCli({QStringLiteral("--home"), h, QStringLiteral("actions")});
+        QVERIFY(german.out.contains(QStringLiteral("D05u  geänderte Artikel senden")));
+        writeFile(ini, readFile(ini).replace("Language= 1", "Language= 2"));
+        const CliRun english = runCli({QStringLiteral("--home"), h, QStringLiteral("actions")});
+        QVERIFY2(english.out.contains(QLatin1String("D05u  send changed articles")), qPrintable(english.out));
+        const CliRun exported = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                                        QStringLiteral("D12;X9"), QStringLiteral("--mode"), QStringLiteral("lbs")});
+        QCOMPARE(exported.status, 2);
+        QVERIFY2(exported.err.contains(QLatin1String("Unknown action X9.")), qPrintable(exported.err));
+        const CliRun quiet = runCli({QStringLiteral("--home"), h, QStringLiteral("--quiet"), QStringLiteral("export"),
+                                     QStringLiteral("--actions"), QStringLiteral("D12"), QStringLiteral("--mode"),
+                                     QStringLiteral("lbs"), QStringLiteral("--out"), home.filePath(QStringLiteral("lbs.txt"))});
+        QCOMPARE(quiet.status, 0);
+        QCOMPARE(quiet.out, QString());
+        QVERIFY(readFile(home.filePath(QStringLiteral("lbs.txt"))).startsWith("Z600"));
     }
 
     void helpAndVersion()

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 // Sends and requests end to end: ruvo-cli drives the stand-in communication
@@ -34,6 +37,40 @@ private:
 
     // The lines the printer received, with the line ends.
     QByteArray printerSide() const { return readFile(home(QStringLiteral("Ostracom/printer.txt"))); }
+
+    QString ini() const
+    {
+        const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini"));
+    }
+
+    // ruvo-cli running in the background, as a second program on the same installation.
+    std::unique_ptr<QProcess> startCli(const QStringList& args)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(RUVO_CLI_PATH), QStringList{QStringLiteral("--home"), home()} + args);
+        return process;
+    }
+
+    // Changes master rows as the editor of another workstation would.
+    void editMaster(const QString& sql)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("editor"));
+            db.setDatabaseName(home(QStringLiteral("data/ruvodat.db")));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("editor"));
+    }
+
+    // Waits until the stand-in has delivered some lines of a slow send.
+    bool sending()
+    {
+        return QTest::qWaitFor([this] { return printerSide().count('\n') > 2; }, 20000);
+    }
 
     void misbehave(const QByteArray& lines) { appendFile(home(QStringLiteral("ostracomstd.txt")), lines); }
 
@@ -73,11 +110,16 @@ private Q_SLOTS:
         const CliRun again =
             cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QCOMPARE(again.status, 0);
-        QVERIFY(again.out.contains(QLatin1String("Nothing to send.")));
+        QVERIFY(again.out.contains(QLatin1String("Nichts zu senden.")));
     }
 
     void stalledTransferKeepsTheMarks()
     {
+        const CliRun noAddress = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+                                      QStringLiteral("--mode"), QStringLiteral("ip")});
+        QCOMPARE(noAddress.status, 1);
+        QVERIFY2(noAddress.err.contains(QLatin1String("keine IP-Adresse")), qPrintable(noAddress.err));
+        writeFile(ini(), readFile(ini()).replace("IP=", "IP=10.0.0.5"));
         misbehave("-stall 40\r\n");
         const int before = changedArticles();
         const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
@@ -88,6 +130,64 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), before);
         QCOMPARE(printerSide().count('\n'), 40);
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 1"));
+        QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-d 00#10.0.0.5"));
+    }
+
+    // One transfer at a time: a second send, or an export into tx.txt, is
+    // refused while the first runs, and nothing of the first is lost.
+    void oneTransferAtATime()
+    {
+        misbehave("-pace 150\r\n");
+        const int before = changedArticles();
+        auto first = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY(sending());
+        const QByteArray tx = readFile(home(QStringLiteral("Ostracom/tx.txt")));
+
+        const CliRun second = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
+        QCOMPARE(second.status, 1);
+        QVERIFY2(second.err.contains(QStringLiteral("andere Übertragung")), qPrintable(second.err));
+        const CliRun exported = cli({QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D12"),
+                                     QStringLiteral("--mode"), QStringLiteral("rs232")});
+        QCOMPARE(exported.status, 1);
+        // The file the first send is working through was left alone.
+        QCOMPARE(readFile(home(QStringLiteral("Ostracom/tx.txt"))).size(), tx.size());
+
+        QVERIFY(first->waitForFinished(120000));
+        QCOMPARE(first->exitCode(), 0);
+        QVERIFY(before > 0);
+        QCOMPARE(changedArticles(), 0);
+        // The lock went with the transfer.
+        QCOMPARE(cli({QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D12"),
+                      QStringLiteral("--mode"), QStringLiteral("rs232")})
+                     .status,
+                 0);
+    }
+
+    // A price typed while the printer takes the file is not marked as sent:
+    // the old price went out.
+    void rowSavedDuringASendKeepsItsMark()
+    {
+        misbehave("-pace 150\r\n");
+        editMaster(QStringLiteral("update D05 set ChangeDate = '2026-01-01', ChangeTime = '08:00:00'"));
+        editMaster(QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'"));
+        // Blocked articles do not go out and would keep the table's flag up by themselves.
+        editMaster(QStringLiteral("update D05 set \"Update\" = 0 where F31 <> 0"));
+        const QString article =
+            cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                 QStringLiteral("select min(F1) from D05 where F31 = 0 and \"Update\" = 1")})
+                .out.trimmed();
+        auto send = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY(sending());
+        editMaster(QStringLiteral("update D05 set F4 = F4 + 1, \"Update\" = 1, ChangeDate = '2026-12-13', "
+                                  "ChangeTime = '23:59:59' where F1 = %1")
+                       .arg(article));
+        QVERIFY(send->waitForFinished(120000));
+        QCOMPARE(send->exitCode(), 0);
+        const auto value = [this](const QString& sql) {
+            return cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql}).out.trimmed();
+        };
+        QCOMPARE(value(QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1")), article);
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D05'")), QStringLiteral("-1"));
     }
 
     void commandsNeverTaken()

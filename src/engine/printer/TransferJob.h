@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeMarks.h"
 #include "CodePage.h"
 #include "RecordStream.h"
 #include "SendMode.h"
@@ -9,19 +10,25 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
-#include <QVariantList>
 
 namespace ruvo {
+
+struct ActionRun;
+struct SourceRows;
 
 // What to send and where to.
 struct TransferRequest
 {
     QStringList actions; // action names in the order chosen
     SendMode mode = SendMode::Rs232;
-    QString path;               // the transfer file
-    bool fileExportOem = false; // file export carries printer code page texts
-    QList<int> typedKeys;       // the keys of the action "KBS"
+    QString path; // the transfer file
+    // A file export of an installation on the LBS cable: composed as for the
+    // cable, texts in the printer's code page.
+    bool lbsComposition = false;
+    QList<int> typedKeys; // the keys of the action "KBS"
     QDateTime now = QDateTime::currentDateTime();
+
+    bool composedForLbs() const { return mode == SendMode::Lbs || (mode == SendMode::FileExport && lbsComposition); }
 };
 
 struct TransferResult
@@ -32,8 +39,8 @@ struct TransferResult
     qint64 bytes = 0;
     QList<QPair<QString, qint64>> recordsPerAction;
     // Rows whose change marks may be cleared once the transfer is delivered,
-    // by table ("D05", "D14").
-    QMap<QString, QVariantList> deliveredKeys;
+    // by table ("D05", "D14"): those unchanged since they were read.
+    QMap<QString, QList<MarkedRow>> delivered;
     // What the user should know of a file that was written all the same
     // (characters the printer's code page lacks, ...).
     QStringList notices;
@@ -58,15 +65,11 @@ public:
     // The name of an export file: the chosen name up to its first "." and ".dat".
     static QString exportFileName(const QString& chosen);
 
-    // The action names this job knows (anything else writes nothing).
-    static bool isKnownAction(const QString& action);
-
 private:
-    bool runAction(const QString& action, const TransferRequest& request, class WriterContext& context,
+    bool runAction(const QString& name, const TransferRequest& request, class WriterContext& context,
                    TransferResult& result);
-    bool runActionLbs(const QString& action, const TransferRequest& request, WriterContext& context,
-                      TransferResult& result);
-    void collectKeys(const QString& table, const QString& where, TransferResult& result);
+    bool open(const QString& table, const QString& where, SourceRows& rows, RecordStream& out) const;
+    bool failOnDatabase(const QSqlDatabase& db, const QString& cause, RecordStream& out) const;
 
     QSqlDatabase m_master;
     QSqlDatabase m_system;

@@ -91,6 +91,29 @@ bool Installation::installCommunication(const QString& exchangeFolder, Result& r
     return true;
 }
 
+// A database that exists is kept; one that is damaged, empty or locked is
+// named, so nobody takes "nothing to do" for a working installation.
+bool Installation::usable(DatabaseHandle& handle, const QString& table, QString& error)
+{
+    const QString file = QDir::toNativeSeparators(handle.path());
+    const QString advice = QStringLiteral("; move it away to have a new one created");
+    if (!handle.open(true)) {
+        error = QStringLiteral("The database %1 cannot be opened: %2%3").arg(file, handle.lastError().description, advice);
+        return false;
+    }
+    DbError failure;
+    const bool found = Sql::scalar(handle.db(),
+                                   QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                                   {table}, &failure)
+                           .toInt() > 0;
+    handle.close();
+    if (failure.isError())
+        error = QStringLiteral("The database %1 cannot be read: %2").arg(file, failure.description);
+    else if (!found)
+        error = QStringLiteral("The database %1 has no table %2 (it is empty or damaged)%3").arg(file, table, advice);
+    return found && !failure.isError();
+}
+
 Installation::Result Installation::create(bool sample, const MessageSink& sink)
 {
     Result result;
@@ -134,7 +157,15 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
     }
 
     Databases databases;
-    databases.setPaths(dataFolder);
+    databases.setPaths(dataFolder, m_customer);
+    if (!m_customer.isEmpty()) {
+        const QString customerFolder = QFileInfo(databases.master().path()).absolutePath();
+        if (!QFileInfo(customerFolder).isDir()) {
+            if (!QDir().mkpath(customerFolder))
+                return fail(QStringLiteral("Cannot create the customer folder %1.").arg(customerFolder));
+            result.created << QStringLiteral("folder %1").arg(customerFolder);
+        }
+    }
     QString error;
     const QString master = databases.master().path();
     if (!QFileInfo::exists(master)) {
@@ -145,12 +176,16 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
             return fail(QStringLiteral("Cannot create %1: %2").arg(master, error));
         result.created << QStringLiteral("database %1%2")
                               .arg(master, sample ? QStringLiteral(" with the sample shop") : QString());
+    } else if (!usable(databases.master(), QStringLiteral("UPD"), error)) {
+        return fail(error);
     }
     const QString system = databases.system().path();
     if (!QFileInfo::exists(system)) {
         if (!createDatabase(system, {QStringLiteral("system")}, error))
             return fail(QStringLiteral("Cannot create %1: %2").arg(system, error));
         result.created << QStringLiteral("database %1").arg(system);
+    } else if (!usable(databases.system(), QStringLiteral("AKT"), error)) {
+        return fail(error);
     }
     DatabaseHandle& sales = databases.sales();
     if (!QFileInfo::exists(sales.path())) {

@@ -28,6 +28,9 @@ public:
     // that has no communication program.
     void setStandInProgram(const QString& path) { m_standIn = path; }
 
+    // Master and sales data of a customer folder below the data folder.
+    void setCustomerFolder(const QString& name) { m_customer = name; }
+
     // sample: a new master database gets the sample shop too.
     Result create(bool sample, const MessageSink& sink);
 
@@ -36,11 +39,14 @@ private:
     // again when filling fails.
     bool createDatabase(const QString& path, const QStringList& folders, QString& error);
 
+    static bool usable(class DatabaseHandle& handle, const QString& table, QString& error);
+
     bool installCommunication(const QString& exchangeFolder, Result& result);
 
     QString m_home;
     QString m_computerName;
     QString m_standIn;
+    QString m_customer;
 };
 
 } // namespace ruvo

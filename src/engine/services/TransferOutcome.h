@@ -1,0 +1,35 @@
+#pragma once
+
+#include "printer/TransferJob.h"
+
+#include <QMetaType>
+
+namespace ruvo {
+
+// How a transfer, an export or a request ended.
+struct TransferOutcome
+{
+    enum class Status
+    {
+        Done,            // written, and delivered where a program delivers it
+        NothingToSend,   // no action selected any row
+        Refused,         // wrong input or another transfer runs; nothing changed
+        Failed,          // the file or the database failed
+        NoCommunication, // the printer did not take the transfer
+        Cancelled
+    };
+
+    Status status = Status::Failed;
+    QString message; // in the user's language; empty when done
+    TransferResult result;
+    // Rows whose change marks were cleared, by table.
+    QList<QPair<QString, qint64>> cleared;
+    QString answerFile;   // rx.txt of a request
+    QString answerBackup; // the kept copy of an X reading
+
+    bool ok() const { return status == Status::Done || status == Status::NothingToSend; }
+};
+
+} // namespace ruvo
+
+Q_DECLARE_METATYPE(ruvo::TransferOutcome)

@@ -1,0 +1,399 @@
+#include "TransferService.h"
+
+#include "frame/AppContext.h"
+#include "printer/ChangeMarks.h"
+#include "printer/RequestFiles.h"
+#include "printer/TransferAction.h"
+#include "store/Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ruvo {
+
+namespace {
+
+using Status = TransferOutcome::Status;
+
+TransferOutcome refused(const QString& message, Status status = Status::Refused)
+{
+    TransferOutcome outcome;
+    outcome.status = status;
+    outcome.message = message;
+    return outcome;
+}
+
+// A table each database must hold: a file without it is empty or damaged.
+struct RequiredTable
+{
+    DatabaseHandle& (Databases::*handle)();
+    const char* table;
+};
+
+} // namespace
+
+TransferService::TransferService(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
+{
+    qRegisterMetaType<TransferOutcome>();
+}
+
+TransferService::~TransferService()
+{
+    // The communication program never outlives the transfer it was started for.
+    if (m_driver)
+        m_driver->cancel();
+}
+
+bool TransferService::open(QString& error)
+{
+    const MessageText text = m_context.messages();
+    const WorkstationSettings& settings = m_context.settings();
+    if (!settings.dataPathValid) {
+        error = text(3110, {QDir::toNativeSeparators(m_context.home())});
+        return false;
+    }
+    Databases& databases = m_context.databases();
+    const RequiredTable required[] = {{&Databases::master, "UPD"}, {&Databases::system, "AKT"}};
+    for (const RequiredTable& r : required) {
+        DatabaseHandle& handle = (databases.*r.handle)();
+        const QString file = QDir::toNativeSeparators(handle.path());
+        if (!handle.isOpen() && !handle.open()) {
+            error = handle.lastError().number == DbError::FileNotFound
+                        ? text(3111, {file})
+                        : text(3112, {file, handle.lastError().description});
+            return false;
+        }
+        DbError dbError;
+        const QVariant found =
+            Sql::scalar(handle.db(), QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                        {QLatin1String(r.table)}, &dbError);
+        if (dbError.isError()) {
+            error = text(3112, {file, dbError.description});
+            return false;
+        }
+        if (found.toInt() == 0) {
+            error = text(3113, {file, QLatin1String(r.table)});
+            return false;
+        }
+    }
+    m_ansi = CodePage::byNumber(settings.ansiCodePage);
+    m_oem = CodePage::byNumber(settings.oemCodePage);
+    if (!m_ansi.isValid() || !m_oem.isValid()) {
+        error = text(3114, {QString::number(settings.ansiCodePage), QString::number(settings.oemCodePage)});
+        return false;
+    }
+    return true;
+}
+
+SendMode TransferService::standardMode() const
+{
+    switch (m_context.settings().stdPort) {
+    case 2:
+        return SendMode::Lbs;
+    case 3:
+        return SendMode::Ethernet;
+    default:
+        return SendMode::Rs232;
+    }
+}
+
+QString TransferService::targetPath(SendMode mode, const QString& chosen, QString& error) const
+{
+    const MessageText text = m_context.messages();
+    switch (mode) {
+    case SendMode::FileExport: {
+        const QFileInfo info(chosen);
+        const QString path = TransferJob::exportFileName(chosen);
+        if (chosen.isEmpty() || info.isDir() || chosen.endsWith(u'/') || chosen.endsWith(QDir::separator()) ||
+            QFileInfo(path).fileName() == QLatin1String(".dat")) {
+            error = text(3126, {QDir::toNativeSeparators(chosen)});
+            return {};
+        }
+        return path;
+    }
+    case SendMode::Lbs:
+        return chosen.isEmpty() ? QDir(m_context.home()).filePath(QStringLiteral("Output.txt")) : chosen;
+    case SendMode::Rs232:
+    case SendMode::Ethernet: {
+        const QString folder = m_context.settings().ostracomPath;
+        if (folder.isEmpty() || folder.startsWith(u'?')) {
+            error = text(3115);
+            return {};
+        }
+        QDir().mkpath(folder);
+        return QDir(folder).filePath(QStringLiteral("tx.txt"));
+    }
+    }
+    return {};
+}
+
+bool TransferService::multiPrinter() const
+{
+    return m_context.settings().HasOption(Option::MultiPrinter);
+}
+
+QList<TransferService::Store> TransferService::stores(QString& error) const
+{
+    QList<Store> stores;
+    DbError dbError;
+    // Name and address by position: the second and third column of FIL.
+    QSqlQuery query = Sql::select(m_context.databases().master().db(), QStringLiteral("select * from FIL order by 1"),
+                                  {}, &dbError);
+    if (dbError.isError()) {
+        error = m_context.messages()(3102, {QDir::toNativeSeparators(m_context.databases().master().path()),
+                                            dbError.description});
+        return {};
+    }
+    while (query.next())
+        stores.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString().trimmed()});
+    return stores;
+}
+
+TransferJob TransferService::job() const
+{
+    Databases& databases = m_context.databases();
+    TransferJob job(databases.master().db(), databases.system().db(), qint64(m_context.settings().flags), m_ansi,
+                    m_oem);
+    job.setMessageText(m_context.messages());
+    return job;
+}
+
+bool TransferService::checkActions(const TransferRequest& request, TransferOutcome& outcome) const
+{
+    const MessageText text = m_context.messages();
+    for (const QString& name : request.actions) {
+        const TransferAction* action = TransferActions::find(name);
+        if (!action) {
+            outcome = refused(text(3101, {name}));
+            return false;
+        }
+        if (action->request && !action->writer) {
+            outcome = refused(text(3121, {name}));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TransferService::lockExchange(TransferOutcome& outcome)
+{
+    m_lock = std::make_unique<ExchangeLock>(m_context.settings().ostracomPath);
+    if (m_lock->tryLock())
+        return true;
+    outcome = refused(m_context.messages()(3116, m_lock->holder()));
+    m_lock.reset();
+    return false;
+}
+
+TransferOutcome TransferService::exportFile(TransferRequest request, const ProgressCallback& progress)
+{
+    TransferOutcome outcome;
+    if (!checkActions(request, outcome))
+        return outcome;
+    // Through the communication program tx.txt may be in use by a send.
+    const bool exchange = request.mode == SendMode::Rs232 || request.mode == SendMode::Ethernet;
+    if (exchange && !lockExchange(outcome))
+        return outcome;
+    request.lbsComposition = request.mode == SendMode::FileExport && standardMode() == SendMode::Lbs;
+    outcome.result = job().run(request, progress);
+    if (exchange)
+        m_lock.reset();
+    if (!outcome.result.ok) {
+        outcome.status = Status::Failed;
+        outcome.message = outcome.result.error;
+        return outcome;
+    }
+    outcome.status = outcome.result.wroteSomething() ? Status::Done : Status::NothingToSend;
+    return outcome;
+}
+
+bool TransferService::clearMarks(const TransferResult& result, TransferOutcome& outcome)
+{
+    for (auto it = result.delivered.cbegin(); it != result.delivered.cend(); ++it) {
+        DbError error;
+        if (!ChangeMarks::ClearUPDFlag(m_context.databases().master().db(), it.key(), it.value(), &error)) {
+            outcome.status = Status::Failed;
+            outcome.message = m_context.messages()(3123, {it.key(), error.description});
+            return false;
+        }
+        outcome.cleared << qMakePair(it.key(), qint64(it.value().size()));
+    }
+    return true;
+}
+
+TransferOutcome TransferService::confirmDelivery(const TransferResult& result)
+{
+    TransferOutcome outcome;
+    outcome.status = Status::Done;
+    outcome.result = result;
+    clearMarks(result, outcome);
+    return outcome;
+}
+
+QString TransferService::address(SendMode mode, int store, TransferOutcome& outcome) const
+{
+    const MessageText text = m_context.messages();
+    QString address = m_context.settings().ipAddress.trimmed();
+    if (multiPrinter()) {
+        if (store == 0) {
+            outcome = refused(text(3119));
+            return {};
+        }
+        QString error;
+        const QList<Store> all = stores(error);
+        if (!error.isEmpty()) {
+            outcome = refused(error, Status::Failed);
+            return {};
+        }
+        const auto found = std::find_if(all.cbegin(), all.cend(), [store](const Store& s) { return s.number == store; });
+        if (found == all.cend()) {
+            outcome = refused(text(3120, {QString::number(store)}));
+            return {};
+        }
+        address = found->address;
+    }
+    if (mode == SendMode::Ethernet && address.isEmpty()) {
+        outcome = refused(multiPrinter() ? text(3125, {QString::number(store)}) : text(3118));
+        return {};
+    }
+    return address.isEmpty() ? QStringLiteral("-") : address;
+}
+
+bool TransferService::prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome)
+{
+    if (isRunning()) {
+        outcome = refused(m_context.messages()(3116, {QStringLiteral("RUVO"), QString::number(QCoreApplication::applicationPid()), QString()}));
+        return false;
+    }
+    QString error;
+    request.path = targetPath(request.mode, {}, error);
+    if (request.path.isEmpty()) {
+        outcome = refused(error);
+        return false;
+    }
+    const QString printer = address(request.mode, store, outcome);
+    if (printer.isEmpty())
+        return false;
+    m_address = printer == QLatin1String("-") ? QString() : printer;
+    return lockExchange(outcome);
+}
+
+void TransferService::send(TransferRequest request, int store)
+{
+    m_request.clear();
+    TransferOutcome outcome;
+    if (!checkActions(request, outcome) || !prepareTransfer(request, store, outcome)) {
+        end(outcome);
+        return;
+    }
+    outcome.result = job().run(request);
+    if (!outcome.result.ok) {
+        end(refused(outcome.result.error, Status::Failed));
+        return;
+    }
+    if (!outcome.result.wroteSomething()) {
+        outcome.status = Status::NothingToSend;
+        end(outcome);
+        return;
+    }
+    m_outcome = outcome;
+    Q_EMIT written(m_outcome.result);
+    startDriver(request.mode);
+    m_driver->startTransfer();
+}
+
+void TransferService::startRequest(const QString& request, SendMode mode, int store)
+{
+    if (!RequestFiles::isRequest(request)) {
+        end(refused(m_context.messages()(3127, {request})));
+        return;
+    }
+    TransferRequest files;
+    files.mode = mode;
+    TransferOutcome outcome;
+    if (!prepareTransfer(files, store, outcome)) {
+        end(outcome);
+        return;
+    }
+    m_request = request;
+    m_outcome = {};
+    startDriver(mode);
+    m_driver->startRequest(request, m_context.databases().master().db());
+}
+
+void TransferService::startDriver(SendMode mode)
+{
+    const WorkstationSettings& s = m_context.settings();
+    DriverSettings settings;
+    settings.startDelayMs = s.startDelayMs;
+    settings.commandDelayMs = s.commandDelayMs;
+    settings.pollIntervalMs = s.pollIntervalMs;
+    settings.stallLimit = s.stallLimit;
+    settings.comPort = s.comPort;
+    settings.ethernet = mode == SendMode::Ethernet;
+    settings.address = m_address;
+    settings.templatePath = QDir(m_context.home()).filePath(QStringLiteral("ostracomstd.txt"));
+    settings.backupFolder = QDir(m_context.home()).filePath(QStringLiteral("Backup"));
+    m_driver = std::make_unique<TransferDriver>(s.ostracomPath, settings,
+                                                [this](int number) { return m_context.LoadText(number); });
+    connect(m_driver.get(), &TransferDriver::progressChanged, this, &TransferService::progressChanged);
+    connect(m_driver.get(), &TransferDriver::finished, this, &TransferService::onDriverFinished);
+}
+
+void TransferService::onDriverFinished(TransferDriver::Outcome driverOutcome, const QString& message)
+{
+    TransferOutcome outcome = m_outcome;
+    outcome.answerBackup = m_driver->answerBackup();
+    if (!m_request.isEmpty())
+        outcome.answerFile = m_driver->files().path(QStringLiteral("rx.txt"));
+    switch (driverOutcome) {
+    case TransferDriver::Outcome::Delivered:
+        outcome.status = Status::Done;
+        // Only what reached the printer loses its marks.
+        clearMarks(outcome.result, outcome);
+        break;
+    case TransferDriver::Outcome::Stalled:
+        outcome.status = Status::NoCommunication;
+        outcome.message = message;
+        break;
+    case TransferDriver::Outcome::Cancelled:
+        outcome.status = Status::Cancelled;
+        outcome.message = m_context.messages()(3124);
+        break;
+    case TransferDriver::Outcome::Failed:
+        outcome.status = Status::Failed;
+        outcome.message = message;
+        break;
+    }
+    // The driver emitted this signal: it goes once control is back in the event loop.
+    m_driver.release()->deleteLater();
+    end(outcome);
+}
+
+void TransferService::end(TransferOutcome outcome)
+{
+    m_lock.reset();
+    m_outcome = std::move(outcome);
+    Q_EMIT finished(m_outcome);
+}
+
+void TransferService::cancel()
+{
+    if (m_driver)
+        m_driver->cancel();
+}
+
+void TransferService::abort()
+{
+    if (!m_driver)
+        return;
+    m_driver->cancel();
+    TransferOutcome outcome = m_outcome;
+    outcome.status = Status::Cancelled;
+    outcome.message = m_context.messages()(3124);
+    m_driver.reset();
+    end(outcome);
+}
+
+} // namespace ruvo

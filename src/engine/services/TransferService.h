@@ -1,0 +1,97 @@
+#pragma once
+
+#include "TransferOutcome.h"
+#include "printer/CodePage.h"
+#include "printer/ExchangeLock.h"
+#include "printer/TransferDriver.h"
+
+#include <QObject>
+#include <memory>
+
+namespace ruvo {
+
+class AppContext;
+
+// Takes a transfer from the user's choice to the printer: the settings'
+// code pages, paths and send mode, the transfer file through the writers,
+// the communication program through its driver, and the change marks of
+// what was delivered. The command-line tool and the transfer view both
+// drive transfers through this one service.
+class TransferService : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A printer of an installation with several (table FIL).
+    struct Store
+    {
+        int number = 0;
+        QString name;
+        QString address;
+    };
+
+    explicit TransferService(AppContext& context, QObject* parent = nullptr);
+    ~TransferService() override;
+
+    // Opens what a transfer needs: the master and system databases with
+    // their tables, the code pages. False with the reason otherwise.
+    bool open(QString& error);
+
+    // The send mode of the settings ("StdPort": 1 RS-232, 2 LBS, 3 Ethernet).
+    SendMode standardMode() const;
+    // The transfer file of a mode: tx.txt of the exchange folder, Output.txt
+    // for the LBS cable, or the file chosen for an export ("" when the mode
+    // has no place to write to; error says why).
+    QString targetPath(SendMode mode, const QString& chosen, QString& error) const;
+
+    bool multiPrinter() const;
+    QList<Store> stores(QString& error) const;
+
+    // Writes the transfer file and nothing else (a file export, the LBS
+    // file, or tx.txt for a look before sending).
+    TransferOutcome exportFile(TransferRequest request, const ProgressCallback& progress = {});
+    // The printer took the LBS file: the change marks of what it carried go.
+    TransferOutcome confirmDelivery(const TransferResult& result);
+
+    // Writes tx.txt and sends it through the communication program; store
+    // picks the printer of an installation with several. finished() tells the
+    // end, also of a send that could not start.
+    void send(TransferRequest request, int store = 0);
+    // Asks the printer for a reading ("X00", "Z00", "Z01", "Z02").
+    void startRequest(const QString& request, SendMode mode, int store = 0);
+    // The cancel button: the communication program is ended in order.
+    void cancel();
+    // The program must end now: the communication program is ended at once.
+    void abort();
+
+    bool isRunning() const { return m_driver != nullptr; }
+    const TransferOutcome& outcome() const { return m_outcome; }
+
+Q_SIGNALS:
+    // The transfer file of a send is written; the program starts next.
+    void written(const ruvo::TransferResult& result);
+    void progressChanged(const QString& text);
+    void finished(const ruvo::TransferOutcome& outcome);
+
+private:
+    TransferJob job() const;
+    bool checkActions(const TransferRequest& request, TransferOutcome& outcome) const;
+    bool prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome);
+    bool lockExchange(TransferOutcome& outcome);
+    void startDriver(SendMode mode);
+    void onDriverFinished(TransferDriver::Outcome outcome, const QString& message);
+    bool clearMarks(const TransferResult& result, TransferOutcome& outcome);
+    void end(TransferOutcome outcome);
+    QString address(SendMode mode, int store, TransferOutcome& outcome) const;
+
+    AppContext& m_context;
+    CodePage m_ansi;
+    CodePage m_oem;
+    std::unique_ptr<ExchangeLock> m_lock;
+    std::unique_ptr<TransferDriver> m_driver;
+    TransferOutcome m_outcome;
+    QString m_request;
+    QString m_address;
+};
+
+} // namespace ruvo
