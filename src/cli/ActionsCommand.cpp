@@ -12,7 +12,8 @@ int ActionsCommand::run(const QCommandLineParser&, CliEnvironment& env)
             marks << env.text(3425);
         else if (!action.lbsWriter)
             marks << env.text(3426);
-        QString line = QString::fromLatin1(action.name).leftJustified(6) + env.context.LoadText(action.caption);
+        QString line =
+            QString::fromLatin1(action.name).leftJustified(6) + env.context.LoadText(action.caption);
         if (!marks.isEmpty())
             line += QStringLiteral(" (%1)").arg(marks.join(QStringLiteral(", ")));
         env.out << line << '\n';

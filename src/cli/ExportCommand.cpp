@@ -60,7 +60,8 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     if (outcome.ok()) {
         for (const auto& [action, records] : outcome.result.recordsPerAction)
             env.say(env.text(3400, {action, QString::number(records)}));
-        env.say(env.text(3401, {QDir::toNativeSeparators(request.path), QString::number(outcome.result.records)}));
+        env.say(env.text(3401,
+                         {QDir::toNativeSeparators(request.path), QString::number(outcome.result.records)}));
         // Only the LBS cable's confirmation says the printer has the data; the
         // other files are not delivered by this command.
         if (parser.isSet(m_confirm))

@@ -11,10 +11,13 @@ public:
     QString summary() const override;
     QString usage() const override
     {
-        return QStringLiteral(
-            "export --actions \"D05;D12\" --mode rs232|ip|lbs|file [--out FILE] [--confirm] [--at DATETIME] [--keys \"1 88\"]");
+        return QStringLiteral("export --actions \"D05;D12\" --mode rs232|ip|lbs|file [--out FILE] "
+                              "[--confirm] [--at DATETIME] [--keys \"1 88\"]");
     }
-    QList<QCommandLineOption> options() const override { return {m_actions, m_mode, m_out, m_confirm, m_at, m_keys}; }
+    QList<QCommandLineOption> options() const override
+    {
+        return {m_actions, m_mode, m_out, m_confirm, m_at, m_keys};
+    }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
@@ -22,8 +25,10 @@ private:
                                  QStringLiteral("Action names separated by \";\"."), QStringLiteral("LIST")};
     QCommandLineOption m_mode{QStringLiteral("mode"), QStringLiteral("rs232, ip, lbs or file."),
                               QStringLiteral("MODE")};
-    QCommandLineOption m_out{QStringLiteral("out"), QStringLiteral("The file of a file export, or of an LBS export instead of Output.txt."),
-                             QStringLiteral("FILE")};
+    QCommandLineOption m_out{
+        QStringLiteral("out"),
+        QStringLiteral("The file of a file export, or of an LBS export instead of Output.txt."),
+        QStringLiteral("FILE")};
     QCommandLineOption m_confirm{
         QStringLiteral("confirm"),
         QStringLiteral("LBS: the printer has fetched the file; clear the change marks of what was sent.")};

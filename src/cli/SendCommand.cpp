@@ -64,7 +64,8 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         }
         if (!TransferRun::parseActions(parser.value(m_actions), request.actions, env))
             return UsageError;
-        if (request.actions.contains(QStringLiteral("KBS")) || request.actions.contains(QStringLiteral("X00"))) {
+        if (request.actions.contains(QStringLiteral("KBS")) ||
+            request.actions.contains(QStringLiteral("X00"))) {
             env.fail(env.text(3412));
             return UsageError;
         }
@@ -101,7 +102,8 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return Failure;
     request.mode = run.service().standardMode() == SendMode::Ethernet ? SendMode::Ethernet : SendMode::Rs232;
     if (parser.isSet(m_mode) &&
-        !TransferRun::parseMode(parser.value(m_mode), {SendMode::Rs232, SendMode::Ethernet}, request.mode, env))
+        !TransferRun::parseMode(parser.value(m_mode), {SendMode::Rs232, SendMode::Ethernet}, request.mode,
+                                env))
         return UsageError;
 
     if (m_kind == Kind::Request) {

@@ -31,9 +31,10 @@ private:
     QCommandLineOption m_mode{QStringLiteral("mode"),
                               QStringLiteral("rs232 or ip (default: the settings' interface)."),
                               QStringLiteral("MODE")};
-    QCommandLineOption m_store{QStringLiteral("store"),
-                               QStringLiteral("The printer of an installation with several (its number in FIL)."),
-                               QStringLiteral("N")};
+    QCommandLineOption m_store{
+        QStringLiteral("store"),
+        QStringLiteral("The printer of an installation with several (its number in FIL)."),
+        QStringLiteral("N")};
 };
 
 } // namespace ruvo::cli

@@ -62,7 +62,8 @@ bool TransferRun::parseActions(const QString& text, QStringList& actions, CliEnv
     return true;
 }
 
-bool TransferRun::parseMode(const QString& text, const QList<SendMode>& allowed, SendMode& mode, CliEnvironment& env)
+bool TransferRun::parseMode(const QString& text, const QList<SendMode>& allowed, SendMode& mode,
+                            CliEnvironment& env)
 {
     QStringList names;
     for (const ModeName& m : modeNames) {

@@ -25,7 +25,8 @@ public:
     // Action names separated by ";"; prints what is wrong.
     static bool parseActions(const QString& text, QStringList& actions, CliEnvironment& env);
     // A mode name of the command line, among those allowed.
-    static bool parseMode(const QString& text, const QList<SendMode>& allowed, SendMode& mode, CliEnvironment& env);
+    static bool parseMode(const QString& text, const QList<SendMode>& allowed, SendMode& mode,
+                          CliEnvironment& env);
 
 private:
     void print(const QString& text);

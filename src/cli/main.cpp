@@ -161,7 +161,8 @@ int main(int argc, char* argv[])
     }
 
     QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("This help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("This help."));
     parser.addOption(help);
     const QList<QCommandLineOption> options = command->options();
     parser.addOptions(options);

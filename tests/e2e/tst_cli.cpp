@@ -2,9 +2,9 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QProcess>
 #include <QTemporaryDir>
 
 class TestCli : public QObject
@@ -68,7 +68,8 @@ private Q_SLOTS:
             << QStringList{"--customer", "..", "init"} << "einfacher Ordnername";
         QTest::newRow("customer with separator")
             << QStringList{"--customer", "a/b", "init"} << "einfacher Ordnername";
-        QTest::newRow("absolute customer") << QStringList{"--customer=/etc", "init"} << "einfacher Ordnername";
+        QTest::newRow("absolute customer")
+            << QStringList{"--customer=/etc", "init"} << "einfacher Ordnername";
         QTest::newRow("empty customer") << QStringList{"--customer", "", "init"} << "--customer";
         QTest::newRow("empty home") << QStringList{"--home", "", "init"} << "--home";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
@@ -80,7 +81,8 @@ private Q_SLOTS:
         QTest::newRow("request as action")
             << QStringList{"send", "--actions", "D12;X00"} << "ruvo-cli request";
         QTest::newRow("folder as export file")
-            << QStringList{"export", "--actions", "D05", "--mode", "file", "--out", "somewhere/"} << "Dateinamen";
+            << QStringList{"export", "--actions", "D05", "--mode", "file", "--out", "somewhere/"}
+            << "Dateinamen";
         QTest::newRow("out outside a file export")
             << QStringList{"export", "--actions", "D05", "--mode", "rs232", "--out", "x.dat"} << "--out";
         QTest::newRow("empty query") << QStringList{"sql", "--db", "master", ""} << "Abfrage";
@@ -161,7 +163,8 @@ private Q_SLOTS:
         QTest::newRow("zero-byte master") << "ruvodat.db" << QByteArray() << QString() << "UPD";
         QTest::newRow("corrupt master") << "ruvodat.db" << QByteArray(8192, 'x') << QString() << "ruvodat.db";
         QTest::newRow("zero-byte system") << "ruvosys.db" << QByteArray() << QString() << "AKT";
-        QTest::newRow("dropped table") << "ruvodat.db" << QByteArray() << "drop table D12" << "D12";
+        QTest::newRow("dropped table") << "ruvodat.db" << QByteArray() << "drop table D12"
+                                       << "D12";
     }
     void brokenDatabases()
     {
@@ -171,7 +174,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir home;
         const QString h = home.path();
-        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        QCOMPARE(
+            runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
+            0);
         const QString path = home.filePath(QStringLiteral("data/") + file);
         if (sql.isEmpty()) {
             writeFile(path, content);
@@ -183,10 +188,12 @@ private Q_SLOTS:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("broken"));
-        const CliRun run = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
-                                   QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("rs232")});
+        const CliRun run =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                    QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("rs232")});
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(message) && run.err.contains(QLatin1String("Datenbank")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(message) && run.err.contains(QLatin1String("Datenbank")),
+                 qPrintable(run.err));
         QVERIFY(!run.err.contains(QLatin1String("init")));
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Ostracom/tx.txt"))));
         // init does not call a broken installation complete either.
@@ -202,14 +209,16 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString h = home.path();
         QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init")}).status, 0);
-        const CliRun init = runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"), QStringLiteral("shop2"),
-                                    QStringLiteral("init"), QStringLiteral("--sample")});
+        const CliRun init =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"), QStringLiteral("shop2"),
+                    QStringLiteral("init"), QStringLiteral("--sample")});
         QVERIFY2(init.status == 0, qPrintable(init.err));
         for (const char* name : {"data/shop2/ruvodat.db", "data/shop2/ruvoums.db"})
             QVERIFY2(QFileInfo(home.filePath(QLatin1String(name))).size() > 0, name);
-        const CliRun articles = runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"),
-                                        QStringLiteral("shop2"), QStringLiteral("sql"), QStringLiteral("--db"),
-                                        QStringLiteral("master"), QStringLiteral("select count(*) from D05")});
+        const CliRun articles =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("--customer"), QStringLiteral("shop2"),
+                    QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                    QStringLiteral("select count(*) from D05")});
         QCOMPARE(articles.status, 0);
         QVERIFY(articles.out.trimmed().toInt() > 0);
     }
@@ -219,21 +228,26 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString h = home.path();
-        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
-        const QStringList ws = QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(
+            runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
+            0);
+        const QStringList ws =
+            QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         const QString ini = home.filePath(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini"));
         const CliRun german = runCli({QStringLiteral("--home"), h, QStringLiteral("actions")});
         QVERIFY(german.out.contains(QStringLiteral("D05u  geänderte Artikel senden")));
         writeFile(ini, readFile(ini).replace("Language= 1", "Language= 2"));
         const CliRun english = runCli({QStringLiteral("--home"), h, QStringLiteral("actions")});
         QVERIFY2(english.out.contains(QLatin1String("D05u  send changed articles")), qPrintable(english.out));
-        const CliRun exported = runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
-                                        QStringLiteral("D12;X9"), QStringLiteral("--mode"), QStringLiteral("lbs")});
+        const CliRun exported =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("export"), QStringLiteral("--actions"),
+                    QStringLiteral("D12;X9"), QStringLiteral("--mode"), QStringLiteral("lbs")});
         QCOMPARE(exported.status, 2);
         QVERIFY2(exported.err.contains(QLatin1String("Unknown action X9.")), qPrintable(exported.err));
-        const CliRun quiet = runCli({QStringLiteral("--home"), h, QStringLiteral("--quiet"), QStringLiteral("export"),
-                                     QStringLiteral("--actions"), QStringLiteral("D12"), QStringLiteral("--mode"),
-                                     QStringLiteral("lbs"), QStringLiteral("--out"), home.filePath(QStringLiteral("lbs.txt"))});
+        const CliRun quiet = runCli({QStringLiteral("--home"), h, QStringLiteral("--quiet"),
+                                     QStringLiteral("export"), QStringLiteral("--actions"),
+                                     QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("lbs"),
+                                     QStringLiteral("--out"), home.filePath(QStringLiteral("lbs.txt"))});
         QCOMPARE(quiet.status, 0);
         QCOMPARE(quiet.out, QString());
         QVERIFY(readFile(home.filePath(QStringLiteral("lbs.txt"))).startsWith("Z600"));

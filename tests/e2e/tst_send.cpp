@@ -115,8 +115,9 @@ private Q_SLOTS:
 
     void stalledTransferKeepsTheMarks()
     {
-        const CliRun noAddress = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
-                                      QStringLiteral("--mode"), QStringLiteral("ip")});
+        const CliRun noAddress =
+            cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u"),
+                 QStringLiteral("--mode"), QStringLiteral("ip")});
         QCOMPARE(noAddress.status, 1);
         QVERIFY2(noAddress.err.contains(QLatin1String("keine IP-Adresse")), qPrintable(noAddress.err));
         writeFile(ini(), readFile(ini()).replace("IP=", "IP=10.0.0.5"));
@@ -143,11 +144,13 @@ private Q_SLOTS:
         QVERIFY(sending());
         const QByteArray tx = readFile(home(QStringLiteral("Ostracom/tx.txt")));
 
-        const CliRun second = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
+        const CliRun second =
+            cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
         QCOMPARE(second.status, 1);
         QVERIFY2(second.err.contains(QStringLiteral("andere Übertragung")), qPrintable(second.err));
-        const CliRun exported = cli({QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D12"),
-                                     QStringLiteral("--mode"), QStringLiteral("rs232")});
+        const CliRun exported =
+            cli({QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D12"),
+                 QStringLiteral("--mode"), QStringLiteral("rs232")});
         QCOMPARE(exported.status, 1);
         // The file the first send is working through was left alone.
         QCOMPARE(readFile(home(QStringLiteral("Ostracom/tx.txt"))).size(), tx.size());
@@ -184,7 +187,8 @@ private Q_SLOTS:
         QVERIFY(send->waitForFinished(120000));
         QCOMPARE(send->exitCode(), 0);
         const auto value = [this](const QString& sql) {
-            return cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql}).out.trimmed();
+            return cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql})
+                .out.trimmed();
         };
         QCOMPARE(value(QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1")), article);
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D05'")), QStringLiteral("-1"));

@@ -21,16 +21,18 @@ QString stampText(const QVariant& date, const QVariant& time)
 QList<MarkedRow> markedRows(const QSqlDatabase& master, const QString& table, DbError* error)
 {
     QList<MarkedRow> rows;
-    QSqlQuery query = Sql::select(
-        master,
-        QStringLiteral("select F1, ChangeDate, ChangeTime from %1 where \"Update\" = 1").arg(Sql::quoteIdentifier(table)),
-        {}, error);
+    QSqlQuery query =
+        Sql::select(master,
+                    QStringLiteral("select F1, ChangeDate, ChangeTime from %1 where \"Update\" = 1")
+                        .arg(Sql::quoteIdentifier(table)),
+                    {}, error);
     while (query.next())
         rows.append({query.value(0), query.value(1), query.value(2)});
     return rows;
 }
 
-QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys, const QDateTime& readAt)
+QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys,
+                           const QDateTime& readAt)
 {
     QSet<QString> sent;
     for (const QVariant& key : sentKeys)

@@ -25,7 +25,8 @@ QList<MarkedRow> markedRows(const QSqlDatabase& master, const QString& table, Db
 // Of the rows marked when a transfer read them, those it sent. A row stamped
 // in the very second of reading may have been saved again in that second
 // with the same stamp: it keeps its mark and goes out again next time.
-QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys, const QDateTime& readAt);
+QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys,
+                           const QDateTime& readAt);
 
 // After a delivery, in one transaction: the marks of the delivered rows
 // that are unchanged since they were read (same stamp), and the table's

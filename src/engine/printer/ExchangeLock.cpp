@@ -4,7 +4,8 @@
 
 namespace ruvo {
 
-ExchangeLock::ExchangeLock(const QString& folder) : m_file(QDir(folder).filePath(QStringLiteral("ruvo-transfer.lock")))
+ExchangeLock::ExchangeLock(const QString& folder)
+    : m_file(QDir(folder).filePath(QStringLiteral("ruvo-transfer.lock")))
 {
     // A transfer may wait minutes for the printer: the lock is stale only when
     // its program is gone, never by its age.

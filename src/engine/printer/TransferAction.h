@@ -28,12 +28,12 @@ struct TransferAction
 {
     using Writer = bool (*)(ActionRun& run);
 
-    const char* name;  // "D05u"
-    const char* table; // the source table; nullptr for records without rows
-    const char* where; // the selection; "" for all rows
-    int caption;       // text number of the caption
-    Writer writer;     // nullptr: writes nothing
-    Writer lbsWriter;  // nullptr: the LBS cable does not carry it
+    const char* name;            // "D05u"
+    const char* table;           // the source table; nullptr for records without rows
+    const char* where;           // the selection; "" for all rows
+    int caption;                 // text number of the caption
+    Writer writer;               // nullptr: writes nothing
+    Writer lbsWriter;            // nullptr: the LBS cable does not carry it
     bool marksDelivered = false; // the change marks of the sent rows are cleared after delivery
     bool request = false;        // asks the printer for data instead of sending
 

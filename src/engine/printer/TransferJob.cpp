@@ -40,7 +40,8 @@ bool TransferJob::open(const QString& table, const QString& where, SourceRows& r
         from += QStringLiteral(" where ") + where;
     DbError error;
     rows = {};
-    rows.count = Sql::scalar(m_master, QStringLiteral("select count(*) from ") + from, {}, &error).toLongLong();
+    rows.count =
+        Sql::scalar(m_master, QStringLiteral("select count(*) from ") + from, {}, &error).toLongLong();
     if (error.isError())
         return failOnDatabase(m_master, error.description, out);
     if (rows.count > 0) {

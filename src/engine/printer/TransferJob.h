@@ -28,7 +28,10 @@ struct TransferRequest
     QList<int> typedKeys; // the keys of the action "KBS"
     QDateTime now = QDateTime::currentDateTime();
 
-    bool composedForLbs() const { return mode == SendMode::Lbs || (mode == SendMode::FileExport && lbsComposition); }
+    bool composedForLbs() const
+    {
+        return mode == SendMode::Lbs || (mode == SendMode::FileExport && lbsComposition);
+    }
 };
 
 struct TransferResult

@@ -65,9 +65,10 @@ bool TransferService::open(QString& error)
             return false;
         }
         DbError dbError;
-        const QVariant found =
-            Sql::scalar(handle.db(), QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-                        {QLatin1String(r.table)}, &dbError);
+        const QVariant found = Sql::scalar(
+            handle.db(),
+            QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+            {QLatin1String(r.table)}, &dbError);
         if (dbError.isError()) {
             error = text(3112, {file, dbError.description});
             return false;
@@ -138,23 +139,24 @@ QList<TransferService::Store> TransferService::stores(QString& error) const
     QList<Store> stores;
     DbError dbError;
     // Name and address by position: the second and third column of FIL.
-    QSqlQuery query = Sql::select(m_context.databases().master().db(), QStringLiteral("select * from FIL order by 1"),
-                                  {}, &dbError);
+    QSqlQuery query = Sql::select(m_context.databases().master().db(),
+                                  QStringLiteral("select * from FIL order by 1"), {}, &dbError);
     if (dbError.isError()) {
-        error = m_context.messages()(3102, {QDir::toNativeSeparators(m_context.databases().master().path()),
-                                            dbError.description});
+        error = m_context.messages()(
+            3102, {QDir::toNativeSeparators(m_context.databases().master().path()), dbError.description});
         return {};
     }
     while (query.next())
-        stores.append({query.value(0).toInt(), query.value(1).toString(), query.value(2).toString().trimmed()});
+        stores.append(
+            {query.value(0).toInt(), query.value(1).toString(), query.value(2).toString().trimmed()});
     return stores;
 }
 
 TransferJob TransferService::job() const
 {
     Databases& databases = m_context.databases();
-    TransferJob job(databases.master().db(), databases.system().db(), qint64(m_context.settings().flags), m_ansi,
-                    m_oem);
+    TransferJob job(databases.master().db(), databases.system().db(), qint64(m_context.settings().flags),
+                    m_ansi, m_oem);
     job.setMessageText(m_context.messages());
     return job;
 }
@@ -246,7 +248,8 @@ QString TransferService::address(SendMode mode, int store, TransferOutcome& outc
             outcome = refused(error, Status::Failed);
             return {};
         }
-        const auto found = std::find_if(all.cbegin(), all.cend(), [store](const Store& s) { return s.number == store; });
+        const auto found =
+            std::find_if(all.cbegin(), all.cend(), [store](const Store& s) { return s.number == store; });
         if (found == all.cend()) {
             outcome = refused(text(3120, {QString::number(store)}));
             return {};
@@ -263,7 +266,8 @@ QString TransferService::address(SendMode mode, int store, TransferOutcome& outc
 bool TransferService::prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome)
 {
     if (isRunning()) {
-        outcome = refused(m_context.messages()(3116, {QStringLiteral("RUVO"), QString::number(QCoreApplication::applicationPid()), QString()}));
+        outcome = refused(m_context.messages()(
+            3116, {QStringLiteral("RUVO"), QString::number(QCoreApplication::applicationPid()), QString()}));
         return false;
     }
     QString error;

@@ -98,19 +98,22 @@ bool Installation::usable(DatabaseHandle& handle, const QString& table, QString&
     const QString file = QDir::toNativeSeparators(handle.path());
     const QString advice = QStringLiteral("; move it away to have a new one created");
     if (!handle.open(true)) {
-        error = QStringLiteral("The database %1 cannot be opened: %2%3").arg(file, handle.lastError().description, advice);
+        error = QStringLiteral("The database %1 cannot be opened: %2%3")
+                    .arg(file, handle.lastError().description, advice);
         return false;
     }
     DbError failure;
-    const bool found = Sql::scalar(handle.db(),
-                                   QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-                                   {table}, &failure)
-                           .toInt() > 0;
+    const bool found =
+        Sql::scalar(handle.db(),
+                    QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                    {table}, &failure)
+            .toInt() > 0;
     handle.close();
     if (failure.isError())
         error = QStringLiteral("The database %1 cannot be read: %2").arg(file, failure.description);
     else if (!found)
-        error = QStringLiteral("The database %1 has no table %2 (it is empty or damaged)%3").arg(file, table, advice);
+        error = QStringLiteral("The database %1 has no table %2 (it is empty or damaged)%3")
+                    .arg(file, table, advice);
     return found && !failure.isError();
 }
 

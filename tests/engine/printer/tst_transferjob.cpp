@@ -108,7 +108,8 @@ private Q_SLOTS:
         oldFile();
         const TransferResult result = run({QStringLiteral("D12")});
         QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(f->master().databaseName()) && result.error.contains(QStringLiteral("D12")),
+        QVERIFY2(result.error.contains(f->master().databaseName()) &&
+                     result.error.contains(QStringLiteral("D12")),
                  qPrintable(result.error));
         QCOMPARE(file(), QByteArray("old"));
     }
@@ -187,14 +188,16 @@ private Q_SLOTS:
     void clearingMarksOfDeliveredRows()
     {
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'")));
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
-                                                      "'08:00:00' where F1 = 1")));
+        QVERIFY(
+            Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
+                                                  "'08:00:00' where F1 = 1")));
         const auto upd = [this] {
             return Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt();
         };
         const auto marked = [this] {
-            return Sql::scalar(f->master(),
-                               QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1 order by F1"))
+            return Sql::scalar(
+                       f->master(),
+                       QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1 order by F1"))
                 .toString();
         };
         const QList<MarkedRow> read = ChangeMarks::markedRows(f->master(), QStringLiteral("D05"));
@@ -218,17 +221,21 @@ private Q_SLOTS:
     void rowsSavedDuringASendKeepTheirMarks()
     {
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'")));
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
-                                                      "'08:00:00'")));
+        QVERIFY(
+            Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
+                                                  "'08:00:00'")));
         const QDateTime readAt(QDate(2026, 12, 13), QTime(10, 0));
         const QList<MarkedRow> read = ChangeMarks::markedRows(f->master(), QStringLiteral("D05"));
         // While the printer takes the file, article 1 gets a new price.
-        QVERIFY(Sql::exec(f->master(), QStringLiteral("update D05 set F4 = 2.8, ChangeDate = '2026-12-13', "
-                                                      "ChangeTime = '10:00:05', \"Update\" = 1 where F1 = 1")));
+        QVERIFY(
+            Sql::exec(f->master(), QStringLiteral("update D05 set F4 = 2.8, ChangeDate = '2026-12-13', "
+                                                  "ChangeTime = '10:00:05', \"Update\" = 1 where F1 = 1")));
         QVERIFY(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"),
                                           ChangeMarks::clearable(read, {1, 3}, readAt)));
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 1")).toInt(), 1);
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 3")).toInt(), 0);
+        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 1")).toInt(),
+                 1);
+        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 3")).toInt(),
+                 0);
         QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt(), -1);
     }
 
@@ -239,9 +246,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<bool>("clearable");
-        QTest::newRow("earlier") << "2026-12-13" << "09:59:59" << true;
-        QTest::newRow("same second") << "2026-12-13" << "10:00:00" << false;
-        QTest::newRow("later (another clock)") << "2026-12-13" << "10:00:01" << false;
+        QTest::newRow("earlier") << "2026-12-13"
+                                 << "09:59:59" << true;
+        QTest::newRow("same second") << "2026-12-13"
+                                     << "10:00:00" << false;
+        QTest::newRow("later (another clock)") << "2026-12-13"
+                                               << "10:00:01" << false;
         QTest::newRow("never stamped") << QString() << QString() << true;
     }
     void stampOfTheReadingSecondKeepsTheMark()
