@@ -35,7 +35,7 @@ private Q_SLOTS:
 
         const CliRun second = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init")});
         QCOMPARE(second.status, 0);
-        QVERIFY2(second.out.contains(QLatin1String("nothing was changed")), qPrintable(second.out));
+        QVERIFY2(second.out.contains(QStringLiteral("es wurde nichts geändert")), qPrintable(second.out));
         for (const QString& file : files)
             QCOMPARE(readFile(QDir(data).filePath(file)), before[file]);
         QCOMPARE(readFile(ini), iniBefore);

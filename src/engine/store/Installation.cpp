@@ -68,11 +68,11 @@ bool Installation::installCommunication(const QString& exchangeFolder, Result& r
         QFile file(parameters);
         if (!file.open(QIODevice::WriteOnly)) {
             result.ok = false;
-            result.error = QStringLiteral("Cannot write %1.").arg(parameters);
+            result.error = m_text(3438, {parameters});
             return false;
         }
         file.write("-p COM1\r\n-m 0\r\n-d 00#0.0.0.0\r\n");
-        result.created << QStringLiteral("parameters %1").arg(QDir::toNativeSeparators(parameters));
+        result.created << m_text(3434, {QDir::toNativeSeparators(parameters)});
     }
     const QDir exchange(exchangeFolder);
     const bool hasProgram = QFileInfo::exists(exchange.filePath(QStringLiteral("ostracom"))) ||
@@ -81,25 +81,23 @@ bool Installation::installCommunication(const QString& exchangeFolder, Result& r
         if (!QDir().mkpath(exchange.path()) ||
             !QFile::copy(m_standIn, exchange.filePath(QStringLiteral("ostracom")))) {
             result.ok = false;
-            result.error =
-                QStringLiteral("Cannot copy the communication program into %1.").arg(exchange.path());
+            result.error = m_text(3440, {exchange.path()});
             return false;
         }
-        result.created << QStringLiteral("stand-in communication program %1")
-                              .arg(QDir::toNativeSeparators(exchange.filePath(QStringLiteral("ostracom"))));
+        result.created << m_text(3435,
+                                 {QDir::toNativeSeparators(exchange.filePath(QStringLiteral("ostracom")))});
     }
     return true;
 }
 
 // A database that exists is kept; one that is damaged, empty or locked is
 // named, so nobody takes "nothing to do" for a working installation.
-bool Installation::usable(DatabaseHandle& handle, const QString& table, QString& error)
+bool Installation::usable(DatabaseHandle& handle, const QString& table, QString& error) const
 {
     const QString file = QDir::toNativeSeparators(handle.path());
-    const QString advice = QStringLiteral("; move it away to have a new one created");
+    const QString advice = u' ' + m_text(3441);
     if (!handle.open(true)) {
-        error = QStringLiteral("The database %1 cannot be opened: %2%3")
-                    .arg(file, handle.lastError().description, advice);
+        error = m_text(3112, {file, handle.lastError().description}) + advice;
         return false;
     }
     DbError failure;
@@ -110,10 +108,9 @@ bool Installation::usable(DatabaseHandle& handle, const QString& table, QString&
             .toInt() > 0;
     handle.close();
     if (failure.isError())
-        error = QStringLiteral("The database %1 cannot be read: %2").arg(file, failure.description);
+        error = m_text(3102, {file, failure.description});
     else if (!found)
-        error = QStringLiteral("The database %1 has no table %2 (it is empty or damaged)%3")
-                    .arg(file, table, advice);
+        error = m_text(3113, {file, table}) + advice;
     return found && !failure.isError();
 }
 
@@ -129,10 +126,9 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
     for (const QString& name : homeSubfolders) {
         const bool existed = QFileInfo(QDir(m_home).filePath(name)).isDir();
         if (HomeFolder::subfolder(m_home, name).isEmpty())
-            return fail(QStringLiteral("Cannot create the folder %1.").arg(QDir(m_home).filePath(name)));
+            return fail(m_text(3436, {QDir(m_home).filePath(name)}));
         if (!existed)
-            result.created
-                << QStringLiteral("folder %1").arg(QDir::toNativeSeparators(QDir(m_home).filePath(name)));
+            result.created << m_text(3430, {QDir::toNativeSeparators(QDir(m_home).filePath(name))});
     }
 
     WorkstationSettings settings = ReadSettings(m_home, m_computerName);
@@ -141,9 +137,8 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
         if (settings.ostracomPath.isEmpty() || settings.ostracomPath.startsWith(u'?'))
             settings.ostracomPath = withSeparator(QDir(m_home).filePath(QStringLiteral("Ostracom")));
         if (!WriteSettings(settings))
-            return fail(
-                QStringLiteral("Cannot write the settings file %1.").arg(settings.settingsFilePath()));
-        result.created << QStringLiteral("settings %1").arg(settings.settingsFilePath());
+            return fail(m_text(3438, {settings.settingsFilePath()}));
+        result.created << m_text(3431, {settings.settingsFilePath()});
     }
 
     if (!installCommunication(settings.ostracomPath.startsWith(u'?')
@@ -155,8 +150,8 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
     const QString dataFolder = settings.dataFolder;
     if (!QFileInfo(dataFolder).isDir()) {
         if (!QDir().mkpath(dataFolder))
-            return fail(QStringLiteral("Cannot create the data folder %1.").arg(dataFolder));
-        result.created << QStringLiteral("folder %1").arg(dataFolder);
+            return fail(m_text(3436, {dataFolder}));
+        result.created << m_text(3430, {dataFolder});
     }
 
     Databases databases;
@@ -165,8 +160,8 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
         const QString customerFolder = QFileInfo(databases.master().path()).absolutePath();
         if (!QFileInfo(customerFolder).isDir()) {
             if (!QDir().mkpath(customerFolder))
-                return fail(QStringLiteral("Cannot create the customer folder %1.").arg(customerFolder));
-            result.created << QStringLiteral("folder %1").arg(customerFolder);
+                return fail(m_text(3436, {customerFolder}));
+            result.created << m_text(3430, {customerFolder});
         }
     }
     QString error;
@@ -176,39 +171,39 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
         if (sample)
             folders << QStringLiteral("sample");
         if (!createDatabase(master, folders, error))
-            return fail(QStringLiteral("Cannot create %1: %2").arg(master, error));
-        result.created << QStringLiteral("database %1%2")
-                              .arg(master, sample ? QStringLiteral(" with the sample shop") : QString());
+            return fail(m_text(3437, {master, error}));
+        result.created << m_text(sample ? 3433 : 3432, {master});
+        result.sampleAdded = sample;
     } else if (!usable(databases.master(), QStringLiteral("UPD"), error)) {
         return fail(error);
     }
     const QString system = databases.system().path();
     if (!QFileInfo::exists(system)) {
         if (!createDatabase(system, {QStringLiteral("system")}, error))
-            return fail(QStringLiteral("Cannot create %1: %2").arg(system, error));
-        result.created << QStringLiteral("database %1").arg(system);
+            return fail(m_text(3437, {system, error}));
+        result.created << m_text(3432, {system});
     } else if (!usable(databases.system(), QStringLiteral("AKT"), error)) {
         return fail(error);
     }
     DatabaseHandle& sales = databases.sales();
     if (!QFileInfo::exists(sales.path())) {
         if (!SalesDatabase::Create_Sales_Database(sales.path(), sink) || !sales.open())
-            return fail(QStringLiteral("Cannot create %1.").arg(sales.path()));
+            return fail(m_text(3436, {sales.path()}));
         const bool filled = InstallationData::load(sales.db(), QStringLiteral("sales"), error);
         sales.close();
         if (!filled) {
             QFile::remove(sales.path());
-            return fail(QStringLiteral("Cannot fill %1: %2").arg(sales.path(), error));
+            return fail(m_text(3439, {sales.path(), error}));
         }
-        result.created << QStringLiteral("database %1").arg(sales.path());
+        result.created << m_text(3432, {sales.path()});
     }
     DatabaseHandle& resource = databases.resource();
     if (!QFileInfo::exists(resource.path())) {
         if (!ResourceDatabase::Create_Resource_Database(resource.path(), sink) || !resource.open())
-            return fail(QStringLiteral("Cannot create %1.").arg(resource.path()));
+            return fail(m_text(3436, {resource.path()}));
         ResourceDatabase::FillStrings(resource.db(), BuiltInTexts::shipped());
         resource.close();
-        result.created << QStringLiteral("database %1").arg(resource.path());
+        result.created << m_text(3432, {resource.path()});
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MessageText.h"
 #include "base/UserMessage.h"
 
 #include <QStringList>
@@ -17,6 +18,7 @@ public:
         bool ok = true;
         QStringList created; // what was made, one line each
         QString error;
+        bool sampleAdded = false; // the sample shop went into a new master database
     };
 
     Installation(QString home, QString computerName = {});
@@ -29,6 +31,9 @@ public:
     void setStandInProgram(const QString& path) { m_standIn = path; }
 
     // Master and sales data of a customer folder below the data folder.
+    // Messages in the user's language; the built-in German texts without it.
+    void setMessageText(MessageText text) { m_text = std::move(text); }
+
     void setCustomerFolder(const QString& name) { m_customer = name; }
 
     // sample: a new master database gets the sample shop too.
@@ -39,7 +44,7 @@ private:
     // again when filling fails.
     bool createDatabase(const QString& path, const QStringList& folders, QString& error);
 
-    static bool usable(class DatabaseHandle& handle, const QString& table, QString& error);
+    bool usable(class DatabaseHandle& handle, const QString& table, QString& error) const;
 
     bool installCommunication(const QString& exchangeFolder, Result& result);
 
@@ -47,6 +52,7 @@ private:
     QString m_computerName;
     QString m_standIn;
     QString m_customer;
+    MessageText m_text;
 };
 
 } // namespace ruvo
