@@ -1,12 +1,14 @@
 #include "SettingsFile.h"
 
 #include "IniFile.h"
+#include "MessageText.h"
 #include "OptionBits.h"
 #include "TextOps.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <charconv>
 
@@ -27,7 +29,44 @@ quint32 buttonFaceColor()
     return quint32(face.red()) | quint32(face.green()) << 8 | quint32(face.blue()) << 16;
 }
 
+// A timing value of the driver. A value that is no number or lies outside
+// its range takes the default and is recorded, so a typing error gives a
+// warning instead of a driver that waits for weeks.
+void readBounded(const IniFile& ini, WorkstationSettings& s, const QString& section, const QString& key,
+                 int& value, int minimum, int maximum)
+{
+    const QString missing(QChar(1));
+    const QString text = ini.read(section, key, missing);
+    if (text == missing)
+        return;
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]"));
+    const double read = leadingNumber(text);
+    if (number.match(text).hasMatch() && read >= minimum && read <= maximum) {
+        value = static_cast<int>(read);
+        return;
+    }
+    s.rejectedSettings.append({section, key, text, minimum, maximum, value});
+}
+
+void readCommunication(const IniFile& ini, WorkstationSettings& s)
+{
+    const QString section = QStringLiteral("Communication");
+    readBounded(ini, s, section, QStringLiteral("StartDelay"), s.startDelayMs, 1, 120000);
+    readBounded(ini, s, section, QStringLiteral("CommandDelay"), s.commandDelayMs, 1, 60000);
+    readBounded(ini, s, section, QStringLiteral("PollInterval"), s.pollIntervalMs, 1, 60000);
+    readBounded(ini, s, section, QStringLiteral("StallLimit"), s.stallLimit, 1, 1000);
+    readBounded(ini, s, section, QStringLiteral("GracePeriod"), s.gracePeriodMs, 0, 60000);
+    readBounded(ini, s, section, QStringLiteral("AnswerLimit"), s.answerLimitS, 1, 3600);
+}
+
 } // namespace
+
+QString rejectedSettingText(const RejectedSetting& rejected, const MessageText& text)
+{
+    return text(3300, {QStringLiteral("[%1] %2").arg(rejected.section, rejected.key), rejected.value,
+                       QString::number(rejected.minimum), QString::number(rejected.maximum),
+                       QString::number(rejected.used)});
+}
 
 bool WorkstationSettings::HasOption(qint64 mask) const
 {
@@ -84,15 +123,7 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
         leadingInt(ini.read(General, QStringLiteral("AnsiCodePage"), QString::number(s.ansiCodePage)));
     s.oemCodePage =
         leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
-    const QString communication = QStringLiteral("Communication");
-    const auto positive = [&](const char* key, int fallback) {
-        const int value = leadingInt(ini.read(communication, QLatin1String(key), QString::number(fallback)));
-        return value > 0 ? value : fallback;
-    };
-    s.startDelayMs = positive("StartDelay", s.startDelayMs);
-    s.commandDelayMs = positive("CommandDelay", s.commandDelayMs);
-    s.pollIntervalMs = positive("PollInterval", s.pollIntervalMs);
-    s.stallLimit = positive("StallLimit", s.stallLimit);
+    readCommunication(ini, s);
     s.systemDbPassword = ini.read(Database, QStringLiteral("Password"), s.systemDbPassword);
     s.lockedColor = buttonFaceColor();
     return s;

@@ -6,6 +6,8 @@
 
 namespace ruvo {
 
+class MessageText;
+
 // The program name in file names, shared by the editor and the command-line tool.
 inline constexpr char ProgramName[] = "ruvo";
 
@@ -17,6 +19,9 @@ QString settingsFilePath(const QString& programFolder, const QString& computerNa
 // Reads the whole settings file below programFolder; missing values take
 // their defaults. The computer name is read from the system unless given.
 WorkstationSettings ReadSettings(const QString& programFolder, const QString& computerName = {});
+
+// The warning for a value that was out of range, in the user's language.
+QString rejectedSettingText(const RejectedSetting& rejected, const MessageText& text);
 
 // Writes the keys the settings dialog edits, creating WS/{computer name}
 // when needed. False when the file could not be written.

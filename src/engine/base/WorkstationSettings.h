@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 namespace ruvo {
+
+// A value of the settings file that was out of its range and gave way to the
+// default; kept so the program can tell the user which line to correct.
+struct RejectedSetting
+{
+    QString section;
+    QString key;
+    QString value; // as read from the file
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+    qint64 used = 0; // the default that applies instead
+
+    bool operator==(const RejectedSetting&) const = default;
+};
 
 // The settings of this workstation, as read from WS/{computer name}/ruvo.ini.
 // Paths are kept as read; DataFolder and OstracomPath end in a separator once
@@ -34,6 +49,8 @@ struct WorkstationSettings
     int commandDelayMs = 2000; // between commands
     int pollIntervalMs = 3000; // between progress polls
     int stallLimit = 10;       // polls without progress before giving up
+    int gracePeriodMs = 3000;  // for the program to close by itself before it is ended
+    int answerLimitS = 300;    // a request that gets no answer at all gives up after this
 
     // The code pages of the transfer file (ANSI) and of the printer's texts (OEM).
     int ansiCodePage = 1252;
@@ -42,6 +59,9 @@ struct WorkstationSettings
     // The password that older system databases were protected with. Our own
     // files carry none; the value is kept for reading files of such installations.
     QString systemDbPassword = QStringLiteral("qz7302");
+
+    // Values of the file that were out of range, in the order read.
+    QList<RejectedSetting> rejectedSettings;
 
     // True when every bit of mask is set in flags.
     bool HasOption(qint64 mask) const;

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "base/IniFile.h"
+#include "base/MessageText.h"
 #include "base/RegistryInfo.h"
 #include "base/SettingsFile.h"
 
@@ -197,6 +198,87 @@ private Q_SLOTS:
                  QStringLiteral("d"));
         IniFile nowhere(dir.filePath(QStringLiteral("no/such/folder/a.ini")));
         QVERIFY(!nowhere.write(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
+    }
+    // Timing values of the driver are bounded: a value out of range takes its
+    // default and leaves a warning naming the line to correct.
+    void communicationBounds_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("startDelay");
+        QTest::addColumn<int>("pollInterval");
+        QTest::addColumn<int>("stallLimit");
+        QTest::addColumn<int>("grace");
+        QTest::addColumn<int>("answerLimit");
+        QTest::addColumn<QString>("warning"); // "" for none
+        QTest::newRow("missing") << QByteArray() << 8000 << 3000 << 10 << 3000 << 300 << "";
+        QTest::newRow("in range") << QByteArray("StartDelay=300") << 300 << 3000 << 10 << 3000 << 300 << "";
+        QTest::newRow("huge") << QByteArray("StartDelay=99999999999999999999") << 8000 << 3000 << 10 << 3000
+                              << 300
+                              << "Die Einstellung [Communication] StartDelay=99999999999999999999 liegt "
+                                 "außerhalb von 1 bis 120000; es gilt 8000.";
+        QTest::newRow("just above") << QByteArray("StartDelay=120001") << 8000 << 3000 << 10 << 3000 << 300
+                                    << "Die Einstellung [Communication] StartDelay=120001 liegt außerhalb "
+                                       "von 1 bis 120000; es gilt 8000.";
+        QTest::newRow("upper bound") << QByteArray("AnswerLimit=3600") << 8000 << 3000 << 10 << 3000 << 3600
+                                     << "";
+        QTest::newRow("zero poll") << QByteArray("PollInterval=0") << 8000 << 3000 << 10 << 3000 << 300
+                                   << "Die Einstellung [Communication] PollInterval=0 liegt außerhalb von 1 "
+                                      "bis 60000; es gilt 3000.";
+        QTest::newRow("negative")
+            << QByteArray("StallLimit=-5") << 8000 << 3000 << 10 << 3000 << 300
+            << "Die Einstellung [Communication] StallLimit=-5 liegt außerhalb von 1 bis "
+               "1000; es gilt 10.";
+        QTest::newRow("no number")
+            << QByteArray("AnswerLimit=soon") << 8000 << 3000 << 10 << 3000 << 300
+            << "Die Einstellung [Communication] AnswerLimit=soon liegt außerhalb von 1 "
+               "bis 3600; es gilt 300.";
+        QTest::newRow("grace may be zero")
+            << QByteArray("GracePeriod=0") << 8000 << 3000 << 10 << 0 << 300 << "";
+        QTest::newRow("grace too long")
+            << QByteArray("GracePeriod=600000") << 8000 << 3000 << 10 << 3000 << 300
+            << "Die Einstellung [Communication] GracePeriod=600000 liegt außerhalb "
+               "von 0 bis 60000; es gilt 3000.";
+    }
+    void communicationBounds()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, startDelay);
+        QFETCH(int, pollInterval);
+        QFETCH(int, stallLimit);
+        QFETCH(int, grace);
+        QFETCH(int, answerLimit);
+        QFETCH(QString, warning);
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer), "[Communication]\r\n" + line + "\r\n");
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.startDelayMs, startDelay);
+        QCOMPARE(s.commandDelayMs, 2000);
+        QCOMPARE(s.pollIntervalMs, pollInterval);
+        QCOMPARE(s.stallLimit, stallLimit);
+        QCOMPARE(s.gracePeriodMs, grace);
+        QCOMPARE(s.answerLimitS, answerLimit);
+        QCOMPARE(s.rejectedSettings.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty())
+            QCOMPARE(rejectedSettingText(s.rejectedSettings.first(), MessageText()), warning);
+    }
+
+    void rejectedValuesAreListed()
+    {
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer),
+                  "[Communication]\nCommandDelay=0\nPollInterval=250\nStallLimit=1001\n");
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.pollIntervalMs, 250);
+        const QList<RejectedSetting> expected{{QStringLiteral("Communication"),
+                                               QStringLiteral("CommandDelay"), QStringLiteral("0"), 1, 60000,
+                                               2000},
+                                              {QStringLiteral("Communication"), QStringLiteral("StallLimit"),
+                                               QStringLiteral("1001"), 1, 1000, 10}};
+        QCOMPARE(s.rejectedSettings, expected);
+        const MessageText english(
+            [](int number) { return number == 3300 ? QStringLiteral("%1=%2 [%3..%4] -> %5") : QString(); });
+        QCOMPARE(rejectedSettingText(s.rejectedSettings.last(), english),
+                 QStringLiteral("[Communication] StallLimit=1001 [1..1000] -> 10"));
     }
 };
 
