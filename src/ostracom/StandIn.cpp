@@ -35,6 +35,8 @@ StandIn::Options StandIn::Options::parse(const QString& text)
             options.ignoreCommands = true;
         else if (line.startsWith(QLatin1String("-pace ")))
             options.paceMs = std::max(0, value.toInt());
+        else if (line.startsWith(QLatin1String("-answerpace ")))
+            options.answerPaceMs = std::max(0, value.toInt());
         else if (line == QLatin1String("-noanswer"))
             options.noAnswer = true;
         else if (line.startsWith(QLatin1String("-idle ")))
@@ -57,6 +59,7 @@ StandIn::StandIn(const QString& folder, QObject* parent) : QObject(parent), m_fo
     m_lastCommand = QDateTime::currentDateTime();
     connect(&m_timer, &QTimer::timeout, this, &StandIn::onTick);
     m_timer.start(TickMs);
+    connect(&m_answerTimer, &QTimer::timeout, this, &StandIn::writeAnswerLine);
 }
 
 QString StandIn::path(const QString& name) const
@@ -103,6 +106,8 @@ void StandIn::takeCommand()
         m_answered = false;
         m_sentThisRun = 0;
         m_delivered.clear();
+        m_answerTimer.stop();
+        m_answerLines.clear();
     } else if (command == "s") {
         m_sending = true;
     } else if (command == "S") {
@@ -177,10 +182,31 @@ void StandIn::answerRequest()
               << QStringLiteral("00B2T07000001234500");
     }
     lines << QStringLiteral("00B3") + now;
+    if (m_options.answerPaceMs > 0) {
+        // A slow printer: the answer grows a line at a time.
+        m_answerLines = lines;
+        writeAnswerLine();
+        m_answerTimer.start(m_options.answerPaceMs);
+        return;
+    }
     QSaveFile file(rxPath);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
         file.commit();
     }
     log(QStringLiteral("answered the request with %1 lines").arg(lines.size()));
+}
+
+void StandIn::writeAnswerLine()
+{
+    if (m_answerLines.isEmpty()) {
+        m_answerTimer.stop();
+        return;
+    }
+    QFile file(path(QStringLiteral("rx.txt")));
+    if (file.open(QIODevice::Append))
+        file.write(m_answerLines.takeFirst().toLatin1() + "\r\n");
+    log(QStringLiteral("answered a line, %1 to come").arg(m_answerLines.size()));
+    if (m_answerLines.isEmpty())
+        m_answerTimer.stop();
 }

@@ -24,6 +24,7 @@ public:
         bool ignoreCommands = false; // -ignore: never take a command
         int paceMs = 5;              // -pace MS: time per line
         bool noAnswer = false;       // -noanswer: never answer a request
+        int answerPaceMs = 0;        // -answerpace MS: the answer line by line, MS apart
         int idleSeconds = 600;       // -idle S: end after S seconds without a command
 
         static Options parse(const QString& text);
@@ -38,6 +39,7 @@ private:
     void takeCommand();
     void sendLines(int count);
     void answerRequest();
+    void writeAnswerLine();
     void log(const QString& text);
     QString path(const QString& name) const;
 
@@ -50,4 +52,6 @@ private:
     int m_sentThisRun = 0;
     QByteArray m_delivered; // what went out since the last reset
     QDateTime m_lastCommand;
+    QTimer m_answerTimer;
+    QStringList m_answerLines; // still to be written with -answerpace
 };
