@@ -1,8 +1,10 @@
 #include "OstracomFiles.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace ruvo {
@@ -121,6 +123,26 @@ OstracomFiles::TxState OstracomFiles::TestTx() const
     return state;
 }
 
+OstracomFiles::TxIdentity OstracomFiles::txIdentity() const
+{
+    TxIdentity identity;
+    QFile file(path(QStringLiteral("tx.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return identity;
+    identity.size = file.size();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!file.atEnd()) {
+        // The third character is where the sent mark goes.
+        const QByteArray line = file.readLine();
+        hash.addData(QByteArrayView(line).first(std::min<qsizetype>(2, line.size())));
+        if (line.size() > 3)
+            hash.addData(QByteArrayView(line).sliced(3));
+        ++identity.lines;
+    }
+    identity.digest = hash.result();
+    return identity;
+}
+
 bool OstracomFiles::TestRx(bool* sawEndLine) const
 {
     if (sawEndLine)
@@ -136,6 +158,12 @@ bool OstracomFiles::TestRx(bool* sawEndLine) const
         }
     }
     return false;
+}
+
+qint64 OstracomFiles::rxSize() const
+{
+    const QFileInfo info(path(QStringLiteral("rx.txt")));
+    return info.exists() ? info.size() : -1;
 }
 
 bool OstracomFiles::clearRx() const

@@ -41,9 +41,23 @@ public:
     // Every line of tx.txt carries "*" as its third character when finished.
     TxState TestTx() const;
 
+    // What a transfer wrote into tx.txt, apart from the sent marks that the
+    // program puts in: a file that differs was replaced by someone else.
+    struct TxIdentity
+    {
+        int lines = 0;
+        qint64 size = -1; // -1 when the file cannot be read
+        QByteArray digest;
+
+        bool operator==(const TxIdentity&) const = default;
+    };
+    TxIdentity txIdentity() const;
+
     // rx.txt is complete when it cannot be opened or holds a line with "B3"
     // at its third and fourth characters.
     bool TestRx(bool* sawEndLine = nullptr) const;
+    // Size of rx.txt; -1 when it is missing.
+    qint64 rxSize() const;
     // Empties rx.txt before a request.
     bool clearRx() const;
     // Copies rx.txt to {backupFolder}/yyyyMMdd-hhmmss/RX.TXT; returns the copy's path or "".

@@ -24,4 +24,10 @@ void ProgressText::ShowMsg(const QString& text, int mode)
     }
 }
 
+void ProgressText::startLine()
+{
+    if (!m_text.isEmpty() && !m_text.endsWith(u'\n'))
+        m_text += QStringLiteral("\r\n");
+}
+
 } // namespace ruvo

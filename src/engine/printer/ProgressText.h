@@ -18,6 +18,9 @@ public:
     };
 
     void ShowMsg(const QString& text, int mode);
+    // Ends a line left open by texts shown without a line end, so the next
+    // text starts on a line of its own.
+    void startLine();
     const QString& text() const { return m_text; }
 
 private:
