@@ -20,6 +20,22 @@ bool checkModes(WriterContext& context, const Layout& layout, LayoutWriter write
     return true;
 }
 
+FieldContext fieldContext(WriterContext& context, LayoutWriter writer)
+{
+    FieldContext fields{writer, context.format};
+    fields.writerContext = &context;
+    fields.columns = LayoutFields::columnNames(context.master, QStringLiteral("D05"));
+    return fields;
+}
+
+// The ingredient texts of these records lose their line breaks on the way;
+// any other control character would break the record.
+void checkText(WriterContext& context, const FieldContext& fields, const QString& text, int position)
+{
+    if (Encoders::hasControlCharacter(text, true))
+        context.problem(fields.rowKey, fields.columns.value(position), FieldFault::ControlCharacter);
+}
+
 QString textAt(const QVariantList& row, int position)
 {
     const QVariant value = row.value(position);
@@ -33,19 +49,20 @@ bool OutputD05L(WriterContext& context, SourceRows& rows, const QString& layoutN
     const Layout layout = Layout::load(context.system, layoutName);
     if (layout.isEmpty())
         return true;
-    FieldContext fields{LayoutWriter::D05L, context.format};
+    FieldContext fields = fieldContext(context, LayoutWriter::D05L);
     QString error;
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
         const QVariantList row = rows.cursor.values();
+        fields.rowKey = row.value(0).toString();
         Record record(context.format, QStringLiteral("X100B"));
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
         if (!context.write(record, row.value(0)) || !context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD05X(WriterContext& context, SourceRows& rows)
@@ -53,7 +70,7 @@ bool OutputD05X(WriterContext& context, SourceRows& rows)
     const Layout layout = Layout::load(context.system, QStringLiteral("D05X"));
     if (layout.isEmpty())
         return true;
-    FieldContext fields{LayoutWriter::D05X, context.format};
+    FieldContext fields = fieldContext(context, LayoutWriter::D05X);
     QString error;
     QString field;
     qint64 done = 0;
@@ -63,11 +80,14 @@ bool OutputD05X(WriterContext& context, SourceRows& rows)
         if (!checkModes(context, layout, LayoutWriter::D05X, row.value(0)))
             return false;
         fields.runningNumber = int(done);
+        fields.rowKey = row.value(0).toString();
         QString key;
         QString texts[3];
         for (const LayoutRow& layoutRow : layout.rows) {
             if (!layoutRow.constant && layoutRow.mode >= 321 && layoutRow.mode <= 323) {
                 const QVariant value = row.value(layoutRow.source);
+                if (!value.isNull())
+                    checkText(context, fields, value.toString(), layoutRow.source);
                 texts[layoutRow.mode - 321] =
                     value.isNull() ? QString(layoutRow.width, u' ')
                                    : Encoders::TextField(ArticleTexts::ConvIng(value.toString()), 48, false,
@@ -86,7 +106,7 @@ bool OutputD05X(WriterContext& context, SourceRows& rows)
             !context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD05Y(WriterContext& context, SourceRows& rows)
@@ -94,7 +114,7 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
     const Layout layout = Layout::load(context.system, QStringLiteral("D05Y"));
     if (layout.isEmpty())
         return true;
-    FieldContext fields{LayoutWriter::D05Y, context.format};
+    FieldContext fields = fieldContext(context, LayoutWriter::D05Y);
     QString error;
     QString field;
     qint64 done = 0;
@@ -106,6 +126,7 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
             continue;
         if (!checkModes(context, layout, LayoutWriter::D05Y, row.value(0)))
             return false;
+        fields.rowKey = row.value(0).toString();
         // Each text column is converted once per article, then cut into the five records.
         QHash<int, QString> converted;
         for (int j = 1; j <= 5; ++j) {
@@ -118,8 +139,10 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
                         record << QString(layoutRow.width, u' ');
                         continue;
                     }
-                    if (!converted.contains(layoutRow.source))
+                    if (!converted.contains(layoutRow.source)) {
+                        checkText(context, fields, value.toString(), layoutRow.source);
                         converted.insert(layoutRow.source, ArticleTexts::ConvIng1(value.toString()));
+                    }
                     const QString piece =
                         converted[layoutRow.source].mid(layoutRow.width * (j - 1), layoutRow.width);
                     record << Encoders::TextField(piece, j < 5 ? 112 : 64, true, context.format.oem);
@@ -137,7 +160,7 @@ bool OutputD05Y(WriterContext& context, SourceRows& rows)
         if (!context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 } // namespace ruvo::ArticleLbsWriters

@@ -4,6 +4,8 @@
 #include "Encoders.h"
 #include "Record.h"
 
+#include <cmath>
+
 namespace ruvo::ArticleWriter {
 
 namespace {
@@ -12,11 +14,6 @@ namespace {
 constexpr int column(int f)
 {
     return f - 1;
-}
-
-QString text(const RowCursor& row, int f)
-{
-    return row.text(column(f));
 }
 
 constexpr char16_t EndMark = 27;
@@ -35,15 +32,58 @@ void appendPiece(WriterContext& context, QString& out, QStringView& rest)
     rest = {};
 }
 
-// Appends column f as a whole number of at least digits digits; Null adds nothing.
-void appendWhole(QString& out, const RowCursor& row, int f, int digits)
+QString columnName(int f)
 {
-    if (!row.isNull(column(f)))
-        Encoders::appendWholeNumber(out, row.number(column(f)), digits);
+    return QStringLiteral("F%1").arg(f);
+}
+
+// The cursor reads text that is no number as 0, so only a 0 needs a second look.
+FieldFault zeroFault(const RowCursor& row, int f)
+{
+    const QVariant value = row.value(column(f));
+    if (value.typeId() != QMetaType::QString)
+        return FieldFault::None;
+    const QString text = value.toString().trimmed();
+    bool ok = text.isEmpty();
+    const double number = ok ? 0 : text.toDouble(&ok);
+    return !ok ? FieldFault::NotNumber : std::isfinite(number) ? FieldFault::None : FieldFault::NotFinite;
+}
+
+// The whole number of column f for a field of digits characters, or the fault that keeps it out.
+FieldFault wholeValue(const RowCursor& row, int f, int digits, double& value)
+{
+    value = std::round(row.number(column(f))); // halves away from zero
+    const FieldFault fault = Encoders::wholeFault(value, digits);
+    return fault == FieldFault::None && value == 0 ? zeroFault(row, f) : fault;
+}
+
+// Appends column f as a whole number of at least digits digits; Null adds nothing.
+void appendWhole(WriterContext& context, QString& out, const RowCursor& row, int f, int digits,
+                 const QString& key)
+{
+    if (row.isNull(column(f)))
+        return;
+    double value = 0;
+    const FieldFault fault = wholeValue(row, f, digits, value);
+    if (fault == FieldFault::None)
+        Encoders::appendWholeNumber(out, value, digits);
+    else
+        context.problem(key, columnName(f), fault, digits);
+}
+
+// Appends column f as a single-line text field.
+void appendText(WriterContext& context, QString& out, const RowCursor& row, int f, int width,
+                const QString& key)
+{
+    static thread_local QString buffer;
+    const qsizetype start = out.size();
+    Encoders::appendTextField(out, row.textInto(column(f), buffer), width, true, context.format.oem);
+    if (Encoders::hasControlCharacter(QStringView(out).mid(start)))
+        context.problem(key, columnName(f), FieldFault::ControlCharacter);
 }
 
 void writeArticle(WriterContext& context, Record& record, const RowCursor& row, const QString& number,
-                  double price)
+                  const QString& key)
 {
     static const QString L200M = QStringLiteral("L200M");
     static const QString X100M = QStringLiteral("X100M");
@@ -57,40 +97,48 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     name.restart(f, f.withAddress ? L200M : X100M);
     QString& n = name.buffer();
     n += number;
-    appendWhole(n, row, 6, 3);
-    Encoders::appendTextField(n, text(row, 2), 24, true, oem);
-    Encoders::appendTextField(n, text(row, 3), 24, true, oem);
+    appendWhole(context, n, row, 6, 3, key);
+    appendText(context, n, row, 2, 24, key);
+    appendText(context, n, row, 3, 24, key);
     n.resize(n.size() + 24, u' ');
-    Encoders::appendWholeNumber(n, Encoders::hundredthsEven(price), 8);
-    context.write(name, number);
+    const double price = Encoders::hundredthsEven(row.number(column(4)));
+    FieldFault priceFault = Encoders::wholeFault(price, 8);
+    if (priceFault == FieldFault::None && price == 0)
+        priceFault = zeroFault(row, 4);
+    if (priceFault == FieldFault::None)
+        Encoders::appendWholeNumber(n, price, 8);
+    else
+        context.problem(key, columnName(4), priceFault, 8);
+    context.write(name, key);
 
     Record& values = record;
     values.restart(f, L300);
     QString& v = values.buffer();
     const auto zeros = [&v](int count) { v.resize(v.size() + count, u'0'); };
+    const auto whole = [&](int f, int digits) { appendWhole(context, v, row, f, digits, key); };
     v += number;
-    appendWhole(v, row, 5, 1);
-    appendWhole(v, row, 9, 6);
-    appendWhole(v, row, 10, 6);
+    whole(5, 1);
+    whole(9, 6);
+    whole(10, 6);
     zeros(6);
-    appendWhole(v, row, 8, 5);
+    whole(8, 5);
     zeros(2);
-    appendWhole(v, row, 30, 2);
-    appendWhole(v, row, 12, 2);
+    whole(30, 2);
+    whole(12, 2);
     zeros(17);
-    appendWhole(v, row, 7, 4);
+    whole(7, 4);
     zeros(1);
-    appendWhole(v, row, 25, 3);
-    appendWhole(v, row, 26, 3);
-    appendWhole(v, row, 11, 6);
+    whole(25, 3);
+    whole(26, 3);
+    whole(11, 6);
     zeros(1);
-    appendWhole(v, row, 27, 3);
-    appendWhole(v, row, 28, 3);
-    appendWhole(v, row, 29, 3);
+    whole(27, 3);
+    whole(28, 3);
+    whole(29, 3);
     zeros(19);
-    appendWhole(v, row, 32, 6);
-    appendWhole(v, row, 33, 6);
-    context.write(values, number);
+    whole(32, 6);
+    whole(33, 6);
+    context.write(values, key);
 
     const bool noComma = context.hasOption(Option::TextCodesNoComma);
     const bool unbound = context.hasOption(Option::TextCodesUnbound);
@@ -98,9 +146,12 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     static thread_local QString raw;
     static thread_local QString converted;
     const auto appendLine = [&](QString& out, int f) {
-        Encoders::appendTextField(
-            out, ArticleTexts::ConvIng2Into(row.textInto(column(f), raw), noComma, unbound, converted), 48,
-            false, oem);
+        const QStringView source = row.textInto(column(f), raw);
+        // Line breaks are part of these texts; other control characters are not.
+        if (Encoders::hasControlCharacter(source, true))
+            context.problem(key, columnName(f), FieldFault::ControlCharacter);
+        Encoders::appendTextField(out, ArticleTexts::ConvIng2Into(source, noComma, unbound, converted), 48,
+                                  false, oem);
     };
     for (int pair = 0; pair < 5; ++pair) {
         const int first = 14 + 2 * pair;
@@ -113,23 +164,26 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
         l += number;
         l += QChar(u'0' + 2 * pair + 1);
         appendLine(l, first + 1);
-        context.write(lines, number);
+        context.write(lines, key);
     }
 
     Record& extra = record;
     extra.restart(f, LU00);
     extra.buffer() += number;
-    Encoders::appendTextField(extra.buffer(), text(row, 13), 48, true, oem);
-    context.write(extra, number);
+    appendText(context, extra.buffer(), row, 13, 48, key);
+    context.write(extra, key);
 
     static thread_local QString longText;
     row.textInto(column(24), longText);
-    writeLongText(context, record, number, longText);
+    if (Encoders::hasControlCharacter(longText, true))
+        context.problem(key, columnName(24), FieldFault::ControlCharacter);
+    writeLongText(context, record, number, longText, key);
 }
 
 } // namespace
 
-void writeLongText(WriterContext& context, Record& record, const QString& number, QString& text)
+void writeLongText(WriterContext& context, Record& record, const QString& number, QString& text,
+                   const QString& key)
 {
     if (text.contains(u'\r'))
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -141,7 +195,7 @@ void writeLongText(WriterContext& context, Record& record, const QString& number
         record << number;
         Encoders::appendWholeNumber(record.buffer(), sequence++, 2);
         appendPiece(context, record.buffer(), rest);
-        if (!context.write(record, number))
+        if (!context.write(record, key))
             return;
     } while (!rest.isEmpty());
 }
@@ -160,20 +214,32 @@ bool OutputD05(WriterContext& context, SourceRows& rows)
                 withoutPrice << rows.cursor.text(column(1));
             continue;
         }
-        const double number = rows.cursor.number(column(1));
-        writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6),
-                     rows.cursor.number(column(4)));
+        // The article number leads every record and keys the article on the printer.
+        double number = 0;
+        FieldFault fault = wholeValue(rows.cursor, 1, 6, number);
+        QString key;
+        if (fault == FieldFault::None && !rows.cursor.isNull(column(1))) {
+            key = QString::number(qint64(number));
+        } else {
+            key = rows.cursor.text(column(1));
+            if (key.trimmed().isEmpty())
+                fault = FieldFault::Empty;
+            context.problem(key, columnName(1), fault, 6);
+            number = 0;
+        }
+        writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6), key);
         if (context.sentKeys)
             context.sentKeys->append(qlonglong(number));
         if (context.out.failed() || !context.progress(done, rows.count))
             return false;
     }
     if (!withoutPrice.isEmpty()) {
+        context.problems.clear(); // the articles without a price come first
         context.out.fail(QStringLiteral("%1: these articles have no price and cannot be sent: %2")
                              .arg(context.action, withoutPrice.join(QLatin1String(", "))));
         return false;
     }
-    return !context.out.failed();
+    return context.finish();
 }
 
 } // namespace ruvo::ArticleWriter

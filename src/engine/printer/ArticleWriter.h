@@ -10,7 +10,8 @@ namespace ruvo::ArticleWriter {
 bool OutputD05(WriterContext& context, SourceRows& rows);
 
 // The long-text records of one article, built in record; line ends of text
-// become line feeds.
-void writeLongText(WriterContext& context, class Record& record, const QString& number, QString& text);
+// become line feeds. key names the article in messages.
+void writeLongText(WriterContext& context, class Record& record, const QString& number, QString& text,
+                   const QString& key);
 
 } // namespace ruvo::ArticleWriter

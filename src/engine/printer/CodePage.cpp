@@ -80,8 +80,9 @@ QByteArray CodePage::encode(const QString& text) const
     return bytes;
 }
 
-void CodePage::appendEncoded(QStringView text, QByteArray& bytes) const
+qsizetype CodePage::appendEncoded(QStringView text, QByteArray& bytes) const
 {
+    qsizetype missing = 0;
     const qsizetype start = bytes.size();
     bytes.resize(start + text.size());
     char* out = bytes.data() + start;
@@ -95,7 +96,9 @@ void CodePage::appendEncoded(QStringView text, QByteArray& bytes) const
         }
         const qint16 value = m_tables ? m_tables->fromUnicode[c] : qint16(-1);
         out[i] = value < 0 ? '?' : char(value);
+        missing += value < 0;
     }
+    return missing;
 }
 
 QString CodePage::decode(const QByteArray& bytes) const
@@ -112,6 +115,7 @@ OemConverter::OemConverter(const CodePage& ansi, const CodePage& oem) : m_ansi(a
     for (int i = 0; i < 256; ++i) {
         m_latin[i] = u'?';
         m_latin[i] = convertChar(QChar(char16_t(i))).unicode();
+        m_lacks[i] = m_latin[i] == u'?' && i != '?';
     }
 }
 
@@ -128,10 +132,18 @@ QChar OemConverter::convertChar(QChar c) const
 QString OemConverter::convert(const QString& text) const
 {
     QString result = text;
+    qint64 replaced = 0;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const char16_t u = result[i].unicode();
-        result[i] = u < 256 ? QChar(m_latin[u]) : convertChar(result[i]);
+        if (u < 256) {
+            result[i] = QChar(m_latin[u]);
+            replaced += m_lacks[u];
+        } else {
+            result[i] = convertChar(result[i]);
+            replaced += result[i] == u'?';
+        }
     }
+    m_replaced += replaced;
     return result;
 }
 

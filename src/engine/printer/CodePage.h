@@ -26,7 +26,8 @@ public:
 
     // Characters the page lacks become "?", so the length is kept.
     QByteArray encode(const QString& text) const;
-    void appendEncoded(QStringView text, QByteArray& bytes) const;
+    // Returns how many characters became "?".
+    qsizetype appendEncoded(QStringView text, QByteArray& bytes) const;
     QString decode(const QByteArray& bytes) const;
 
 private:
@@ -51,12 +52,18 @@ public:
     OemConverter(const CodePage& ansi, const CodePage& oem);
     QString convert(const QString& text) const;
 
+    // How many characters have become "?" so far; the writers compare it
+    // before and after a record to tell the user which rows lost characters.
+    qint64 replaced() const { return m_replaced; }
+
 private:
     QChar convertChar(QChar c) const;
 
     CodePage m_ansi;
     CodePage m_oem;
     std::array<char16_t, 256> m_latin{}; // the result for the characters most texts consist of
+    std::array<bool, 256> m_lacks{};     // m_latin holds a "?" that stands for another character
+    mutable qint64 m_replaced = 0;
 };
 
 } // namespace ruvo

@@ -162,4 +162,28 @@ double hundredthsEven(double value)
     return std::nearbyint(scaled); // the default rounding mode: halves to even
 }
 
+QString SignedWholeNumber(double value, int width)
+{
+    const double rounded = std::round(value);
+    if (rounded >= 0)
+        return WholeNumber(rounded, width);
+    return u'-' + WholeNumber(-rounded, width - 1);
+}
+
+FieldFault wholeFault(double value, int digits, bool signedField)
+{
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const auto limit = [](int n) { return n < 0 ? 1.0 : n > 18 ? 1e19 : tens[n]; };
+    if (value >= 0 && value < limit(digits))
+        return FieldFault::None;
+    if (!std::isfinite(value))
+        return FieldFault::NotFinite;
+    if (value >= 0)
+        return FieldFault::TooWide;
+    if (!signedField)
+        return FieldFault::Negative;
+    return -value < limit(digits - 1) ? FieldFault::None : FieldFault::TooWide;
+}
+
 } // namespace ruvo::Encoders

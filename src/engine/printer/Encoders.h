@@ -4,6 +4,19 @@
 
 namespace ruvo {
 
+// Why a value cannot go into its field of a record.
+enum class FieldFault
+{
+    None,
+    TooWide,          // more digits or characters than the field has
+    Negative,         // a minus sign in a field without one
+    NotFinite,        // infinite or not a number at all (nan)
+    NotNumber,        // text in a column of numbers
+    OutOfRange,       // beyond the 16-bit numbers of the printer
+    ControlCharacter, // a character that would break the fixed-length record
+    Empty,            // a key that must be there
+};
+
 class OemConverter;
 
 // The field encoders of the transfer records: each turns one value into one
@@ -42,6 +55,32 @@ QString WholeNumber(double value, int digits);
 
 // Whole number of value x 100, halves to the even neighbour (money in hundredths).
 double hundredthsEven(double value);
+
+// A whole number in a field of width characters with the minus sign, if any,
+// inside the field: -5 in width 3 gives "-05".
+QString SignedWholeNumber(double value, int width);
+
+// What keeps a whole number (already rounded) out of a field of digits
+// characters; a signed field carries its minus sign within them. The common
+// case costs two compares.
+FieldFault wholeFault(double value, int digits, bool signedField = false);
+
+// Whether text holds a character below 32 or 127, which would break the
+// record; lineBreaks lets carriage returns and line feeds through.
+inline bool hasControlCharacter(QStringView text, bool lineBreaks = false)
+{
+    const char16_t* data = text.utf16();
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) // no early exit: the compiler can vectorise it
+        any |= (data[i] < 32) | (data[i] == 127);
+    if (!any || !lineBreaks)
+        return any;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((data[i] < 32 && data[i] != u'\r' && data[i] != u'\n') || data[i] == 127)
+            return true;
+    }
+    return false;
+}
 
 } // namespace Encoders
 

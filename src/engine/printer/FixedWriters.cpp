@@ -1,7 +1,10 @@
 #include "FixedWriters.h"
 
 #include "Encoders.h"
+#include "LayoutFields.h"
 #include "Record.h"
+
+#include <cmath>
 
 namespace ruvo::FixedWriters {
 
@@ -13,17 +16,85 @@ QString text(const RowCursor& row, int position)
     return value.isNull() ? QString() : value.toString();
 }
 
-// A whole number with at least digits digits; Null gives no characters.
-QString whole(const RowCursor& row, int position, int digits)
+// The number in value: Null and empty text count as 0, other text that is no
+// number is a fault (it used to go out as 0).
+FieldFault numberOf(const QVariant& value, double& number)
 {
-    const QVariant value = row.value(position);
-    return value.isNull() ? QString() : Encoders::WholeNumber(value.toDouble(), digits);
+    number = 0;
+    if (value.isNull())
+        return FieldFault::None;
+    if (value.typeId() != QMetaType::QString) {
+        number = value.toDouble();
+        return std::isfinite(number) ? FieldFault::None : FieldFault::NotFinite;
+    }
+    const QString text = value.toString().trimmed();
+    bool ok = text.isEmpty();
+    if (!ok)
+        number = text.toDouble(&ok);
+    return !ok ? FieldFault::NotNumber : std::isfinite(number) ? FieldFault::None : FieldFault::NotFinite;
 }
 
-QString textField(const WriterContext& context, const RowCursor& row, int position, int width)
+// The fields of one source row: values that do not fit are noted on the
+// writer under the row's key and the column's name.
+class RowFields
 {
-    return Encoders::TextField(text(row, position), width, true, context.format.oem);
-}
+public:
+    RowFields(WriterContext& context, const QString& table)
+        : m_context(context), m_names(LayoutFields::columnNames(context.master, table))
+    {}
+
+    void setRow(const RowCursor& row, int keyPosition = 0)
+    {
+        m_row = &row;
+        m_key = row.value(keyPosition).toString();
+    }
+    const QString& key() const { return m_key; }
+
+    void problem(int position, FieldFault fault, int width = 0)
+    {
+        m_context.problem(m_key, m_names.value(position, QStringLiteral("F%1").arg(position + 1)), fault,
+                          width);
+    }
+
+    // A whole number with at least digits digits; Null gives no characters.
+    QString whole(int position, int digits)
+    {
+        const QVariant value = m_row->value(position);
+        if (value.isNull())
+            return {};
+        double number = 0;
+        FieldFault fault = numberOf(value, number);
+        if (fault == FieldFault::None)
+            fault = Encoders::wholeFault(std::round(number), digits);
+        if (fault == FieldFault::None)
+            return Encoders::WholeNumber(number, digits);
+        problem(position, fault, digits);
+        return QString(digits, u'0');
+    }
+
+    // Text of width characters, trimmed, in the printer's code page; a
+    // control character in it would break the record.
+    QString textField(int position, int width)
+    {
+        const QString field = Encoders::TextField(text(*m_row, position), width, true, m_context.format.oem);
+        if (Encoders::hasControlCharacter(field))
+            problem(position, FieldFault::ControlCharacter);
+        return field;
+    }
+
+    // A text that goes whole into the record; lineBreaks lets CR and LF through.
+    void checkText(const QString& text, int position, bool lineBreaks = false)
+    {
+        if (Encoders::hasControlCharacter(text, lineBreaks))
+            problem(position, FieldFault::ControlCharacter);
+    }
+
+private:
+    WriterContext& m_context;
+    QStringList m_names;
+    const RowCursor* m_row = nullptr;
+    QString m_key;
+};
 
 QString rightTrimmed(QString value)
 {
@@ -40,12 +111,14 @@ bool OutputD02(WriterContext& context, SourceRows& rows)
 {
     Record record(context.format,
                   context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
+    RowFields fields(context, QStringLiteral("D02"));
     int index = 0;
     while (index < 50 && rows.cursor.next()) {
+        fields.setRow(rows.cursor);
         if (index % 4 == 0)
             record = Record(context.format,
                             context.format.withAddress ? QStringLiteral("LS00") : QStringLiteral("2800"));
-        record << whole(rows.cursor, 0, 2) << textField(context, rows.cursor, 1, 24);
+        record << fields.whole(0, 2) << fields.textField(1, 24);
         // Rows 49 and 50 close the last record; a group of four closes the others.
         if (index == 49)
             record << QString(72, u'0');
@@ -57,39 +130,44 @@ bool OutputD02(WriterContext& context, SourceRows& rows)
         if (!context.progress(index, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD08(WriterContext& context, SourceRows& rows)
 {
+    RowFields f(context, QStringLiteral("D08"));
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
         const RowCursor& r = rows.cursor;
+        f.setRow(r);
         // Columns: F1 position 0 ... F14 position 13.
         Record first(context.format, QStringLiteral("C100M"));
-        first << whole(r, 0, 5) << textField(context, r, 10, 2) << textField(context, r, 1, 24)
-              << textField(context, r, 2, 24) << textField(context, r, 4, 24) << textField(context, r, 5, 24)
-              << textField(context, r, 3, 8);
+        first << f.whole(0, 5) << f.textField(10, 2) << f.textField(1, 24) << f.textField(2, 24)
+              << f.textField(4, 24) << f.textField(5, 24) << f.textField(3, 8);
         Record second(context.format, QStringLiteral("C200"));
-        second << whole(r, 0, 5) << textField(context, r, 7, 12) << textField(context, r, 8, 12)
-               << textField(context, r, 9, 24) << textField(context, r, 11, 24)
-               << textField(context, r, 6, 20) << whole(r, 12, 2) << textField(context, r, 13, 12);
+        second << f.whole(0, 5) << f.textField(7, 12) << f.textField(8, 12) << f.textField(9, 24)
+               << f.textField(11, 24) << f.textField(6, 20) << f.whole(12, 2) << f.textField(13, 12);
         if (!context.write(first, r.value(0)) || !context.write(second, r.value(0)) ||
             !context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD22(WriterContext& context, SourceRows& rows)
 {
+    RowFields fields(context, QStringLiteral("D22"));
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
         // The slot number is the second column, the text the third.
+        fields.setRow(rows.cursor, 1);
         const int n = rows.cursor.value(1).toInt();
-        const QString barcode = Encoders::ExpandControlCodes(rightTrimmed(text(rows.cursor, 2)), true);
+        const QString source = rightTrimmed(text(rows.cursor, 2));
+        // Control characters come only from the marks "|0" .. "|8", on purpose.
+        fields.checkText(source, 2);
+        const QString barcode = Encoders::ExpandControlCodes(source, true);
         Record textRecord(context.format, QStringLiteral("Z800"));
         Record attributes(context.format, QStringLiteral("Z800"));
         if (n >= 1 && n <= 4) {
@@ -111,25 +189,29 @@ bool OutputD22(WriterContext& context, SourceRows& rows)
             !context.write(attributes, rows.cursor.value(0)) || !context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD30(WriterContext& context, SourceRows& rows, QChar kind)
 {
     const QString code = QStringLiteral("R100") + kind;
+    RowFields fields(context, context.action);
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
+        fields.setRow(rows.cursor);
         QString rest = text(rows.cursor, 2);
+        // The text runs over several lines; its line breaks are part of it.
+        fields.checkText(rest, 2, true);
         rest.remove(u'\r');
-        const QString number = whole(rows.cursor, 0, 3);
+        const QString number = fields.whole(0, 3);
         int sequence = 1;
         int room = 94;
         do {
             Record record(context.format, code);
             record << number << Encoders::WholeNumber(sequence, 2);
             if (sequence == 1)
-                record << textField(context, rows.cursor, 1, 24);
+                record << fields.textField(1, 24);
             // The first record holds 94 characters of text, every further one 118.
             const bool last = sequence == 1 ? rest.size() <= room : rest.size() < room;
             if (last) {
@@ -149,7 +231,7 @@ bool OutputD30(WriterContext& context, SourceRows& rows, QChar kind)
         if (!context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now)
@@ -165,36 +247,45 @@ bool OutputD45(WriterContext& context, SourceRows& rows, const QDateTime& now)
     const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
     const QString stamp = QStringLiteral("00000") + date.mid(8, 2) + date.mid(3, 2) + date.mid(0, 2) +
                           time.mid(0, 2) + time.mid(3, 2);
+    RowFields values(context, QStringLiteral("D45"));
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
+        values.setRow(rows.cursor);
         Record record(context.format, QStringLiteral("2L00"));
         for (const auto& [f, width] : fields) {
             const int position = f - 1;
             if (f == 11) {
-                // Left-aligned in six characters, blank-filled.
-                const QVariant value = rows.cursor.value(position);
-                const QString number =
-                    value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15);
-                record << number.leftJustified(6, u' ', true);
+                // The decimal text of the number, sign and all, left-aligned in six
+                // characters and blank-filled; an empty value is the number 0.
+                double number = 0;
+                const FieldFault fault = numberOf(rows.cursor.value(position), number);
+                const QString text = QString::number(number, 'g', 15);
+                if (fault != FieldFault::None || text.size() > width)
+                    values.problem(position, fault != FieldFault::None ? fault : FieldFault::TooWide, width);
+                record << text.leftJustified(width, u' ', true);
             } else {
-                record << whole(rows.cursor, position, width);
+                record << values.whole(position, width);
             }
         }
         record << stamp;
         if (!context.write(record, rows.cursor.value(0)) || !context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD99(WriterContext& context, SourceRows& rows)
 {
     QString stream;
+    RowFields fields(context, QStringLiteral("D99"));
     qint64 done = 0;
     while (rows.cursor.next()) {
         ++done;
+        fields.setRow(rows.cursor);
         QString value = rightTrimmed(text(rows.cursor, 1));
+        // The character 1 ends every text of the stream; no text may hold one of its own.
+        fields.checkText(value, 1);
         if (value == QLatin1String("?"))
             value.clear();
         stream += value + QChar(1);
@@ -214,7 +305,7 @@ bool OutputD99(WriterContext& context, SourceRows& rows)
         if (!context.write(record, sequence))
             return false;
         if (last)
-            return true;
+            return context.finish();
         at += 120;
         ++sequence;
     }

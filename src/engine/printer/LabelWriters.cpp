@@ -5,6 +5,8 @@
 #include "Record.h"
 #include "store/Sql.h"
 
+#include <cmath>
+
 namespace ruvo::LabelWriters {
 
 namespace {
@@ -26,22 +28,75 @@ QString sizeRecordCode(const RecordFormat& format)
 
 } // namespace
 
-QString fieldEntry(const QVariantList& row)
+namespace {
+
+// The 19 characters of a field entry, built from the D16 row; a value that
+// does not fit its place is noted on the writer when there is one.
+class EntryBuilder
+{
+public:
+    EntryBuilder(const QVariantList& row, WriterContext* context, const QString& key)
+        : m_row(row), m_context(context), m_key(key)
+    {}
+
+    // The column at position (F1 is 0) as a whole number of width digits;
+    // X keeps its sign, which the designer leaves on a field turned by 180 degrees.
+    EntryBuilder& column(int position, int width, bool signedField = false)
+    {
+        const QVariant value = m_row.value(position);
+        bool ok = true;
+        const double number = value.isNull() ? 0.0 : std::round(value.toDouble(&ok));
+        FieldFault fault = ok ? Encoders::wholeFault(number, width, signedField) : FieldFault::NotNumber;
+        if (fault != FieldFault::None) {
+            if (m_context)
+                m_context->problem(m_key, QStringLiteral("F%1").arg(position + 1), fault, width);
+            m_text += QString(width, u'0');
+        } else {
+            m_text += signedField ? Encoders::SignedWholeNumber(number, width)
+                                  : Encoders::WholeNumber(number, width);
+        }
+        return *this;
+    }
+    EntryBuilder& operator<<(const QString& text)
+    {
+        m_text += text;
+        return *this;
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    const QVariantList& m_row;
+    WriterContext* m_context;
+    QString m_key;
+    QString m_text;
+};
+
+QString entry(const QVariantList& row, WriterContext* context, const QString& key)
 {
     const int field = row.value(1).toInt();
-    const QVariant x = row.value(3);
-    const QVariant y = row.value(4);
+    EntryBuilder b(row, context, key);
+    constexpr int X = 3, Y = 4, Rotation = 5, Parameter = 6, F9 = 8, F10 = 9, F11 = 10;
     if (field == 44 || (field >= 302 && field <= 390))
-        return QStringLiteral("044") + digits(x, 3) + digits(y, 4) + QStringLiteral("0") +
-               digits(row.value(6), 2) + QStringLiteral("000000");
-    if (field == 157 || field == 159 || field == 160)
-        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(8), 3) +
-               digits(row.value(9), 4) + QStringLiteral("00");
-    if (field == 158)
-        return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(9), 3) +
-               digits(row.value(8), 4) + digits(row.value(10), 2);
-    return digits(field, 3) + digits(x, 3) + digits(y, 4) + digits(row.value(5), 1) +
-           digits(row.value(6), 2) + QStringLiteral("000000");
+        b << QStringLiteral("044");
+    else
+        b.column(1, 3);
+    b.column(X, 3, true).column(Y, 4);
+    if (field == 44 || (field >= 302 && field <= 390))
+        (b << QStringLiteral("0")).column(Parameter, 2) << QStringLiteral("000000");
+    else if (field == 157 || field == 159 || field == 160)
+        b.column(F9, 3).column(F10, 4) << QStringLiteral("00");
+    else if (field == 158)
+        b.column(F10, 3).column(F9, 4).column(F11, 2);
+    else
+        b.column(Rotation, 1).column(Parameter, 2) << QStringLiteral("000000");
+    return b.text();
+}
+
+} // namespace
+
+QString fieldEntry(const QVariantList& row)
+{
+    return entry(row, nullptr, QString());
 }
 
 bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutName)
@@ -50,6 +105,8 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
     if (layout.isEmpty())
         return true;
     FieldContext fields{LayoutWriter::D14, context.format};
+    fields.writerContext = &context;
+    fields.columns = LayoutFields::columnNames(context.master, QStringLiteral("D14"));
     QString error;
     qint64 done = 0;
     int formats = 0;
@@ -60,9 +117,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
         if (number <= 20)
             continue;
         fields.runningNumber = ++formats;
-        Record header(context.format, QStringLiteral("4R00A"));
-        if (!LayoutFields::append(header, layout, row, fields, context.out, error))
-            return context.fail(number, error);
+        fields.rowKey = row.value(0).toString();
 
         QList<Record> fieldRecords;
         int present = 0;
@@ -76,13 +131,17 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
                 break; // a format holds at most 60 printed fields
             if (present % 6 == 0)
                 fieldRecords << (Record(context.format, QStringLiteral("LR00A")) << digits(number, 2));
-            fieldRecords.last() << fieldEntry(field);
+            fieldRecords.last() << entry(field, &context,
+                                         QStringLiteral("%1/%2").arg(number).arg(field.value(1).toString()));
             ++present;
         }
-        QString text = header.text();
-        text.replace(QLatin1String("XX"), Encoders::WholeNumber(present, 2));
-        Record finishedHeader(context.format.length(), text);
-        if (!context.write(finishedHeader, number))
+        // The count is known before the header is built, so it goes into its
+        // own field only and a name holding "XX" stays as it is.
+        fields.labelFieldCount = present;
+        Record header(context.format, QStringLiteral("4R00A"));
+        if (!LayoutFields::append(header, layout, row, fields, context.out, error))
+            return context.fail(number, error);
+        if (!context.write(header, number))
             return false;
         for (const Record& record : fieldRecords) {
             if (!context.write(record, number))
@@ -93,7 +152,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
         if (!context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 QString logoDigits(const QImage& picture)
@@ -148,9 +207,19 @@ bool OutputD20(WriterContext& context)
     QStringList listLines;
     const auto sizeRecord = [&context](int slot, const QVariantList& row) {
         Record record(context.format.length(), sizeRecordCode(context.format));
-        record << Encoders::WholeNumber(slot, 2)
-               << Encoders::WholeNumber(std::floor(row.value(4).toDouble() / 8), 3) << digits(row.value(3), 3)
-               << QStringLiteral("0");
+        record << Encoders::WholeNumber(slot, 2);
+        // Bytes of a picture row from the width F5, then the rows F4: three digits each.
+        for (const auto& [position, divisor] : {std::pair{4, 8}, std::pair{3, 1}}) {
+            const QVariant value = row.value(position);
+            bool ok = true;
+            const double number = value.isNull() ? 0.0 : std::floor(value.toDouble(&ok) / divisor);
+            const FieldFault fault = ok ? Encoders::wholeFault(number, 3) : FieldFault::NotNumber;
+            if (fault == FieldFault::None)
+                record << Encoders::WholeNumber(number, 3);
+            else
+                context.problem(row.value(0).toString(), QStringLiteral("F%1").arg(position + 1), fault, 3);
+        }
+        record << QStringLiteral("0");
         return record;
     };
     while (rows.next()) {
@@ -174,9 +243,11 @@ bool OutputD20(WriterContext& context)
             !WriteLogo(context, data, slot + 1))
             return false;
     }
-    for (const QString& line : listLines)
-        context.out.write(line);
-    return !context.out.failed();
+    if (!context.hasProblems()) {
+        for (const QString& line : listLines)
+            context.out.write(line);
+    }
+    return context.finish();
 }
 
 } // namespace ruvo::LabelWriters

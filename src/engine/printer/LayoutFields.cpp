@@ -3,6 +3,8 @@
 #include "Encoders.h"
 #include "RecordStream.h"
 
+#include <QSqlRecord>
+#include <cmath>
 #include <limits>
 
 namespace ruvo::LayoutFields {
@@ -62,11 +64,37 @@ bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext&
     }
     const QVariant& value = row[position];
     double n = 0;
-    const auto needNumber = [&]() {
-        if (number(value, n))
+    // A value the field cannot take is noted for the writer's message; the
+    // record goes on with a stand-in, since nothing will be written.
+    const auto refuse = [&](FieldFault fault) {
+        if (context.writerContext) {
+            const QString column = context.columns.value(position, QStringLiteral("F%1").arg(position + 1));
+            context.writerContext->problem(context.rowKey, column, fault, field.width);
+            result = QString(field.width, u'0');
             return true;
+        }
+        error = QStringLiteral("field %1: \"%2\" cannot go into %3 characters")
+                    .arg(field.fieldnr)
+                    .arg(value.toString())
+                    .arg(field.width);
+        return false;
+    };
+    const auto needNumber = [&]() { return number(value, n); };
+    const auto notNumber = [&]() {
+        if (context.writerContext)
+            return refuse(FieldFault::NotNumber);
         error = QStringLiteral("field %1: \"%2\" is not a number").arg(field.fieldnr).arg(value.toString());
         return false;
+    };
+    // Numbers of these fields are digits alone: no sign, no more than the width.
+    const auto checked = [&](double v) {
+        if (!std::isfinite(v))
+            return refuse(FieldFault::NotFinite);
+        if (v < 0)
+            return refuse(FieldFault::Negative);
+        if (result.size() > field.width)
+            return refuse(FieldFault::TooWide);
+        return true;
     };
     const bool trim = !(context.writer == LayoutWriter::D05L && field.mode == 1);
     switch (field.mode) {
@@ -77,41 +105,46 @@ bool encode(const LayoutRow& field, const QVariantList& row, const FieldContext&
             n = context.entryNumber;
         } else {
             if (!needNumber())
-                return false;
+                return notNumber();
             if (field.mode == 32 && !value.isNull())
                 n -= 1;
         }
-        if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max()) {
+        if (!std::isfinite(n))
+            return refuse(FieldFault::NotFinite);
+        if (!(n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max())) {
+            if (context.writerContext)
+                return refuse(FieldFault::OutOfRange);
             error = QStringLiteral("field %1: %2 is too large for the printer").arg(field.fieldnr).arg(n);
             return false;
         }
         result = Encoders::ZeroFillInteger(qint16(n), field.width);
-        return true;
+        return checked(n);
     }
     case 1:
     case 21:
         result = value.isNull() ? QString(field.width, u' ')
                                 : Encoders::TextField(text(value), field.width, trim, context.format.oem);
+        if (Encoders::hasControlCharacter(result))
+            return refuse(FieldFault::ControlCharacter);
         return true;
     case 2:
-        if (!needNumber())
-            return false;
-        result = Encoders::ZeroFillNumber(n, field.width);
-        return true;
     case 3:
         if (!needNumber())
-            return false;
-        result = Encoders::ZeroFillNumber(Encoders::hundredthsEven(n), field.width);
-        return true;
+            return notNumber();
+        if (field.mode == 3)
+            n = Encoders::hundredthsEven(n);
+        result = std::isfinite(n) ? Encoders::ZeroFillNumber(n, field.width) : QString();
+        return checked(n);
     case 29:
-        result = QStringLiteral("XX");
+        result = context.labelFieldCount < 0 ? QStringLiteral("XX")
+                                             : Encoders::WholeNumber(context.labelFieldCount, 2);
         return true;
     case 30:
         result = Encoders::ZeroFillInteger(qint16(context.runningNumber), 1);
         return true;
     case 31:
         if (!needNumber())
-            return false;
+            return notNumber();
         result = statusCode(n);
         return true;
     default:
@@ -147,6 +180,25 @@ bool append(Record& record, const Layout& layout, const QVariantList& row, const
             record << separator;
     }
     return true;
+}
+
+QStringList columnNames(const QSqlDatabase& db, const QString& table)
+{
+    const QSqlRecord record = db.record(table);
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+QString rowKey(const QString& table, const QVariantList& row)
+{
+    // D01: keyboard, key; D12 and D22 keep the row's number in their second column.
+    if (table == QLatin1String("D01"))
+        return row.value(1).toString() + u'/' + row.value(2).toString();
+    if (table == QLatin1String("D12") || table == QLatin1String("D22"))
+        return row.value(1).toString();
+    return row.value(0).toString();
 }
 
 } // namespace ruvo::LayoutFields

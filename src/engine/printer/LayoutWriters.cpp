@@ -9,6 +9,14 @@ namespace {
 
 const QString RecordCodeD01 = QStringLiteral("5A00");
 
+FieldContext fieldContext(WriterContext& context, LayoutWriter writer)
+{
+    FieldContext fields{writer, context.format};
+    fields.writerContext = &context;
+    fields.columns = LayoutFields::columnNames(context.master, context.action);
+    return fields;
+}
+
 // Rows go into records of a fixed number of rows; firstRecordRows rows in the
 // first record, all further rows in the second (the printer tables hold no
 // more than that).
@@ -18,13 +26,14 @@ bool writeSplit(WriterContext& context, SourceRows& rows, LayoutWriter writer, c
     const Layout layout = Layout::load(context.system, context.action);
     if (layout.isEmpty())
         return true;
-    FieldContext fields{writer, context.format};
+    FieldContext fields = fieldContext(context, writer);
     Record record(context.format, code);
     qint64 done = 0;
     QString error;
     while (rows.cursor.next()) {
         ++done;
         const QVariantList row = rows.cursor.values();
+        fields.rowKey = LayoutFields::rowKey(context.action, row);
         if (firstRecordRows > 0 && done == firstRecordRows + 1) {
             if (!context.write(record, row.value(0)))
                 return false;
@@ -37,7 +46,7 @@ bool writeSplit(WriterContext& context, SourceRows& rows, LayoutWriter writer, c
         if (!context.progress(done, rows.count))
             return false;
     }
-    return done == 0 || context.write(record, done);
+    return (done == 0 || context.write(record, done)) && context.finish();
 }
 
 } // namespace
@@ -67,7 +76,7 @@ bool OutputD21(WriterContext& context, SourceRows& rows)
     const Layout layout = Layout::load(context.system, context.action);
     if (layout.isEmpty())
         return true;
-    FieldContext fields{LayoutWriter::D21, context.format};
+    FieldContext fields = fieldContext(context, LayoutWriter::D21);
     Record record(context.format, QStringLiteral("4O00"));
     qint64 done = 0;
     QString error;
@@ -79,6 +88,7 @@ bool OutputD21(WriterContext& context, SourceRows& rows)
             record = Record(context.format, QStringLiteral("4O00"));
         fields.runningNumber = int(done);
         const QVariantList row = rows.cursor.values();
+        fields.rowKey = LayoutFields::rowKey(context.action, row);
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
         if (done % 4 == 0 && !context.write(record, row.value(0)))
@@ -86,7 +96,7 @@ bool OutputD21(WriterContext& context, SourceRows& rows)
         if (!context.progress(done, rows.count))
             return false;
     }
-    return true;
+    return context.finish();
 }
 
 bool OutputD01(WriterContext& context, SourceRows& rows)
@@ -103,7 +113,7 @@ bool OutputD01(WriterContext& context, SourceRows& rows)
         return true;
     const int entries = firstRows.size() == 32 ? 64 : int(firstRows.size());
 
-    FieldContext fields{LayoutWriter::D01, context.format};
+    FieldContext fields = fieldContext(context, LayoutWriter::D01);
     Record record(context.format, RecordCodeD01);
     QString error;
     for (int entry = 1; entry <= entries; ++entry) {
@@ -116,12 +126,13 @@ bool OutputD01(WriterContext& context, SourceRows& rows)
         const QVariantList& row = firstRows[(entry - 1) % 32];
         fields.entryNumber = entry;
         fields.sourceOffset = secondPass ? 2 : 0;
+        fields.rowKey = LayoutFields::rowKey(context.action, row);
         if (!LayoutFields::append(record, layout, row, fields, context.out, error))
             return context.fail(row.value(0), error);
         if (!context.progress(entry, entries))
             return false;
     }
-    return context.write(record, entries);
+    return context.write(record, entries) && context.finish();
 }
 
 } // namespace ruvo::LayoutWriters

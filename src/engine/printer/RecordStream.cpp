@@ -17,7 +17,7 @@ void RecordStream::write(QStringView text)
 {
     if (failed())
         return;
-    m_ansi.appendEncoded(text, m_buffer);
+    m_replaced += m_ansi.appendEncoded(text, m_buffer);
     m_bytes += text.size();
     if (m_buffer.size() >= FlushSize)
         flush();
@@ -27,7 +27,7 @@ void RecordStream::writeRecord(QStringView text, int length)
 {
     if (failed())
         return;
-    m_ansi.appendEncoded(text, m_buffer);
+    m_replaced += m_ansi.appendEncoded(text, m_buffer);
     const qsizetype fill = length - text.size();
     if (fill > 0)
         m_buffer.append(fill, '0');

@@ -31,6 +31,8 @@ public:
     void resetCount() { m_records = 0; }
 
     qint64 bytesWritten() const { return m_bytes; }
+    // Characters the ANSI code page lacks, written as "?" so far.
+    qint64 replaced() const { return m_replaced; }
 
     bool failed() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }
@@ -46,6 +48,7 @@ private:
     QByteArray m_buffer; // written to the device in large pieces
     qint64 m_records = 0;
     qint64 m_bytes = 0;
+    qint64 m_replaced = 0;
     QString m_error;
     ProgressCallback m_progress;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BuiltInTexts.h"
 #include "printer/CodePage.h"
 #include "printer/WriterContext.h"
 #include "store/DatabaseHandle.h"
@@ -73,8 +74,19 @@ public:
 
     ruvo::WriterContext context(ruvo::SendMode mode, const QString& action, qint64 options = 0)
     {
-        return {ruvo::RecordFormat::forMode(mode, &m_converter), m_out, system(), master(), options, action};
+        ruvo::WriterContext context{
+            ruvo::RecordFormat::forMode(mode, &m_converter), m_out, system(), master(), options, action};
+        context.text = english();
+        context.notices = &m_notices;
+        return context;
     }
+    // Messages as an English-speaking user reads them.
+    static ruvo::MessageText english()
+    {
+        return ruvo::MessageText(
+            [](int number) { return ruvo::BuiltInTexts::shipped().value(number + 5000); });
+    }
+    const QStringList& notices() const { return m_notices; }
 
     ruvo::SourceRows rows(const QString& sql)
     {
@@ -110,4 +122,5 @@ private:
     ruvo::OemConverter m_converter;
     QBuffer m_buffer;
     ruvo::RecordStream m_out;
+    QStringList m_notices;
 };

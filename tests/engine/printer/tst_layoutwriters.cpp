@@ -153,9 +153,23 @@ private Q_SLOTS:
         QTest::newRow("mode the writer does not know") << 3 << "1"
                                                        << "format 3 is not allowed";
         QTest::newRow("not a number") << 0 << "abc"
-                                      << "is not a number";
+                                      << "abc (F1 is not a number)";
         QTest::newRow("beyond 16 bits") << 0 << "70000"
-                                        << "too large";
+                                        << "70000 (F1 is not between -32768 and 32767)";
+        QTest::newRow("negative, textually filled") << 0 << "-5"
+                                                    << "-5 (F1 is negative)";
+        QTest::newRow("wider than its field") << 2 << "123456"
+                                              << "123456 (F1 has more than 5 characters)";
+        QTest::newRow("negative number") << 2 << "-1"
+                                         << "-1 (F1 is negative)";
+        QTest::newRow("number beyond any double") << 2 << "1e999"
+                                                  << "1e999 (F1 is not a number)";
+        QTest::newRow("line break in a text") << 1 << "a\\nb"
+                                              << "(F1 holds a control character)";
+        QTest::newRow("escape in a text") << 1 << "a\x1b"
+                                          << "(F1 holds a control character)";
+        QTest::newRow("delete in a text") << 1 << "a\x7f"
+                                          << "(F1 holds a control character)";
     }
     void refusesBadData()
     {
@@ -168,9 +182,34 @@ private Q_SLOTS:
         WriterContext context = f.context(SendMode::Rs232, QStringLiteral("D13"));
         SourceRows rows = f.rows(QStringLiteral("select * from D13"));
         QVERIFY(!LayoutWriters::OutputD13(context, rows));
-        QVERIFY2(f.out().error().startsWith(QStringLiteral("D13, row ") + value),
-                 qPrintable(f.out().error()));
+        // A fault of the layout names the row; a value that does not fit names row and column.
+        const QString start = mode == 3 ? QStringLiteral("D13, row ") + value
+                                        : QStringLiteral("D13: these rows hold values that do not fit their "
+                                                         "fields; nothing was sent: ");
+        QVERIFY2(f.out().error().startsWith(start), qPrintable(f.out().error()));
         QVERIFY2(f.out().error().contains(message), qPrintable(f.out().error()));
+        QCOMPARE(f.text(), QString());
+    }
+
+    // Every row with a value that does not fit is named, in one message; the
+    // rows with good values around them write nothing either.
+    void namesEveryRowOnce()
+    {
+        WriterFixture f;
+        QString tsv = QStringLiteral("@table|D15\n@column|F1|Long\n@column|F2|Double\n@rows|F1|F2\n1|5\n");
+        for (int i = 2; i <= 25; ++i)
+            tsv += QStringLiteral("%1|-%1\n").arg(i);
+        f.table(f.master(), tsv);
+        f.layout(QStringLiteral("D15"), 1, 0, 2, QStringLiteral("0"));
+        f.layout(QStringLiteral("D15"), 2, 2, 5, QStringLiteral("1"));
+        WriterContext context = f.context(SendMode::Rs232, QStringLiteral("D15"));
+        SourceRows rows = f.rows(QStringLiteral("select * from D15 order by F1"));
+        QVERIFY(!LayoutWriters::OutputD15(context, rows));
+        QString expected = QStringLiteral("D15: these rows hold values that do not fit their fields; nothing "
+                                          "was sent: ");
+        for (int i = 2; i <= 21; ++i)
+            expected += QStringLiteral("%1 (F2 is negative); ").arg(i);
+        QCOMPARE(f.out().error(), expected + QStringLiteral("and 4 more"));
         QCOMPARE(f.text(), QString());
     }
 
