@@ -40,6 +40,8 @@ QList<ValueText> valueList(const QString& valuetable, const QSqlDatabase& master
                table == QLatin1String("D12") || table == QLatin1String("D23")) {
         list << ValueText{0, QStringLiteral("?")};
         appendRows(list, master, table, "F1", "F2");
+    } else if (table == QLatin1String("D051")) {
+        appendRows(list, master, table, "F1", "F2"); // article types: 0 is a type, not "nothing"
     } else {
         appendRows(list, master, table, "Nr", "Text");
     }

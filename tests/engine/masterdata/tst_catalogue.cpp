@@ -8,6 +8,7 @@
 #include "store/Sql.h"
 #include "store/TableData.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace ruvo;
@@ -245,6 +246,42 @@ private Q_SLOTS:
         const QList<ValueText> yesNo = ValueLists::valueList(QStringLiteral("D17"), m_master->db(), textOf);
         QCOMPARE(yesNo[1].text, QStringLiteral("Ja"));
         QCOMPARE(ValueLists::valueList(QStringLiteral("D16"), m_master->db(), textOf).size(), 94);
+    }
+
+    // The article type takes its list from the article types the printer knows
+    // (D051), not from the two-entry list of the grids.
+    void articleTypeShowsAllTypes()
+    {
+        const auto installed = [](const QString& path) {
+            QFile file(QStringLiteral(":/ruvo/install/%1.tsv").arg(path));
+            TableData data;
+            QString error;
+            if (!file.open(QIODevice::ReadOnly) || !TableData::parse(file.readAll(), data, error))
+                qWarning("%s: %s", qPrintable(path), qPrintable(error));
+            return data;
+        };
+        const TableData fields = installed(QStringLiteral("system/field"));
+        const int table = int(fields.rowColumns.indexOf(QStringLiteral("table")));
+        const int dbfname = int(fields.rowColumns.indexOf(QStringLiteral("dbfname")));
+        const int valuetable = int(fields.rowColumns.indexOf(QStringLiteral("valuetable")));
+        QVERIFY(table >= 0 && dbfname >= 0 && valuetable >= 0);
+        QString list;
+        for (const QVariantList& row : fields.rows) {
+            if (row.value(table).toString() == QLatin1String("D05") &&
+                row.value(dbfname).toString() == QLatin1String("F29"))
+                list = row.value(valuetable).toString();
+        }
+        QCOMPARE(list, QStringLiteral("D051"));
+
+        TableData types = installed(QStringLiteral("master/D051"));
+        DbError failure;
+        QVERIFY2(types.apply(m_master->db(), failure), qPrintable(failure.description));
+        const QList<ValueText> entries = ValueLists::valueList(list, m_master->db(), textOf);
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries[0].value.toInt(), 0);
+        QCOMPARE(entries[0].text, QStringLiteral("Gewichtsartikel"));
+        QCOMPARE(entries[2].value.toInt(), 3);
+        QCOMPARE(entries[2].text, QStringLiteral("Minusartikel"));
     }
 
     void descriptor()
