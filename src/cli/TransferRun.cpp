@@ -36,6 +36,13 @@ TransferRun::TransferRun(CliEnvironment& env) : m_env(env), m_service(env.contex
 
 bool TransferRun::open()
 {
+    // A timing value out of range was replaced by its default: say which line to correct.
+    for (const RejectedSetting& r : m_env.context.settings().rejectedSettings)
+        m_env.err << "ruvo-cli: "
+                  << m_env.text(3300, {QStringLiteral("[%1] %2").arg(r.section, r.key), r.value,
+                                       QString::number(r.minimum), QString::number(r.maximum),
+                                       QString::number(r.used)})
+                  << Qt::endl;
     QString error;
     if (m_service.open(error))
         return true;

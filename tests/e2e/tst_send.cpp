@@ -72,6 +72,18 @@ private:
         return QTest::qWaitFor([this] { return printerSide().count('\n') > 2; }, 20000);
     }
 
+    // The communication programs of this installation that still run.
+    QStringList programsRunning() const
+    {
+        QStringList found;
+        const QByteArray program = home(QStringLiteral("Ostracom/ostracom")).toUtf8();
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            if (readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).startsWith(program))
+                found << pid;
+        }
+        return found;
+    }
+
     void misbehave(const QByteArray& lines) { appendFile(home(QStringLiteral("ostracomstd.txt")), lines); }
 
 private Q_SLOTS:
@@ -81,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(cli({QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
         const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         appendFile(home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini")),
-                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n");
+                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n"
+                   "GracePeriod=1000\nAnswerLimit=3\n");
     }
     void cleanup()
     {
@@ -192,6 +205,23 @@ private Q_SLOTS:
         };
         QCOMPARE(value(QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1")), article);
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D05'")), QStringLiteral("-1"));
+    }
+
+    // A kill of the tool ends the communication program it started; the
+    // marks of what did not arrive stay.
+    void terminatedToolLeavesNoProgram()
+    {
+        misbehave("-pace 300\r\n");
+        const int before = changedArticles();
+        auto send = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY(sending());
+        QVERIFY(!programsRunning().isEmpty());
+        send->terminate(); // SIGTERM
+        QVERIFY(send->waitForFinished(30000));
+        QCOMPARE(send->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(send->exitCode(), 1);
+        QVERIFY(QTest::qWaitFor([this] { return programsRunning().isEmpty(); }, 5000));
+        QCOMPARE(changedArticles(), before);
     }
 
     void commandsNeverTaken()

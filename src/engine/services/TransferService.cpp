@@ -42,7 +42,7 @@ TransferService::~TransferService()
 {
     // The communication program never outlives the transfer it was started for.
     if (m_driver)
-        m_driver->cancel();
+        m_driver->abort();
 }
 
 bool TransferService::open(QString& error)
@@ -304,7 +304,7 @@ void TransferService::send(TransferRequest request, int store)
     m_outcome = outcome;
     Q_EMIT written(m_outcome.result);
     startDriver(request.mode);
-    m_driver->startTransfer();
+    m_driver->startTransfer(int(m_outcome.result.records));
 }
 
 void TransferService::startRequest(const QString& request, SendMode mode, int store)
@@ -329,16 +329,10 @@ void TransferService::startRequest(const QString& request, SendMode mode, int st
 void TransferService::startDriver(SendMode mode)
 {
     const WorkstationSettings& s = m_context.settings();
-    DriverSettings settings;
-    settings.startDelayMs = s.startDelayMs;
-    settings.commandDelayMs = s.commandDelayMs;
-    settings.pollIntervalMs = s.pollIntervalMs;
-    settings.stallLimit = s.stallLimit;
-    settings.comPort = s.comPort;
-    settings.ethernet = mode == SendMode::Ethernet;
+    DriverSettings settings =
+        DriverSettings::fromWorkstation(s, m_context.home(), mode == SendMode::Ethernet);
+    // The printer of the transfer: the settings' or the chosen store's.
     settings.address = m_address;
-    settings.templatePath = QDir(m_context.home()).filePath(QStringLiteral("ostracomstd.txt"));
-    settings.backupFolder = QDir(m_context.home()).filePath(QStringLiteral("Backup"));
     m_driver = std::make_unique<TransferDriver>(s.ostracomPath, settings,
                                                 [this](int number) { return m_context.LoadText(number); });
     connect(m_driver.get(), &TransferDriver::progressChanged, this, &TransferService::progressChanged);
@@ -392,7 +386,9 @@ void TransferService::abort()
 {
     if (!m_driver)
         return;
-    m_driver->cancel();
+    m_driver->abort();
+    if (!m_driver)
+        return; // the driver ended the transfer itself, finished() went out
     TransferOutcome outcome = m_outcome;
     outcome.status = Status::Cancelled;
     outcome.message = m_context.messages()(3124);
