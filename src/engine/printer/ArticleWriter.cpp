@@ -37,24 +37,14 @@ QString columnName(int f)
     return QStringLiteral("F%1").arg(f);
 }
 
-// The cursor reads text that is no number as 0, so only a 0 needs a second look.
-FieldFault zeroFault(const RowCursor& row, int f)
-{
-    const QVariant value = row.value(column(f));
-    if (value.typeId() != QMetaType::QString)
-        return FieldFault::None;
-    const QString text = value.toString().trimmed();
-    bool ok = text.isEmpty();
-    const double number = ok ? 0 : text.toDouble(&ok);
-    return !ok ? FieldFault::NotNumber : std::isfinite(number) ? FieldFault::None : FieldFault::NotFinite;
-}
-
 // The whole number of column f for a field of digits characters, or the fault that keeps it out.
 FieldFault wholeValue(const RowCursor& row, int f, int digits, double& value)
 {
-    value = std::round(row.number(column(f))); // halves away from zero
-    const FieldFault fault = Encoders::wholeFault(value, digits);
-    return fault == FieldFault::None && value == 0 ? zeroFault(row, f) : fault;
+    bool ok = true;
+    value = std::round(row.number(column(f), &ok)); // halves away from zero
+    if (!ok) // the cursor reads text that is no number as 0; blank text is 0 indeed
+        return row.text(column(f)).trimmed().isEmpty() ? FieldFault::None : FieldFault::NotNumber;
+    return Encoders::wholeFault(value, digits);
 }
 
 // Appends column f as a whole number of at least digits digits; Null adds nothing.
@@ -73,9 +63,8 @@ void appendWhole(WriterContext& context, QString& out, const RowCursor& row, int
 
 // Appends column f as a single-line text field.
 void appendText(WriterContext& context, QString& out, const RowCursor& row, int f, int width,
-                const QString& key)
+                const QString& key, QString& buffer)
 {
-    static thread_local QString buffer;
     const qsizetype start = out.size();
     Encoders::appendTextField(out, row.textInto(column(f), buffer), width, true, context.format.oem);
     if (Encoders::hasControlCharacter(QStringView(out).mid(start)))
@@ -98,13 +87,15 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     QString& n = name.buffer();
     n += number;
     appendWhole(context, n, row, 6, 3, key);
-    appendText(context, n, row, 2, 24, key);
-    appendText(context, n, row, 3, 24, key);
+    // Scratch buffers kept across articles: a dozen texts per article are read and converted.
+    static thread_local QString raw;
+    static thread_local QString converted;
+    appendText(context, n, row, 2, 24, key, raw);
+    appendText(context, n, row, 3, 24, key, raw);
     n.resize(n.size() + 24, u' ');
-    const double price = Encoders::hundredthsEven(row.number(column(4)));
-    FieldFault priceFault = Encoders::wholeFault(price, 8);
-    if (priceFault == FieldFault::None && price == 0)
-        priceFault = zeroFault(row, 4);
+    bool numeric = true;
+    const double price = Encoders::hundredthsEven(row.number(column(4), &numeric));
+    const FieldFault priceFault = numeric ? Encoders::wholeFault(price, 8) : FieldFault::NotNumber;
     if (priceFault == FieldFault::None)
         Encoders::appendWholeNumber(n, price, 8);
     else
@@ -142,9 +133,6 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
 
     const bool noComma = context.hasOption(Option::TextCodesNoComma);
     const bool unbound = context.hasOption(Option::TextCodesUnbound);
-    // Scratch buffers kept across articles: ten texts per article are read and converted.
-    static thread_local QString raw;
-    static thread_local QString converted;
     const auto appendLine = [&](QString& out, int f) {
         const QStringView source = row.textInto(column(f), raw);
         // Line breaks are part of these texts; other control characters are not.
@@ -170,7 +158,7 @@ void writeArticle(WriterContext& context, Record& record, const RowCursor& row, 
     Record& extra = record;
     extra.restart(f, LU00);
     extra.buffer() += number;
-    appendText(context, extra.buffer(), row, 13, 48, key);
+    appendText(context, extra.buffer(), row, 13, 48, key, raw);
     context.write(extra, key);
 
     static thread_local QString longText;

@@ -111,8 +111,10 @@ bool RowCursor::isNull(int column) const
     return !inRange(column) || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-double RowCursor::number(int column) const
+double RowCursor::number(int column, bool* ok) const
 {
+    if (ok)
+        *ok = true;
     if (!inRange(column))
         return 0;
     switch (sqlite3_column_type(m_statement, column)) {
@@ -121,7 +123,7 @@ double RowCursor::number(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(m_statement, column);
     case SQLITE_TEXT:
-        return text(column).trimmed().toDouble();
+        return text(column).trimmed().toDouble(ok);
     default:
         return 0;
     }

@@ -31,8 +31,9 @@ public:
     int columnCount() const;
 
     bool isNull(int column) const;
-    double number(int column) const; // Null and text that is no number read as 0
-    QString text(int column) const;  // Null reads as ""
+    // Null and text that is no number read as 0; ok tells the latter apart.
+    double number(int column, bool* ok = nullptr) const;
+    QString text(int column) const; // Null reads as ""
     // The same into a buffer the caller keeps, so reading a text column of
     // every row needs no new memory; returns the text.
     QStringView textInto(int column, QString& buffer) const;
