@@ -169,6 +169,132 @@ private Q_SLOTS:
         QCOMPARE(written[0].mid(4 + 16, 6), QStringLiteral("25    ")); // F11 left-aligned after F2 .. F10
     }
 
+    // The configuration's F11 is a decimal text: an empty value is the number 0
+    // (six blanks would read as nothing at all), a negative one keeps its sign.
+    void configurationF11_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Null") << "\\N"
+                              << "0     ";
+        QTest::newRow("empty text") << ""
+                                    << "0     ";
+        QTest::newRow("negative") << "-5"
+                                  << "-5    ";
+        QTest::newRow("six digits") << "123456"
+                                    << "123456";
+    }
+    void configurationF11()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        f->installed(f->master(), QStringLiteral("master"), QStringLiteral("D45"));
+        f->table(f->master(), QStringLiteral("@table|D45\n@rows|F1|F11\n1|%1\n").arg(value));
+        WriterContext c = context(SendMode::Lbs, QStringLiteral("D45"));
+        SourceRows r = rows(QStringLiteral("D45"));
+        QVERIFY2(FixedWriters::OutputD45(c, r, QDateTime(QDate(2026, 12, 11), QTime(8, 5))),
+                 qPrintable(f->out().error()));
+        const QStringList written = f->records();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written[0].size(), 128);
+        QCOMPARE(written[0].mid(4 + 16, 6), field);
+    }
+
+    // A value that does not fit its field, text in a column of numbers or a
+    // control character in a text stops the writer with the table, the row and
+    // the column named, and nothing written.
+    void refusedValues_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("tsv"); // the columns, then rows; "~" for TAB
+        QTest::addColumn<QString>("named");
+        QTest::newRow("customer name with a line break") << "D08"
+                                                         << "F1~F2\n12~Meier\\nSohn"
+                                                         << "12 (F2 holds a control character)";
+        QTest::newRow("customer number of 6 digits") << "D08"
+                                                     << "F1~F2\n123456~Meier"
+                                                     << "123456 (F1 has more than 5 characters)";
+        QTest::newRow("customer group as text") << "D08"
+                                                << "F1~F13\n12~zwei"
+                                                << "12 (F13 is not a number)";
+        QTest::newRow("header text with a tab") << "D02"
+                                                << "F1~F2\n1~a\\tb\n2~x\n3~x\n4~x"
+                                                << "1 (F2 holds a control character)";
+        QTest::newRow("negative header number") << "D02"
+                                                << "F1~F2\n-1~a\n2~x\n3~x\n4~x"
+                                                << "-1 (F1 is negative)";
+        QTest::newRow("barcode text with an escape") << "D22"
+                                                     << "F1~F2~F3\n1~12~a\x1b"
+                                                     << "12 (F3 holds a control character)";
+        QTest::newRow("recipe text with a bell") << "D30"
+                                                 << "F1~F2~F3\n5~Salat~a\x07"
+                                                    "b"
+                                                 << "5 (F3 holds a control character)";
+        QTest::newRow("recipe name with a line break") << "D30"
+                                                       << "F1~F2~F3\n5~Sa\\rlat~x"
+                                                       << "5 (F2 holds a control character)";
+        QTest::newRow("recipe number of 4 digits") << "D30"
+                                                   << "F1~F2~F3\n1000~Salat~x"
+                                                   << "1000 (F1 has more than 3 characters)";
+        QTest::newRow("ingredient text holding the terminator") << "D99"
+                                                                << "F1~F2\n1~a\x01"
+                                                                   "b"
+                                                                << "1 (F2 holds a control character)";
+        QTest::newRow("configuration text that is no number") << "D45"
+                                                              << "F1~F19\n1~abc"
+                                                              << "1 (F19 is not a number)";
+        QTest::newRow("configuration value of 3 digits") << "D45"
+                                                         << "F1~F2\n1~100"
+                                                         << "1 (F2 has more than 2 characters)";
+        QTest::newRow("negative configuration value") << "D45"
+                                                      << "F1~F16\n1~-1"
+                                                      << "1 (F16 is negative)";
+        QTest::newRow("configuration F11 of 7 characters") << "D45"
+                                                           << "F1~F11\n1~1234567"
+                                                           << "1 (F11 has more than 6 characters)";
+    }
+    void refusedValues()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, tsv);
+        QFETCH(QString, named);
+        if (table == QLatin1String("D45"))
+            f->installed(f->master(), QStringLiteral("master"), QStringLiteral("D45"));
+        f->table(f->master(), QStringLiteral("@table~%1\n@rows~%2\n").arg(table, tsv), u'~');
+        WriterContext c = context(SendMode::Rs232, table);
+        SourceRows r = rows(table);
+        bool ok = true;
+        if (table == QLatin1String("D02"))
+            ok = FixedWriters::OutputD02(c, r);
+        else if (table == QLatin1String("D08"))
+            ok = FixedWriters::OutputD08(c, r);
+        else if (table == QLatin1String("D22"))
+            ok = FixedWriters::OutputD22(c, r);
+        else if (table == QLatin1String("D30"))
+            ok = FixedWriters::OutputD30(c, r, u'R');
+        else if (table == QLatin1String("D45"))
+            ok = FixedWriters::OutputD45(c, r, QDateTime(QDate(2026, 12, 11), QTime(8, 5)));
+        else
+            ok = FixedWriters::OutputD99(c, r);
+        QVERIFY(!ok);
+        QCOMPARE(f->out().error(), table +
+                                       QStringLiteral(": these rows hold values that do not fit their "
+                                                      "fields; nothing was sent: ") +
+                                       named);
+        QCOMPARE(f->text(), QString());
+    }
+
+    // Recipes and notes run over several lines: their line breaks are part of the text.
+    void recipeLineBreaksStay()
+    {
+        f->table(f->master(), QStringLiteral("@table|D30\n@rows|F1|F2|F3\n5|Salat|Zeile 1\\r\\nZeile 2\n"));
+        WriterContext c = context(SendMode::Lbs, QStringLiteral("D30"));
+        SourceRows r = rows(QStringLiteral("D30"));
+        QVERIFY2(FixedWriters::OutputD30(c, r, u'R'), qPrintable(f->out().error()));
+        QVERIFY(f->text().contains(QStringLiteral("Salat") + QString(19, u' ') +
+                                   QStringLiteral("Zeile 1\nZeile 2") + QChar(27)));
+    }
+
     void customers()
     {
         f->table(f->master(), QStringLiteral("@table|D08\n@rows|F1|F2|F11|F13\n12|Meier|3|7\n"));

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "WriterFixture.h"
 #include "printer/LabelWriters.h"
+#include "store/Sql.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -111,6 +112,55 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QCOMPARE(LabelWriters::fieldEntry(row), entry);
         QCOMPARE(entry.size(), 19);
+    }
+
+    // Only the count field takes the number of fields: a name holding "XX" stays.
+    void nameWithXXKeepsIt()
+    {
+        f->layout(QStringLiteral("D14"), 4, 1, 12, QStringLiteral("1"));
+        format(25, 3);
+        Sql::exec(f->master(), QStringLiteral("update D14 set F2 = 'XXL 58x40' where F1 = 25"));
+        const QStringList records = writeFormats(SendMode::Lbs);
+        QCOMPARE(records.value(0), filled(QStringLiteral("4R00A25030432XXL 58x40   "), 128));
+    }
+
+    // X keeps its sign inside its three places (the designer leaves a field turned
+    // by 180 degrees left of the label); anything else that does not fit its place
+    // stops the export with the format and field named.
+    void fieldValuesOutOfPlace_data()
+    {
+        QTest::addColumn<QString>("values"); // F2 field, F4 X, F5 Y, F6 rotation, F7
+        QTest::addColumn<QString>("result");
+        QTest::newRow("negative X") << "12|-10|16|2|7"
+                                    << "LR00A25012-100016207000000";
+        QTest::newRow("X of -100") << "12|-100|16|2|7"
+                                   << "25/12 (F4 has more than 3 characters)";
+        QTest::newRow("X of 1000") << "12|1000|16|0|7"
+                                   << "25/12 (F4 has more than 3 characters)";
+        QTest::newRow("negative Y") << "12|5|-1|0|7"
+                                    << "25/12 (F5 is negative)";
+        QTest::newRow("rotation 12") << "12|5|5|12|7"
+                                     << "25/12 (F6 has more than 1 characters)";
+        QTest::newRow("text as character set") << "12|5|5|0|abc"
+                                               << "25/12 (F7 is not a number)";
+    }
+    void fieldValuesOutOfPlace()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, result);
+        f->table(f->master(),
+                 QStringLiteral("@table|D16\n@rows|F1|F2|F4|F5|F6|F7|F8\n25|%1|1\n").arg(values));
+        f->table(f->master(), QStringLiteral("@table|D14\n@rows|F1|F2|F3|F4\n25|Format|432|608\n"));
+        const QStringList records = writeFormats(SendMode::Lbs);
+        if (result.startsWith(QLatin1String("LR00A"))) {
+            QCOMPARE(records.value(1), filled(result, 128));
+            return;
+        }
+        QCOMPARE(records,
+                 QStringList{QStringLiteral("D14: these rows hold values that do not fit their fields; "
+                                            "nothing was sent: ") +
+                             result});
+        QCOMPARE(f->text(), QString());
     }
 
     void smallLogo()
