@@ -131,6 +131,61 @@ private Q_SLOTS:
         QCOMPARE(ExpandControlCodes(QStringLiteral("|8"), true), QString(QChar(24)));
     }
 
+    // Whether a whole number fits its field: digits only, the sign inside the
+    // field where the field has one.
+    void wholeFault_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("signedField");
+        QTest::addColumn<int>("fault");
+        const int none = int(FieldFault::None);
+        QTest::newRow("largest of 3 digits") << 999.0 << 3 << false << none;
+        QTest::newRow("1000 in 3 digits") << 1000.0 << 3 << false << int(FieldFault::TooWide);
+        QTest::newRow("negative") << -1.0 << 3 << false << int(FieldFault::Negative);
+        QTest::newRow("signed -99 in 3") << -99.0 << 3 << true << none;
+        QTest::newRow("signed -100 in 3") << -100.0 << 3 << true << int(FieldFault::TooWide);
+        QTest::newRow("infinite") << qInf() << 8 << false << int(FieldFault::NotFinite);
+        QTest::newRow("nan") << qQNaN() << 8 << true << int(FieldFault::NotFinite);
+    }
+    void wholeFault()
+    {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QFETCH(bool, signedField);
+        QFETCH(int, fault);
+        QCOMPARE(int(Encoders::wholeFault(value, digits, signedField)), fault);
+    }
+
+    void signedWholeNumber()
+    {
+        QCOMPARE(Encoders::SignedWholeNumber(-5, 3), QStringLiteral("-05"));
+        QCOMPARE(Encoders::SignedWholeNumber(-10, 3), QStringLiteral("-10"));
+        QCOMPARE(Encoders::SignedWholeNumber(7, 3), QStringLiteral("007"));
+    }
+
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("lineBreaks");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plain") << "Käse 1,99 €" << false << false;
+        QTest::newRow("line feed") << "a\nb" << false << true;
+        QTest::newRow("line feed in a text of lines") << "a\r\nb" << true << false;
+        QTest::newRow("tab in a text of lines") << "a\tb" << true << true;
+        QTest::newRow("NUL") << QString(QChar(0)) << false << true;
+        QTest::newRow("delete") << QString(QChar(127)) << true << true;
+        QTest::newRow("printer codes after expansion")
+            << Encoders::ExpandControlCodes("|1x", true) << false << true;
+    }
+    void controlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, lineBreaks);
+        QFETCH(bool, found);
+        QCOMPARE(Encoders::hasControlCharacter(text, lineBreaks), found);
+    }
+
     void compactDateTime()
     {
         QCOMPARE(CompactDateTime(QStringLiteral("11.12.2026"), 9), QStringLiteral("111226"));
