@@ -1,5 +1,6 @@
 #include "ChangeMarks.h"
 
+#include "store/RowCursor.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
@@ -21,26 +22,31 @@ QString stampText(const QVariant& date, const QVariant& time)
 QList<MarkedRow> markedRows(const QSqlDatabase& master, const QString& table, DbError* error)
 {
     QList<MarkedRow> rows;
-    QSqlQuery query =
-        Sql::select(master,
-                    QStringLiteral("select F1, ChangeDate, ChangeTime from %1 where \"Update\" = 1")
-                        .arg(Sql::quoteIdentifier(table)),
-                    {}, error);
-    while (query.next())
-        rows.append({query.value(0), query.value(1), query.value(2)});
+    // Every article may be marked: read straight from the cursor.
+    RowCursor cursor(master, QStringLiteral("select F1, ChangeDate, ChangeTime from %1 where \"Update\" = 1")
+                                 .arg(Sql::quoteIdentifier(table)));
+    if (!cursor.isValid()) {
+        if (error)
+            *error = cursor.error();
+        return rows;
+    }
+    while (cursor.next())
+        rows.append({cursor.value(0), cursor.value(1), cursor.value(2)});
     return rows;
 }
 
 QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys,
                            const QDateTime& readAt)
 {
-    QSet<QString> sent;
+    // The keys of the tables whose marks are cleared (D05, D14) are numbers.
+    QSet<qint64> sent;
+    sent.reserve(sentKeys.size());
     for (const QVariant& key : sentKeys)
-        sent.insert(key.toString());
+        sent.insert(key.toLongLong());
     const QString readStamp = readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QList<MarkedRow> rows;
     for (const MarkedRow& row : marked) {
-        if (!sent.contains(row.key.toString()))
+        if (!sent.contains(row.key.toLongLong()))
             continue;
         if (!row.changeDate.isNull() && stampText(row.changeDate, row.changeTime) >= readStamp)
             continue;
