@@ -1,0 +1,72 @@
+#include "StartSequence.h"
+
+#include "AppContext.h"
+#include "base/BuiltInTexts.h"
+#include "base/OptionBits.h"
+#include "base/RegistryInfo.h"
+
+namespace ruvo {
+
+StartSequence::StartSequence(AppContext& context) : m_context(context), m_lock(context.home()) {}
+
+QString StartSequence::splashCaption()
+{
+    m_steps << QStringLiteral("splash");
+    const QString caption = m_context.LoadText(1000);
+    m_context.texts().setAppCaption(caption);
+    return caption;
+}
+
+bool StartSequence::claimInstance()
+{
+    m_steps << QStringLiteral("instance");
+    return m_lock.acquire();
+}
+
+UserMessage StartSequence::refusal() const
+{
+    // Straight from the built-in table: the refusal comes before anything else is set up.
+    const BuiltInTexts& texts = BuiltInTexts::shipped();
+    return {UserMessage::Icon::Warning, texts.value(1001), texts.value(1102)};
+}
+
+void StartSequence::loadMainWindow()
+{
+    m_steps << QStringLiteral("main window");
+    RegistryInfo::UpdateRegInfo(m_context.home());
+    if (m_context.settings().HasOption(Option::ResourceEditor)) {
+        m_steps << QStringLiteral("resource database");
+        m_context.openResourceAtStart();
+    }
+    if (m_context.settings().dataPathValid) {
+        m_steps << QStringLiteral("databases");
+        m_context.OpenDatabases();
+    }
+}
+
+QString StartSequence::mainCaption()
+{
+    QString caption = m_context.LoadText(1110);
+    if (customerMode())
+        caption += QStringLiteral(" [%1]").arg(m_context.customerFolder());
+    return caption;
+}
+
+bool StartSequence::customerMode() const
+{
+    return !m_context.customerFolder().isEmpty();
+}
+
+StartSequence::Next StartSequence::afterMainWindowShown()
+{
+    if (!m_context.settings().dataPathValid) {
+        m_steps << QStringLiteral("first run");
+        return Next::FirstRunSettings;
+    }
+    // The schema update of an older master database runs here, before any
+    // view reads the master data.
+    m_steps << QStringLiteral("first view");
+    return Next::FirstView;
+}
+
+} // namespace ruvo

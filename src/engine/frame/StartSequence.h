@@ -1,0 +1,55 @@
+#pragma once
+
+#include "InstanceLock.h"
+#include "base/UserMessage.h"
+
+#include <QStringList>
+
+namespace ruvo {
+
+class AppContext;
+
+// The order in which the editor starts, without a window: the splash claims
+// the home folder, the main window opens the databases, and its first tick
+// decides between the working view and the settings of a first run. The
+// windows only show what this decides; a test runs it as it stands.
+class StartSequence
+{
+public:
+    enum class Next
+    {
+        FirstView,       // the databases are open: the working view follows
+        FirstRunSettings // no usable data folder: the settings dialog in first-run mode
+    };
+
+    explicit StartSequence(AppContext& context);
+
+    // The caption of the splash window, kept as AppCaption.
+    QString splashCaption();
+    // False when another editor of this home folder runs; refusal() says so.
+    bool claimInstance();
+    UserMessage refusal() const;
+
+    // The main window loads: its caption, the registry entries, the
+    // resource database (resource editor option), the sales and system
+    // databases.
+    void loadMainWindow();
+    QString mainCaption();
+    bool customerMode() const;
+
+    // The main window's first tick: where the schema update of the master
+    // database runs once it exists, then the first view or the first run.
+    Next afterMainWindowShown();
+
+    void releaseInstance() { m_lock.release(); }
+
+    // What ran, in order: for the curious and for tests.
+    const QStringList& steps() const { return m_steps; }
+
+private:
+    AppContext& m_context;
+    InstanceLock m_lock;
+    QStringList m_steps;
+};
+
+} // namespace ruvo

@@ -1,0 +1,115 @@
+#include "TestMain.h"
+#include "base/Twips.h"
+#include "frame/AppContext.h"
+#include "frame/StartSequence.h"
+#include "frame/WindowPlacement.h"
+#include "store/Installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace ruvo;
+
+class TestStartSequence : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void placement_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QRectF>("workArea");
+        QTest::addColumn<QRectF>("placed");
+        // 640 and 800 pixels at 15 twips a pixel.
+        QTest::newRow("small screen filled") << "?" << QRectF(0, 0, 9600, 7000) << QRectF(0, 0, 9600, 7000);
+        QTest::newRow("larger screen centred")
+            << "?" << QRectF(0, 0, 12000, 9000) << QRectF(1200, 900, 9600, 7200);
+        QTest::newRow("stored") << "120,240,9000,6000" << QRectF(0, 0, 12000, 9000)
+                                << QRectF(120, 240, 9000, 6000);
+        QTest::newRow("stored with blanks")
+            << " 120 , 240 , 9000 , 6000" << QRectF(0, 0, 12000, 9000) << QRectF(120, 240, 9000, 6000);
+        QTest::newRow("beyond 16 bits")
+            << "0,0,40000,6000" << QRectF(0, 0, 12000, 9000) << QRectF(1200, 900, 9600, 7200);
+        QTest::newRow("three numbers") << "1,2,3" << QRectF(0, 0, 9000, 7000) << QRectF(0, 0, 9000, 7000);
+    }
+    void placement()
+    {
+        QFETCH(QString, position);
+        QFETCH(QRectF, workArea);
+        QFETCH(QRectF, placed);
+        QCOMPARE(Size_Form(position, workArea), placed);
+    }
+
+    void twips()
+    {
+        QCOMPARE(Twips::fromPixels(640, 96).value(), 9600.0);
+        QCOMPARE(Twips(1500).toPixels(96), 100);
+        QCOMPARE(Twips::rectToPixels(QRectF(1440, 720, 2880, 1440), 96), QRect(96, 48, 192, 96));
+        QCOMPARE(Twips::rectFromPixels(QRect(96, 48, 192, 96), 96), QRectF(1440, 720, 2880, 1440));
+    }
+
+    void installedStart()
+    {
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(false, {}).ok);
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence start(context);
+        QCOMPARE(start.splashCaption(), QStringLiteral("Editor für Ostra-Waagen"));
+        QVERIFY(start.claimInstance());
+        start.loadMainWindow();
+        QVERIFY(context.databases().system().isOpen());
+        QCOMPARE(start.afterMainWindowShown(), StartSequence::Next::FirstView);
+        QCOMPARE(start.steps(),
+                 (QStringList{"splash", "instance", "main window", "databases", "first view"}));
+        QCOMPARE(start.mainCaption(), QStringLiteral("Editor für Ostra TR-7200"));
+    }
+
+    void missingSystemDatabaseIsAFirstRun()
+    {
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(false, {}).ok);
+        QVERIFY(QFile::remove(home.filePath(QStringLiteral("data/ruvosys.db"))));
+        AppContext context(home.path(), QStringLiteral("Meier"), QStringLiteral("till-1"));
+        StartSequence start(context);
+        QVERIFY(start.claimInstance());
+        start.loadMainWindow();
+        QCOMPARE(start.afterMainWindowShown(), StartSequence::Next::FirstRunSettings);
+        QVERIFY(start.customerMode());
+        QCOMPARE(start.mainCaption(), QStringLiteral("Editor für Ostra TR-7200 [Meier]"));
+    }
+
+    void oneEditorPerHome()
+    {
+        QTemporaryDir home;
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence first(context);
+        StartSequence second(context);
+        QVERIFY(first.claimInstance());
+        QVERIFY(!second.claimInstance());
+        QCOMPARE(second.refusal().text, QStringLiteral("Diese Anwendung ist bereits gestartet!"));
+        QCOMPARE(second.refusal().caption, QStringLiteral("Hinweis"));
+        first.releaseInstance();
+        QVERIFY(second.claimInstance());
+    }
+
+    // An editor that crashed leaves its lock behind; the next start takes it over.
+    void staleLockDoesNotRefuse()
+    {
+        QTemporaryDir home;
+        QFile lock(home.filePath(QStringLiteral("ruvo-editor.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        // What a lock file holds: process id, program name, computer name.
+        lock.write(QByteArray::number(999998) + "\nruvo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence start(context);
+        QVERIFY(start.claimInstance());
+    }
+};
+
+RUVO_TEST_MAIN(TestStartSequence)
+#include "tst_startsequence.moc"
