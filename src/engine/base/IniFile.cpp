@@ -82,11 +82,12 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value)
 {
-    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir())
-        return false;
+    return write(QList<Entry>{{section, key, value}});
+}
 
-    QStringList lines = loadLines();
-    const QString entry = key + u'=' + value;
+void IniFile::setEntry(QStringList& lines, const Entry& entry)
+{
+    const QString line = entry.key + u'=' + entry.value;
     int sectionStart = -1;
     int sectionEnd = -1; // one past the last non-blank line of the section
     int found = -1;
@@ -95,7 +96,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         if (isSectionLine(trimmed)) {
             if (sectionStart >= 0)
                 break;
-            if (sectionName(trimmed).compare(section, Qt::CaseInsensitive) == 0) {
+            if (sectionName(trimmed).compare(entry.section, Qt::CaseInsensitive) == 0) {
                 sectionStart = i;
                 sectionEnd = i + 1;
             }
@@ -105,18 +106,28 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
             continue;
         if (!trimmed.isEmpty())
             sectionEnd = i + 1;
-        if (keyLineSplit(lines[i], key) >= 0) {
+        if (keyLineSplit(lines[i], entry.key) >= 0) {
             found = i;
             break;
         }
     }
     if (found >= 0) {
-        lines[found] = entry;
+        lines[found] = line;
     } else if (sectionStart >= 0) {
-        lines.insert(sectionEnd, entry);
+        lines.insert(sectionEnd, line);
     } else {
-        lines << u'[' + section + u']' << entry;
+        lines << u'[' + entry.section + u']' << line;
     }
+}
+
+bool IniFile::write(const QList<Entry>& entries)
+{
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir())
+        return false;
+
+    QStringList lines = loadLines();
+    for (const Entry& entry : entries)
+        setEntry(lines, entry);
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
@@ -126,7 +137,11 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 #else
     const QString eol = QStringLiteral("\n");
 #endif
-    file.write((lines.join(eol) + eol).toUtf8());
+    const QByteArray bytes = (lines.join(eol) + eol).toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -21,12 +21,26 @@ public:
     // The value, or fallback when the file, the section or the key is missing.
     QString read(const QString& section, const QString& key, const QString& fallback = {}) const;
 
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+
     // Writes one key at once. Fails, changing nothing, when the file's folder
     // does not exist or the file cannot be written.
     bool write(const QString& section, const QString& key, const QString& value);
 
+    // Writes several keys, in order, as one replacement of the file: the new
+    // text goes to a temporary file that takes the old one's place only when
+    // complete, so a crash or a full disk leaves either the old settings or
+    // the new ones, never a mix or half a file.
+    bool write(const QList<Entry>& entries);
+
 private:
     QStringList loadLines() const;
+    static void setEntry(QStringList& lines, const Entry& entry);
 
     QString m_path;
 };

@@ -132,19 +132,22 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
 bool WriteSettings(const WorkstationSettings& s)
 {
     IniFile ini(s.settingsFilePath());
-    const QString language = signPadded(s.language);
-    if (!ini.write(General, QStringLiteral("Language"), language)) {
-        QDir(s.programFolder).mkpath(QStringLiteral("WS/") + s.computerName);
-        if (!ini.write(General, QStringLiteral("Language"), language))
-            return false;
-    }
-    bool ok = ini.write(General, QStringLiteral("Flags"), signPadded(s.flags));
-    ok = ini.write(General, QStringLiteral("COM-Port"), signPadded(s.comPort)) && ok;
-    ok = ini.write(General, QStringLiteral("StdPort"), signPadded(s.stdPort)) && ok;
-    ok = ini.write(General, QStringLiteral("IP"), s.ipAddress) && ok;
-    ok = ini.write(General, QStringLiteral("OstracomPath"), s.ostracomPath) && ok;
-    ok = ini.write(Database, QStringLiteral("Datapath"), s.dataFolder) && ok;
-    return ok;
+    // One replacement of the whole file: a crash while saving leaves the old
+    // settings, never a file that holds half of the new ones.
+    const QList<IniFile::Entry> entries{
+        {General, QStringLiteral("Language"), signPadded(s.language)},
+        {General, QStringLiteral("Flags"), signPadded(s.flags)},
+        {General, QStringLiteral("COM-Port"), signPadded(s.comPort)},
+        {General, QStringLiteral("StdPort"), signPadded(s.stdPort)},
+        {General, QStringLiteral("IP"), s.ipAddress},
+        {General, QStringLiteral("OstracomPath"), s.ostracomPath},
+        {Database, QStringLiteral("Datapath"), s.dataFolder},
+    };
+    if (ini.write(entries))
+        return true;
+    // A new workstation has no folder of its own yet.
+    QDir(s.programFolder).mkpath(QStringLiteral("WS/") + s.computerName);
+    return ini.write(entries);
 }
 
 QString positionText(const QRectF& twips)

@@ -24,7 +24,8 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
 QString rejectedSettingText(const RejectedSetting& rejected, const MessageText& text);
 
 // Writes the keys the settings dialog edits, creating WS/{computer name}
-// when needed. False when the file could not be written.
+// when needed, in one replacement of the file. False when the file could not
+// be written; the old file is then left as it was.
 bool WriteSettings(const WorkstationSettings& settings);
 
 // "Left , Top , Width , Height" of a window in twips.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
 using namespace ruvo;
 
@@ -136,6 +137,43 @@ private Q_SLOTS:
         QVERIFY(text.contains("; note\n"));
         QVERIFY(text.contains("[Backup]\nNextNumber= 5\n"));
         QCOMPARE(ReadSettings(home.path(), Computer).highlightColor, 255u);
+    }
+
+    // The file is replaced as a whole by a finished new one: a reader (or a
+    // crash) never meets a file that is being rewritten in place.
+    void writeReplacesTheWholeFile()
+    {
+        QTemporaryDir home;
+        const QString path = settingsFilePath(home.path(), Computer);
+        const QByteArray old = "[General]\nLanguage= 1\nbgColor=255\n";
+        writeFile(path, old);
+        const QString snapshot = home.filePath(QStringLiteral("snapshot.ini"));
+        std::error_code error;
+        std::filesystem::create_hard_link(path.toStdString(), snapshot.toStdString(), error);
+        if (error)
+            QSKIP("The file system has no hard links.");
+
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        s.language = 2;
+        s.dataFolder = QStringLiteral("/data/");
+        QVERIFY(WriteSettings(s));
+        // The old file, still reachable through its second name, was not touched.
+        QCOMPARE(readFile(snapshot), old);
+        const QByteArray text = readFile(path);
+        QVERIFY2(text.startsWith("[General]\nLanguage= 2\nbgColor=255\nFlags= 0\n"), text.constData());
+        QVERIFY(text.endsWith("[Database]\nDatapath=/data/\n"));
+        // No temporary file is left beside it.
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files), QStringList{QStringLiteral("ruvo.ini")});
+    }
+
+    void failedWriteLeavesTheFolderAlone()
+    {
+        QTemporaryDir home;
+        writeFile(home.filePath(QStringLiteral("WS")), "a file where the folder belongs");
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QVERIFY(!WriteSettings(s));
+        QCOMPARE(readFile(home.filePath(QStringLiteral("WS"))),
+                 QByteArray("a file where the folder belongs"));
     }
 
     void nextBackupNumber_data()
