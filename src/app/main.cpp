@@ -1,15 +1,16 @@
-#include "frame/AppContext.h"
 #include "base/HeadlessEnvironment.h"
 #include "base/HomeFolder.h"
-#include "gui/frame/MainWindow.h"
-#include "gui/frame/MessageBoxSink.h"
 #include "base/TextOps.h"
 #include "base/Version.h"
+#include "frame/AppContext.h"
+#include "frame/StartSequence.h"
+#include "gui/frame/EditorStart.h"
 #include "store/Databases.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QProcess>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Halvent"));
     QApplication::setApplicationName(QStringLiteral("RUVO"));
     QApplication::setApplicationVersion(QString::fromLatin1(ruvo::VersionText));
+    QGuiApplication::setDesktopFileName(QStringLiteral(RUVO_DESKTOP_ID));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -47,8 +49,14 @@ int main(int argc, char* argv[])
     const QString home =
         ruvo::HomeFolder::resolve(parser.value(homeOption), QApplication::applicationDirPath());
     ruvo::AppContext context(home, customer);
-    ruvo::MainWindow window(context);
-    context.setMessageSink(ruvo::messageBoxSink(&window));
-    window.show();
-    return QApplication::exec();
+    ruvo::StartSequence start(context);
+    ruvo::EditorStart editor(context, start);
+    if (!editor.begin())
+        return 1;
+    const int status = QApplication::exec();
+    start.releaseInstance();
+    // A first run saved its settings: the editor starts again with them.
+    if (editor.restartRequested())
+        QProcess::startDetached(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+    return status;
 }

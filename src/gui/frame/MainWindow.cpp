@@ -1,23 +1,249 @@
 #include "MainWindow.h"
 
+#include "ActionRegistry.h"
+#include "base/OptionBits.h"
+#include "base/SettingsFile.h"
+#include "base/Twips.h"
+#include "base/Version.h"
 #include "frame/AppContext.h"
+#include "frame/StartSequence.h"
+#include "frame/WindowPlacement.h"
+#include "gui/widgets/Icons.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
 
 namespace ruvo {
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
+namespace {
+
+// The entries that are disabled while a view has taken over the main window.
+const char* const topFormMenus[] = {"mnuextras", "mnuhelp", "mnuresedit"};
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& context, StartSequence& start, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_start(start),
+      m_actions(new ActionRegistry([&context](int number) { return context.LoadText(number); }, this)),
+      m_client(new QStackedWidget(this)), m_status(new QLabel(this))
 {
-    QString caption = m_context.LoadText(1110);
-    if (!m_context.customerFolder().isEmpty())
-        caption += QStringLiteral(" [%1]").arg(m_context.customerFolder());
-    setWindowTitle(caption);
-    resize(800, 600);
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowIcon(icon(QStringLiteral("ruvo")));
+    m_start.loadMainWindow();
+    setWindowTitle(m_start.mainCaption());
+    setAccessibleName(windowTitle());
+
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setAccessibleName(windowTitle());
+    m_client->setMouseTracking(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+    buildMenus();
+    buildStatusBar();
+    placeWindow();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    for (QMenu* menu : m_actions->menuBarMenus())
+        menuBar()->addMenu(menu);
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    menuBar()->setAccessibleName(QStringLiteral("Menu"));
+    // The resource editor shows only to those who translate the texts.
+    m_actions->menu(QStringLiteral("mnuresedit"))
+        ->menuAction()
+        ->setVisible(m_context.settings().HasOption(Option::ResourceEditor));
+
+    connect(m_actions->action(QStringLiteral("mnuende")), &QAction::triggered, this, &QWidget::close);
+    connect(m_actions->action(QStringLiteral("mnudirprogram")), &QAction::triggered, this,
+            [this] { openFolder({}); });
+    connect(m_actions->action(QStringLiteral("mnudirbackup")), &QAction::triggered, this,
+            [this] { openFolder(QStringLiteral("Backup")); });
+    connect(m_actions->action(QStringLiteral("mnudiroffice")), &QAction::triggered, this,
+            [this] { openFolder(QStringLiteral("Office")); });
+
+    // Everything a later view opens stays disabled until that view is there.
+    for (const char* name : {"mnuoptions", "mnuprogbackup", "mnubackup", "mnucleanup", "mnuimport",
+                             "mnuexport", "mnuinhalt", "mnuinfo", "mnureseitstart"})
+        m_actions->action(QLatin1String(name))->setEnabled(false);
+}
+
+void MainWindow::setOpener(const QString& actionName, std::function<void()> open)
+{
+    QAction* action = m_actions->action(actionName);
+    if (!action)
+        return;
+    m_openers.insert(actionName, std::move(open));
+    // A customer works with the shared settings and backups of the installation.
+    const bool customerLocked = m_start.customerMode() && (actionName == QLatin1String("mnuoptions") ||
+                                                           actionName == QLatin1String("mnubackup"));
+    action->setEnabled(!customerLocked);
+    connect(action, &QAction::triggered, this, [this, actionName] {
+        if (const auto open = m_openers.value(actionName))
+            open();
+    });
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(m_status, 1);
+    // The second and third panel: the data in use and the program's version.
+    auto* data = new QLabel(QDir::toNativeSeparators(m_context.databases().master().path()), this);
+    data->setObjectName(QStringLiteral("statusData"));
+    data->setAccessibleName(data->text());
+    auto* version = new QLabel(QStringLiteral("RUVO %1").arg(QLatin1String(VersionText)), this);
+    version->setObjectName(QStringLiteral("statusVersion"));
+    version->setAccessibleName(version->text());
+    statusBar()->addPermanentWidget(data);
+    statusBar()->addPermanentWidget(version);
+    statusBar()->installEventFilter(this);
+    statusBar()->setMouseTracking(true);
+}
+
+void MainWindow::placeWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const double dpi = screen->logicalDotsPerInch();
+    const QRectF workArea = Twips::rectFromPixels(screen->availableGeometry(), dpi);
+    setGeometry(Twips::rectToPixels(Size_Form(m_context.settings().position, workArea), dpi));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The first tick, once the window is painted.
+    QTimer::singleShot(500, this, [this] {
+        if (m_start.afterMainWindowShown() == StartSequence::Next::FirstView)
+            Q_EMIT readyForFirstView();
+        else
+            Q_EMIT firstRun();
+    });
+}
+
+int MainWindow::showPopup(Popup which, const QPoint& globalPosition)
+{
+    static const char* const names[] = {"mnuaction", "mnugrid", "mnures"};
+    QMenu* menu = m_actions->menu(QLatin1String(names[int(which)]));
+    if (QAction* chosen = menu->exec(globalPosition)) {
+        const int code = ActionRegistry::actionCode(chosen);
+        if (code >= 0)
+            m_actionCode = code;
+    }
+    return m_actionCode;
+}
+
+void MainWindow::showView(QWidget* view)
+{
+    m_client->addWidget(view);
+    m_client->setCurrentWidget(view);
+    view->setFocus();
+}
+
+void MainWindow::closeView(QWidget* view)
+{
+    m_client->removeWidget(view);
+    view->deleteLater();
+    if (QWidget* front = m_client->widget(m_client->count() - 1)) {
+        m_client->setCurrentWidget(front);
+        front->setFocus();
+    }
+}
+
+QWidget* MainWindow::frontView() const
+{
+    return m_client->currentWidget();
+}
+
+void MainWindow::SetTopForm(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    for (const char* name : topFormMenus)
+        m_actions->menu(QLatin1String(name))->menuAction()->setEnabled(mode == 0);
+}
+
+void MainWindow::ShowStatus(const QString& text)
+{
+    if (m_status->text() != text)
+        m_status->setText(text);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_status->text();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The mouse over the empty client area or the status bar clears the hint.
+    if (event->type() == QEvent::MouseMove && (watched == m_client || watched == statusBar()))
+        ShowStatus({});
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::openFolder(const QString& name)
+{
+    const QString folder = name.isEmpty() ? m_context.home() : QDir(m_context.home()).filePath(name);
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::savePosition()
+{
+    // A minimised window keeps the position it had before.
+    if (isMinimized() || !m_shown)
+        return;
+    const QScreen* screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    SavePosition(m_context.settings(), Twips::rectFromPixels(geometry(), dpi));
+}
+
+void MainWindow::CloseForms()
+{
+    while (m_client->count() > 0) {
+        QWidget* view = m_client->widget(m_client->count() - 1);
+        m_client->removeWidget(view);
+        delete view;
+    }
+}
+
+void MainWindow::closeApplication()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowStatus(m_context.LoadText(1004));
+    savePosition();
+    m_context.databases().closeAll();
+    CloseForms();
+    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    m_context.databases().closeAll();
+    closeApplication();
     event->accept();
 }
 

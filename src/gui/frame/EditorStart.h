@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace ruvo {
+
+class AppContext;
+class MainWindow;
+class SplashWindow;
+class StartSequence;
+
+// Shows the editor's start as the start sequence orders it: the splash, the
+// refusal of a second editor, the main window and what it opens first; and
+// connects the main window's entries to the views they open.
+class EditorStart : public QObject
+{
+    Q_OBJECT
+
+public:
+    EditorStart(AppContext& context, StartSequence& start);
+    ~EditorStart() override;
+
+    // False when another editor of this home folder runs (after saying so).
+    bool begin();
+    MainWindow* mainWindow() const { return m_main.get(); }
+    // A first run saved its settings: the program is to start again.
+    bool restartRequested() const { return m_restart; }
+
+    // The splash's delay; tests shorten it.
+    void setSplashDelay(int milliseconds) { m_splashDelay = milliseconds; }
+
+Q_SIGNALS:
+    void mainWindowShown();
+
+private:
+    void showMainWindow();
+
+    AppContext& m_context;
+    StartSequence& m_start;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<MainWindow> m_main;
+    int m_splashDelay = 1000;
+    bool m_restart = false;
+};
+
+} // namespace ruvo
