@@ -102,6 +102,7 @@ void MainWindow::buildStatusBar()
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setAccessibleName(QStringLiteral("Status"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setAccessibleName(QStringLiteral("Status"));
     statusBar()->addWidget(m_status, 1);
     // The second and third panel: the data in use and the program's version.
     auto* data = new QLabel(QDir::toNativeSeparators(m_context.databases().master().path()), this);
