@@ -231,6 +231,12 @@ void MainWindow::CloseForms()
 
 void MainWindow::closeApplication()
 {
+    // Closing the window runs the orderly end and ends the program with it.
+    close();
+}
+
+void MainWindow::CloseApplication()
+{
     if (m_closed)
         return;
     m_closed = true;
@@ -244,7 +250,7 @@ void MainWindow::closeApplication()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    closeApplication();
+    CloseApplication();
     event->accept();
 }
 

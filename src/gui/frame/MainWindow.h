@@ -71,6 +71,8 @@ private:
     void placeWindow();
     void savePosition();
     void CloseForms();
+    // Saves the position, closes the databases and the views; errors are ignored.
+    void CloseApplication();
     void openFolder(const QString& name);
 
     AppContext& m_context;
