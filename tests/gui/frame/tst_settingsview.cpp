@@ -1,0 +1,419 @@
+#include "TestFiles.h"
+#include "WidgetTestMain.h"
+#include "base/SettingsFile.h"
+#include "frame/AppContext.h"
+#include "gui/frame/SettingsView.h"
+#include "gui/frame/ViewHost.h"
+#include "store/Databases.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ruvo;
+
+namespace {
+
+const QString Computer = QStringLiteral("till-1");
+
+// The main window as far as the view sees it: what it was asked to do.
+class RecordingHost : public ViewHost
+{
+public:
+    void showView(QWidget* view) override { shown << view; }
+    void closeView(QWidget* view) override { closed << view; }
+    void SetTopForm(int mode) override { topForm << mode; }
+    void ShowStatus(const QString& text) override { status << text; }
+    void closeApplication() override { ++applicationClosed; }
+
+    QList<QWidget*> shown;
+    QList<QWidget*> closed;
+    QList<int> topForm;
+    QStringList status;
+    int applicationClosed = 0;
+};
+
+// Answers the message boxes the view opens, in order, and records them.
+class BoxAnswers : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::answer);
+        m_timer.start(10);
+    }
+
+    QList<Seen> seen;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+        // A box nobody expected is closed so the test goes on and fails on the record.
+        const QMessageBox::StandardButton answer =
+            m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
+        if (QAbstractButton* button = box->button(answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->done(QMessageBox::Cancel);
+    }
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
+
+struct Fixture
+{
+    explicit Fixture(const QByteArray& settings = {}, bool firstRun = false)
+    {
+        if (!settings.isEmpty())
+            writeFile(settingsFilePath(home.path(), Computer), settings);
+        context = std::make_unique<AppContext>(home.path(), QString(), Computer);
+        view = std::make_unique<SettingsView>(*context, host, firstRun);
+        view->resize(800, 600);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+    }
+
+    template <typename T> T* find(const char* name) const
+    {
+        T* widget = view->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    void click(const char* button) const { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
+
+    // Clicks into a box and types over its whole text, as a user does.
+    void type(const char* box, const QString& text) const
+    {
+        auto* line = find<QLineEdit>(box);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), line);
+        QCOMPARE(line->selectedText(), line->text());
+        if (text.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, text);
+    }
+
+    void chooseInterface(int index) const
+    {
+        auto* list = find<QComboBox>("interfaceList");
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, index > list->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(list->currentIndex(), index);
+    }
+
+    QByteArray file() const { return readFile(settingsFilePath(home.path(), Computer)); }
+    bool closed() const { return host.closed.contains(view.get()); }
+
+    QTemporaryDir home;
+    RecordingHost host;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<SettingsView> view;
+};
+
+const QByteArray Stored = "[General]\nLanguage= 1\nStdPort= 1\nIP=10.0.0.1\nCOM-Port= 2\n"
+                          "[Database]\nDatapath=/srv/ruvo/data/\n";
+
+} // namespace
+
+class TestSettingsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithTheSettings()
+    {
+        Fixture f(Stored);
+        QCOMPARE(f.view->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(f.view->windowTitle(), QStringLiteral("Einstellungen"));
+        QCOMPARE(f.host.topForm, QList<int>{1});
+        QCOMPARE(f.find<QComboBox>("languageList")->currentText(), QStringLiteral(" 1 - Deutsch"));
+        QCOMPARE(f.find<QLineEdit>("dataPath")->text(), QStringLiteral("/srv/ruvo/data/"));
+        QCOMPARE(f.find<QLineEdit>("comPort")->text(), QStringLiteral("2"));
+        QCOMPARE(f.find<QLineEdit>("ipAddress")->accessibleName(), QStringLiteral("IP-Adresse TR-7200"));
+        QCOMPARE(f.find<QLabel>("Label1")->text(), QStringLiteral("Sprache"));
+        QVERIFY(f.find<QLabel>("Label1")->alignment() & Qt::AlignRight);
+        auto* options = f.find<QListWidget>("optionsList");
+        QCOMPARE(options->count(), 16);
+        QCOMPARE(options->item(8)->text(), QStringLiteral("MultiPrinter"));
+        QVERIFY(options->item(8)->flags() & Qt::ItemIsUserCheckable);
+        for (const char* key : {"exit", "save", "search", "help"})
+            QVERIFY2(!f.find<QToolButton>(key)->icon().isNull(), key);
+        QCOMPARE(f.find<QToolButton>("save")->text(), QStringLiteral("Speichern"));
+        QVERIFY(!f.view->isChanged());
+    }
+
+    void englishForLanguageTwo()
+    {
+        Fixture f("[General]\nLanguage= 2\n");
+        f.context->texts().InitLanguage();
+        // The view was built before the language was set: build it again.
+        SettingsView view(*f.context, f.host, false);
+        QCOMPARE(view.windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Language"));
+        QCOMPARE(view.findChild<QToolButton*>(QStringLiteral("exit"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(view.findChild<QComboBox*>(QStringLiteral("languageList"))->currentText(),
+                 QStringLiteral(" 2 - English"));
+        QCOMPARE(view.findChild<QListWidget*>(QStringLiteral("optionsList"))->item(1)->text(),
+                 QStringLiteral("Do not join text 1-10"));
+    }
+
+    void ethernetWithoutAddressIsRefused()
+    {
+        Fixture f(Stored);
+        f.chooseInterface(1);
+        f.type("ipAddress", QString());
+        f.type("dataPath", QStringLiteral("/srv/other"));
+        BoxAnswers boxes({QMessageBox::Ok});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("IP-Adresse erforderlich!"));
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Warnung"));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        // The view's focus (it had been in the data path) is where the box points.
+        QCOMPARE(f.view->focusWidget(), f.find<QLineEdit>("ipAddress"));
+        QCOMPARE(f.file(), Stored); // nothing written
+        QVERIFY(!f.closed());
+    }
+
+    void saveStoresWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("dataPath");
+        QTest::addColumn<int>("interface");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QByteArray>("storedPath");
+        QTest::addColumn<QString>("storedIp");
+        const QByteArray data = QDir::toNativeSeparators(QStringLiteral("c:/data/")).toUtf8();
+        QTest::newRow("address without leading zero") << "c:/data" << 1 << "10.0.0.07" << data << "10.0.0.7";
+        QTest::newRow("rs-232 without address") << "c:/data" << 0 << "" << data << "0.0.0.0";
+        QTest::newRow("one trailing separator") << "c:/data///" << 0 << "1.2.3.4" << data << "1.2.3.4";
+    }
+    void saveStoresWhatWasTyped()
+    {
+        QFETCH(QString, dataPath);
+        QFETCH(int, interface);
+        QFETCH(QString, ip);
+        QFETCH(QByteArray, storedPath);
+        QFETCH(QString, storedIp);
+        Fixture f(Stored);
+        QSignalSpy saved(f.view.get(), &SettingsView::saved);
+        f.type("dataPath", dataPath);
+        if (interface != 0)
+            f.chooseInterface(interface);
+        f.type("ipAddress", ip);
+        QVERIFY(f.view->isChanged());
+        BoxAnswers boxes({});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 0);
+        const QByteArray file = f.file();
+        QVERIFY2(file.contains("\nIP=" + storedIp.toUtf8() + "\n"), file.constData());
+        QVERIFY(file.contains("\nDatapath=" + storedPath + "\n"));
+        QVERIFY(file.contains(interface == 1 ? "StdPort= 3\n" : "StdPort= 1\n"));
+        QCOMPARE(f.find<QLineEdit>("ipAddress")->text(), storedIp);
+        // A usable data folder: the view is done.
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toBool(), false);
+        QVERIFY(f.closed());
+        QCOMPARE(f.host.topForm, (QList<int>{1, 0}));
+        QCOMPARE(f.host.applicationClosed, 0);
+    }
+
+    void unusableDataFolderKeepsTheViewOpen()
+    {
+        Fixture f(Stored);
+        QSignalSpy saved(f.view.get(), &SettingsView::saved);
+        f.type("dataPath", QStringLiteral("?"));
+        f.click("save");
+        QVERIFY(f.file().contains("Datapath=?/"));
+        QVERIFY(!f.closed());
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), f.find<QLineEdit>("dataPath"));
+    }
+
+    void onlyTheLanguageChanged()
+    {
+        Fixture f(Stored);
+        auto* language = f.find<QComboBox>("languageList");
+        language->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(language->currentIndex(), 1);
+        QVERIFY(!f.view->isChanged());
+        BoxAnswers boxes({});
+        f.click("exit");
+        QCOMPARE(boxes.seen.size(), 0); // nothing asked
+        QCOMPARE(f.file(), Stored);     // nothing saved
+        QVERIFY(f.closed());
+    }
+
+    void languageIsSavedWithSave()
+    {
+        Fixture f(Stored);
+        auto* language = f.find<QComboBox>("languageList");
+        language->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(language, Qt::Key_Down);
+        f.click("save");
+        QVERIFY(f.file().contains("Language= 2\n"));
+        QCOMPARE(f.context->settings().language, 2);
+        QVERIFY(f.closed());
+    }
+
+    void exitAfterTypingAsks_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes saves") << QMessageBox::Yes << true;
+        QTest::newRow("no discards") << QMessageBox::No << false;
+    }
+    void exitAfterTypingAsks()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, written);
+        Fixture f(Stored);
+        f.type("comPort", QStringLiteral("4"));
+        BoxAnswers boxes({answer});
+        f.click("exit");
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Es wurden Daten geändert, Änderungen sichern?"));
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Hinweis"));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(f.file().contains("COM-Port= 4\n"), written);
+        QVERIFY(f.closed());
+    }
+
+    // Saving from "exit" closes the view even when the data folder is unusable.
+    void exitYesWithUnusableDataFolderCloses()
+    {
+        Fixture f(Stored);
+        f.type("dataPath", QString());
+        BoxAnswers boxes({QMessageBox::Yes});
+        f.click("exit");
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(f.file().contains("\nDatapath=\n"));
+        QVERIFY(!f.context->settings().dataPathValid);
+        QVERIFY(f.closed());
+    }
+
+    void firstRunSaveEndsTheProgram_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("install");
+        QTest::addColumn<bool>("databases");
+        QTest::newRow("new installation") << QMessageBox::Yes << true;
+        QTest::newRow("declined") << QMessageBox::No << false;
+    }
+    void firstRunSaveEndsTheProgram()
+    {
+        QFETCH(QMessageBox::StandardButton, install);
+        QFETCH(bool, databases);
+        Fixture f({}, true);
+        QSignalSpy saved(f.view.get(), &SettingsView::saved);
+        const QString data = f.home.filePath(QStringLiteral("shop"));
+        f.type("dataPath", data);
+        BoxAnswers boxes({install});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(QDir::toNativeSeparators(data)), qPrintable(boxes.seen[0].text));
+        QCOMPARE(QFileInfo::exists(QDir(data).filePath(QLatin1String(Databases::MasterFile))), databases);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toBool(), true);
+        QCOMPARE(f.host.applicationClosed, 1);
+    }
+
+    void firstRunIntoAnInstallationAsksNothing()
+    {
+        Fixture f({}, true);
+        const QString data = f.home.filePath(QStringLiteral("shop"));
+        writeFile(QDir(data).filePath(QLatin1String(Databases::SystemFile)), "");
+        QSignalSpy saved(f.view.get(), &SettingsView::saved);
+        f.type("dataPath", data);
+        BoxAnswers boxes({});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(f.host.applicationClosed, 1);
+    }
+
+    void searchOnlyFromTheDataPath_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("chosen") << "/mnt/shop" << QDir::toNativeSeparators(QStringLiteral("/mnt/shop"));
+        QTest::newRow("cancelled keeps the path") << ""
+                                                  << "/srv/ruvo/data/";
+    }
+    void searchOnlyFromTheDataPath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        Fixture f(Stored);
+        QString askedTitle;
+        f.view->setFolderChooser([&](QWidget*, const QString& title, const QString&) {
+            askedTitle = title;
+            return chosen;
+        });
+        auto* search = f.find<QToolButton>("search");
+        f.type("ostracomPath", QStringLiteral("/x"));
+        QVERIFY(!search->isEnabled());
+        QTest::mouseClick(f.find<QLineEdit>("dataPath"), Qt::LeftButton);
+        QVERIFY(search->isEnabled());
+        QTest::mouseClick(search, Qt::LeftButton);
+        QCOMPARE(askedTitle, QStringLiteral("Pfad für Datenbank"));
+        QCOMPARE(f.find<QLineEdit>("dataPath")->text(), shown);
+        f.find<QLineEdit>("comPort")->setFocus(Qt::TabFocusReason);
+        QVERIFY(!search->isEnabled());
+    }
+
+    void comPortTakesDigitsAndEnterMovesOn()
+    {
+        Fixture f(Stored);
+        f.type("comPort", QStringLiteral("a1-b2"));
+        QCOMPARE(f.find<QLineEdit>("comPort")->text(), QStringLiteral("12"));
+        QTest::keyClick(f.find<QLineEdit>("comPort"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.find<QLineEdit>("ipAddress"));
+    }
+
+    void helpOpensTheSettingsTopic()
+    {
+        Fixture f(Stored);
+        QStringList topics;
+        f.view->setHelp([&](const QString& topic) { topics << topic; });
+        f.click("help");
+        QCOMPARE(topics, QStringList{QStringLiteral("settings")});
+        QVERIFY(!f.closed());
+    }
+
+    void screenshot()
+    {
+        Fixture f(Stored);
+        f.find<QLineEdit>("dataPath")->setFocus();
+        const QString path = qEnvironmentVariable("RUVO_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("RUVO_SCREENSHOT names the file for a picture of the view.");
+        QVERIFY(f.view->grab().save(path));
+    }
+};
+
+RUVO_WIDGET_TEST_MAIN(TestSettingsView)
+#include "tst_settingsview.moc"
