@@ -196,7 +196,10 @@ bool FieldBehaviour::filterKey(QWidget* input, QKeyEvent* event)
         result = FieldInput::MoneyInput(key, m_separators);
         break;
     case KeyFilter::UpperCaseKey:
-        result = FieldInput::UpperCaseKey(key);
+        // Enter moves on here as in every other field.
+        result = FieldInput::EnterToTab(key);
+        if (result.action == KeyResult::Action::Insert)
+            result = FieldInput::UpperCaseKey(key);
         break;
     }
     switch (result.action) {
