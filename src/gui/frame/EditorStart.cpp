@@ -1,7 +1,10 @@
 #include "EditorStart.h"
 
+#include "AboutDialog.h"
+#include "HelpViewer.h"
 #include "MainWindow.h"
 #include "MessageBoxSink.h"
+#include "SettingsView.h"
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
@@ -40,10 +43,34 @@ void EditorStart::showMainWindow()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_main = std::make_unique<MainWindow>(m_context, m_start);
     m_context.setMessageSink(messageBoxSink(m_main.get()));
+    connectEntries();
+    connect(m_main.get(), &MainWindow::firstRun, this, [this] { openSettings(true); });
     m_splash.reset();
     m_main->show();
     QApplication::restoreOverrideCursor();
     Q_EMIT mainWindowShown();
+}
+
+void EditorStart::connectEntries()
+{
+    MainWindow* main = m_main.get();
+    main->setOpener(QStringLiteral("mnuoptions"), [this] { openSettings(false); });
+    main->setOpener(QStringLiteral("mnuinfo"), [this] {
+        AboutDialog about(m_context, m_main.get());
+        about.exec();
+    });
+    main->setOpener(QStringLiteral("mnuinhalt"),
+                    [this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("index")); });
+}
+
+void EditorStart::openSettings(bool firstRun)
+{
+    m_main->SetTopForm(1);
+    auto* view = new SettingsView(m_context, *m_main, firstRun);
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    // The settings of a first run take effect in a new start of the program.
+    connect(view, &SettingsView::saved, this, [this](bool first) { m_restart = m_restart || first; });
+    m_main->showView(view);
 }
 
 } // namespace ruvo

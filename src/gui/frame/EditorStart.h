@@ -35,6 +35,8 @@ Q_SIGNALS:
 
 private:
     void showMainWindow();
+    void connectEntries();
+    void openSettings(bool firstRun);
 
     AppContext& m_context;
     StartSequence& m_start;

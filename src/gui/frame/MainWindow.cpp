@@ -225,7 +225,9 @@ void MainWindow::CloseForms()
     while (m_client->count() > 0) {
         QWidget* view = m_client->widget(m_client->count() - 1);
         m_client->removeWidget(view);
-        delete view;
+        // The view that asked for the end may still be on the stack.
+        view->hide();
+        view->deleteLater();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/frame/ActionRegistry.h"
 #include "gui/frame/EditorStart.h"
 #include "gui/frame/MainWindow.h"
+#include "gui/frame/SettingsView.h"
 #include "store/Installation.h"
 
 #include <QAction>
@@ -206,6 +207,28 @@ private Q_SLOTS:
         });
         QVERIFY(!editor.begin());
         QCOMPARE(shown, QStringLiteral("Diese Anwendung ist bereits gestartet!"));
+    }
+
+    // Without a data folder the settings open by themselves; the entries open their windows.
+    void firstRunOpensTheSettings()
+    {
+        QTemporaryDir home;
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence start(context);
+        EditorStart editor(context, start);
+        editor.setSplashDelay(0);
+        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        QVERIFY(editor.begin());
+        QVERIFY(shown.wait(3000));
+        MainWindow* window = editor.mainWindow();
+        QVERIFY(QTest::qWaitFor([window] { return window->frontView() != nullptr; }, 3000));
+        QCOMPARE(window->frontView()->objectName(), QStringLiteral("Form1"));
+        // The settings took over the main window.
+        QVERIFY(!menuTitle(*window, "mnuextras")->isEnabled());
+        QVERIFY(window->actions().action(QStringLiteral("mnuinfo"))->isEnabled());
+        QVERIFY(window->actions().action(QStringLiteral("mnuinhalt"))->isEnabled());
+        QVERIFY(!window->actions().action(QStringLiteral("mnuexport"))->isEnabled());
+        window->close();
     }
 };
 
