@@ -105,9 +105,11 @@ void MainWindow::buildStatusBar()
     statusBar()->setAccessibleName(QStringLiteral("Status"));
     statusBar()->addWidget(m_status, 1);
     // The second and third panel: the data in use and the program's version.
-    auto* data = new QLabel(QDir::toNativeSeparators(m_context.databases().master().path()), this);
+    const QString master =
+        m_context.settings().dataPathValid ? m_context.databases().master().path() : QString();
+    auto* data = new QLabel(QDir::toNativeSeparators(master), this);
     data->setObjectName(QStringLiteral("statusData"));
-    data->setAccessibleName(data->text());
+    data->setAccessibleName(master.isEmpty() ? QStringLiteral("-") : data->text());
     auto* version = new QLabel(QStringLiteral("RUVO %1").arg(QLatin1String(VersionText)), this);
     version->setObjectName(QStringLiteral("statusVersion"));
     version->setAccessibleName(version->text());
