@@ -1,0 +1,339 @@
+#include "LazyTableModel.h"
+
+#include "store/RowCursor.h"
+#include "store/Sql.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace ruvo {
+
+namespace {
+
+// Requests older than this many pages are for rows scrolled past; they are
+// forgotten rather than read.
+constexpr int MaxPendingPages = 8;
+
+} // namespace
+
+LazyTableModel::LazyTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_loadTimer.setSingleShot(true);
+    m_loadTimer.setInterval(0);
+    connect(&m_loadTimer, &QTimer::timeout, this, &LazyTableModel::onLoadTimer);
+}
+
+void LazyTableModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void LazyTableModel::setLayout(const GridLayout& layout)
+{
+    setColumns(layout.columns);
+    m_sortKeys = layout.sortKeys;
+    m_rowStyle = layout.rowStyle;
+}
+
+void LazyTableModel::setPageSize(int rows)
+{
+    m_pageSize = std::max(1, rows);
+}
+
+void LazyTableModel::setCachedPages(int pages)
+{
+    m_maxPages = std::max(2, pages);
+}
+
+bool LazyTableModel::setQuery(const QSqlDatabase& db, const BoundQuery& query)
+{
+    beginResetModel();
+    m_db = db;
+    m_query = query;
+    const bool ok = reload();
+    endResetModel();
+    if (!ok)
+        Q_EMIT queryFailed(m_error);
+    return ok;
+}
+
+void LazyTableModel::clear()
+{
+    beginResetModel();
+    ++m_generation;
+    m_query = {};
+    m_pages.clear();
+    m_rowCount = 0;
+    m_error = {};
+    endResetModel();
+}
+
+bool LazyTableModel::reload()
+{
+    ++m_generation;
+    m_pages.clear();
+    m_rowCount = 0;
+    m_error = {};
+    if (m_query.isEmpty())
+        return true;
+    if (m_columns.isEmpty())
+        columnsFromQuery();
+    m_orderBy = GridSql::orderBy(m_columns, m_sortKeys);
+    Page first;
+    if (!readPage(0, first))
+        return false;
+    // A short first page is the whole result: a search that finds a few rows
+    // reads the table once.
+    if (first.rows < m_pageSize) {
+        m_rowCount = first.rows;
+    } else {
+        const BoundQuery count = GridSql::count(m_query);
+        RowCursor cursor(m_db, count.sql, count.params);
+        if (!cursor.next()) {
+            m_error = cursor.error().isError() ? cursor.error() : DbError{1, QStringLiteral("no row count")};
+            return false;
+        }
+        m_rowCount = int(cursor.number(0));
+    }
+    m_pages.insert(0, std::move(first));
+    return true;
+}
+
+void LazyTableModel::columnsFromQuery()
+{
+    QSqlQuery probe =
+        Sql::select(m_db, QStringLiteral("select * from (%1) limit 0").arg(m_query.sql), m_query.params);
+    const QSqlRecord record = probe.record();
+    for (int i = 0; i < record.count(); ++i) {
+        GridColumn column;
+        column.name = record.fieldName(i);
+        column.caption = column.name;
+        m_columns << column;
+    }
+}
+
+bool LazyTableModel::readPage(int page, Page& out)
+{
+    const BoundQuery paged = GridSql::page(m_query, m_orderBy, qint64(page) * m_pageSize, m_pageSize);
+    RowCursor cursor(m_db, paged.sql, paged.params);
+    if (!cursor.isValid()) {
+        m_error = cursor.error();
+        return false;
+    }
+    const int columns = int(m_columns.size());
+    const int read = std::min(columns, cursor.columnCount());
+    out.cells.reserve(qsizetype(m_pageSize) * columns);
+    while (cursor.next()) {
+        for (int c = 0; c < read; ++c)
+            out.cells << cursor.value(c);
+        for (int c = read; c < columns; ++c)
+            out.cells << QVariant();
+        ++out.rows;
+    }
+    if (cursor.error().isError()) {
+        m_error = cursor.error();
+        return false;
+    }
+    return true;
+}
+
+void LazyTableModel::requestPage(int page) const
+{
+    const auto same = [&](const PendingPage& p) { return p.page == page && p.generation == m_generation; };
+    m_pending.removeIf(same);
+    m_pending.append(PendingPage{page, m_generation});
+    while (m_pending.size() > MaxPendingPages)
+        m_pending.removeFirst();
+    if (!m_loadTimer.isActive())
+        m_loadTimer.start();
+}
+
+void LazyTableModel::onLoadTimer()
+{
+    while (!m_pending.isEmpty()) {
+        const PendingPage request = m_pending.takeLast();
+        // A request made for an earlier query or order: its rows would land
+        // in the wrong result.
+        if (request.generation != m_generation || m_pages.contains(request.page))
+            continue;
+        Page page;
+        if (!readPage(request.page, page)) {
+            Q_EMIT queryFailed(m_error);
+            m_pending.clear();
+            return;
+        }
+        const int first = request.page * m_pageSize;
+        const int last = std::min(m_rowCount, first + m_pageSize) - 1;
+        m_pages.insert(request.page, std::move(page));
+        dropFarPages(request.page);
+        if (last >= first) {
+            Q_EMIT dataChanged(index(first, 0), index(last, std::max(0, columnCount() - 1)));
+            Q_EMIT rowsLoaded(first, last);
+        }
+        break;
+    }
+    if (!m_pending.isEmpty())
+        m_loadTimer.start();
+}
+
+void LazyTableModel::dropFarPages(int keep)
+{
+    while (m_pages.size() > m_maxPages) {
+        int farthest = -1;
+        for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+            if (farthest < 0 || std::abs(it.key() - keep) > std::abs(farthest - keep))
+                farthest = it.key();
+        }
+        if (farthest == keep)
+            return;
+        m_pages.remove(farthest);
+    }
+}
+
+bool LazyTableModel::loadRows(int first, int last)
+{
+    first = std::max(0, first);
+    last = std::min(last, m_rowCount - 1);
+    if (first > last)
+        return true;
+    for (int page = first / m_pageSize; page <= last / m_pageSize; ++page) {
+        if (m_pages.contains(page))
+            continue;
+        Page read;
+        if (!readPage(page, read)) {
+            Q_EMIT queryFailed(m_error);
+            return false;
+        }
+        m_pages.insert(page, std::move(read));
+        dropFarPages(page);
+        const int from = page * m_pageSize;
+        const int to = std::min(m_rowCount, from + m_pageSize) - 1;
+        Q_EMIT dataChanged(index(from, 0), index(to, std::max(0, columnCount() - 1)));
+        Q_EMIT rowsLoaded(from, to);
+    }
+    return true;
+}
+
+const LazyTableModel::Page* LazyTableModel::pageOf(int row) const
+{
+    const auto found = m_pages.constFind(row / m_pageSize);
+    return found == m_pages.constEnd() ? nullptr : &*found;
+}
+
+bool LazyTableModel::isRowLoaded(int row) const
+{
+    const Page* page = pageOf(row);
+    return page && row % m_pageSize < page->rows;
+}
+
+QVariant LazyTableModel::value(int row, int column) const
+{
+    const Page* page = pageOf(row);
+    const int inPage = row % m_pageSize;
+    if (!page || inPage >= page->rows || column < 0 || column >= m_columns.size())
+        return {};
+    return page->cells.at(qsizetype(inPage) * m_columns.size() + column);
+}
+
+int LazyTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int LazyTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant LazyTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const GridColumn& column = m_columns.at(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(column.alignment | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != ValueRole && role != Qt::EditRole &&
+        role != RowStyleRole)
+        return {};
+    const Page* page = pageOf(index.row());
+    if (!page) {
+        requestPage(index.row() / m_pageSize);
+        return {};
+    }
+    const int inPage = index.row() % m_pageSize;
+    // The table shrank since it was counted: the missing rows stay empty.
+    if (inPage >= page->rows)
+        return {};
+    const qsizetype rowStart = qsizetype(inPage) * m_columns.size();
+    const QVariant& stored = page->cells.at(rowStart + index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.displayText(stored, m_decimal);
+    case Qt::ToolTipRole: {
+        const QString text = column.displayText(stored, m_decimal);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case RowStyleRole: {
+        if (m_rowStyle.isEmpty() || m_rowStyle.column >= m_columns.size())
+            return {};
+        const QString style = m_rowStyle.styleFor(page->cells.at(rowStart + m_rowStyle.column));
+        return style.isEmpty() ? QVariant() : QVariant(style);
+    }
+    default:
+        return stored;
+    }
+}
+
+QVariant LazyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < m_rowCount)
+            return section + 1;
+        return {};
+    }
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const GridColumn& column = m_columns.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return column.caption;
+    case Qt::TextAlignmentRole:
+        return int(column.alignment | Qt::AlignVCenter);
+    case WidthTwipsRole:
+        return column.width.value();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags LazyTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void LazyTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= int(m_columns.size()))
+        return;
+    beginResetModel();
+    m_sortKeys.clear();
+    if (column >= 0)
+        m_sortKeys << GridSort{column, order};
+    const bool ok = reload();
+    endResetModel();
+    if (!ok)
+        Q_EMIT queryFailed(m_error);
+}
+
+void LazyTableModel::toggleSort(int column)
+{
+    const bool turn = sortColumn() == column && sortOrder() == Qt::AscendingOrder;
+    sort(column, turn ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+} // namespace ruvo

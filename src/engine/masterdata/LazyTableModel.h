@@ -1,0 +1,141 @@
+#pragma once
+
+#include "GridLayout.h"
+#include "store/DbError.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QTimer>
+
+namespace ruvo {
+
+// The rows of any select statement for a grid, read a page at a time. The
+// row count comes from a count of the query; a page is read when the view
+// first asks for one of its rows, one page per turn of the event loop, so a
+// table of 100,000 rows opens at once and scrolling never waits for more
+// than one page. Pages far from where the view looks are dropped again.
+//
+// Sorting runs the query again with an ORDER BY; it never reads every row.
+// Cells are read-only.
+class LazyTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        // The named style of a row ("STK"), or no value.
+        RowStyleRole = Qt::UserRole + 1,
+        // The stored value of a cell, before value lists and formats.
+        ValueRole,
+        // Header: the column's width in twips (0 for the default).
+        WidthTwipsRole,
+    };
+
+    static constexpr int DefaultPageSize = 256;
+    static constexpr int DefaultCachedPages = 64;
+
+    explicit LazyTableModel(QObject* parent = nullptr);
+
+    // The columns as the n-th column of the query shows; without columns
+    // the query's own column names are the captions.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    void setRowStyle(const RowStyleRule& rule) { m_rowStyle = rule; }
+    void setDecimal(QChar decimal) { m_decimal = decimal; }
+    // Columns, sort keys and row style of a catalogue layout; the grouping
+    // is the grouping model's.
+    void setLayout(const GridLayout& layout);
+
+    // How many rows a page holds and how many pages are kept; takes effect
+    // with the next query.
+    void setPageSize(int rows);
+    void setCachedPages(int pages);
+
+    // Runs query on db in the order of the sort keys and shows its first
+    // page. Results of the query before it are dropped, also those still
+    // being read. False with lastError() when the query fails; the model is
+    // then empty.
+    bool setQuery(const QSqlDatabase& db, const BoundQuery& query);
+    void clear();
+    const BoundQuery& query() const { return m_query; }
+    const DbError& lastError() const { return m_error; }
+
+    void setSortKeys(const QList<GridSort>& keys) { m_sortKeys = keys; }
+    const QList<GridSort>& sortKeys() const { return m_sortKeys; }
+    int sortColumn() const { return m_sortKeys.isEmpty() ? -1 : m_sortKeys.first().column; }
+    Qt::SortOrder sortOrder() const
+    {
+        return m_sortKeys.isEmpty() ? Qt::AscendingOrder : m_sortKeys.first().order;
+    }
+
+    // Sorts by one column (a column below 0: the query's own order).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // A header click: the column sorted already turns its order round, any
+    // other is sorted ascending.
+    void toggleSort(int column);
+
+    // Reads the pages of rows first to last now, without waiting.
+    bool loadRows(int first, int last);
+    bool isRowLoaded(int row) const;
+    // The stored value of a loaded cell; no value for one not read yet.
+    QVariant value(int row, int column) const;
+    // Counts setQuery and sort; a page read for an earlier count is dropped.
+    quint64 generation() const { return m_generation; }
+    int pendingPages() const { return int(m_pending.size()); }
+    int cachedPages() const { return int(m_pages.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    void queryFailed(const ruvo::DbError& error);
+    // Rows first to last have been read and can be shown.
+    void rowsLoaded(int first, int last);
+
+private:
+    struct Page
+    {
+        QVariantList cells; // rows x columns
+        int rows = 0;
+    };
+    struct PendingPage
+    {
+        int page = 0;
+        quint64 generation = 0;
+    };
+
+    bool reload();
+    bool readPage(int page, Page& out);
+    void requestPage(int page) const;
+    void onLoadTimer();
+    void dropFarPages(int keep);
+    const Page* pageOf(int row) const;
+    void columnsFromQuery();
+
+    QList<GridColumn> m_columns;
+    QList<GridSort> m_sortKeys;
+    RowStyleRule m_rowStyle;
+    QChar m_decimal = u'.';
+    int m_pageSize = DefaultPageSize;
+    int m_maxPages = DefaultCachedPages;
+
+    QSqlDatabase m_db;
+    BoundQuery m_query;
+    QString m_orderBy;
+    DbError m_error;
+    int m_rowCount = 0;
+    quint64 m_generation = 0;
+
+    QHash<int, Page> m_pages;
+    // Pages the view asked for, the latest last: the rows on screen now are
+    // read before those scrolled past.
+    mutable QList<PendingPage> m_pending;
+    mutable QTimer m_loadTimer;
+};
+
+} // namespace ruvo

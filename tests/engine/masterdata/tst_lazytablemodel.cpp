@@ -1,0 +1,258 @@
+#include "GridFixture.h"
+#include "TestMain.h"
+#include "masterdata/LazyTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <algorithm>
+
+using namespace ruvo;
+
+namespace {
+
+constexpr int Rows = 1000;
+constexpr int PageSize = 64;
+
+QList<GridColumn> columnsOfT()
+{
+    QList<GridColumn> columns;
+    for (const char* name : {"F1", "F2", "F3", "F4"}) {
+        GridColumn column;
+        column.name = QLatin1String(name);
+        column.caption = column.name;
+        columns << column;
+    }
+    columns[2].format = QStringLiteral("0.00");
+    return columns;
+}
+
+const BoundQuery AllRows{QStringLiteral("select F1, F2, F3, F4 from T order by F1"), {}};
+
+// F1 of the rows of T in the order of a sort on column (0 number, 1 name),
+// equal names by number.
+QList<int> sortedNumbers(int column, Qt::SortOrder order)
+{
+    QList<int> numbers;
+    for (int n = 1; n <= Rows; ++n)
+        numbers << n;
+    std::sort(numbers.begin(), numbers.end(), [&](int a, int b) {
+        if (column == 1 && GridFixture::nameOf(a) != GridFixture::nameOf(b)) {
+            const bool less = GridFixture::nameOf(a) < GridFixture::nameOf(b);
+            return order == Qt::AscendingOrder ? less : !less;
+        }
+        if (column == 1)
+            return a < b;
+        return order == Qt::AscendingOrder ? a < b : a > b;
+    });
+    return numbers;
+}
+
+} // namespace
+
+class TestLazyTableModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    GridFixture m_fixture;
+
+    std::unique_ptr<LazyTableModel> model()
+    {
+        auto m = std::make_unique<LazyTableModel>();
+        m->setPageSize(PageSize);
+        m->setColumns(columnsOfT());
+        return m;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_fixture.create(Rows)); }
+
+    void firstPageAtOnceTheRestWhenAskedFor()
+    {
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QCOMPARE(m->rowCount(), Rows);
+        QCOMPARE(m->cachedPages(), 1);
+        QCOMPARE(m->index(PageSize - 1, 0).data().toString(), QString::number(PageSize));
+        QVERIFY(!m->isRowLoaded(900));
+
+        // Asking for an unread row answers at once with nothing and reads
+        // its page on the next turn of the event loop.
+        QSignalSpy loaded(m.get(), &QAbstractItemModel::dataChanged);
+        QVERIFY(!m->index(900, 1).data().isValid());
+        QVERIFY(!m->isRowLoaded(900));
+        QTRY_VERIFY(m->isRowLoaded(900));
+        QCOMPARE(loaded.size(), 1);
+        const QModelIndex from = loaded.first().at(0).toModelIndex();
+        const QModelIndex to = loaded.first().at(1).toModelIndex();
+        QVERIFY(from.row() <= 900 && to.row() >= 900);
+        QCOMPARE(m->index(900, 0).data().toString(), QStringLiteral("901"));
+        QCOMPARE(m->index(900, 1).data().toString(), GridFixture::nameOf(901));
+        QCOMPARE(m->index(900, 2).data().toString(), QString::number(GridFixture::priceOf(901), 'f', 2));
+        QCOMPARE(m->headerData(900, Qt::Vertical).toInt(), 901);
+    }
+
+    void testerWhilePagesAreRead()
+    {
+        auto m = model();
+        QAbstractItemModelTester tester(m.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        for (int row : {100, 400, 999})
+            m->index(row, 0).data();
+        QVERIFY(m->pendingPages() > 0);
+        // Sorting and a new query while pages are still wanted.
+        m->sort(1, Qt::DescendingOrder);
+        m->index(500, 1).data();
+        QTRY_COMPARE(m->pendingPages(), 0);
+        QVERIFY(
+            m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F4 = ?"), {2}}));
+        m->index(200, 0).data();
+        QTRY_COMPARE(m->pendingPages(), 0);
+        m->clear();
+        QCOMPARE(m->rowCount(), 0);
+    }
+
+    void pagesWantedForAnEarlierQueryAreDropped()
+    {
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(),
+                            {QStringLiteral("select F1, F2, F3, F4 from T where F1 <= 500"), {}}));
+        m->index(300, 0).data(); // wanted, not read yet
+        QCOMPARE(m->pendingPages(), 1);
+        const quint64 before = m->generation();
+        QVERIFY(
+            m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F1 > 500"), {}}));
+        QVERIFY(m->generation() > before);
+
+        QSignalSpy loaded(m.get(), &QAbstractItemModel::dataChanged);
+        QTRY_COMPARE(m->pendingPages(), 0);
+        QTest::qWait(20);
+        QCOMPARE(loaded.size(), 0);
+        QVERIFY(!m->isRowLoaded(300));
+        QCOMPARE(m->cachedPages(), 1);
+        QCOMPARE(m->rowCount(), 500);
+        QVERIFY(m->loadRows(300, 300));
+        QCOMPARE(m->value(300, 0).toInt(), 801);
+    }
+
+    void aFewRowsNeedNoCount()
+    {
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F2 like ?"),
+                                             {QStringLiteral("%07")}}));
+        // 1000 rows, 50 names: 20 rows carry this one.
+        QCOMPARE(m->rowCount(), 20);
+        for (int row = 0; row < 20; ++row)
+            QCOMPARE(m->index(row, 1).data().toString(), QStringLiteral("Name07"));
+    }
+
+    void failingQueryLeavesNoRows()
+    {
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QSignalSpy failed(m.get(), &LazyTableModel::queryFailed);
+        QVERIFY(!m->setQuery(m_fixture.db(), {QStringLiteral("select F1 from NoSuchTable"), {}}));
+        QCOMPARE(m->rowCount(), 0);
+        QVERIFY(m->lastError().isError());
+        QVERIFY(m->lastError().description.contains(QLatin1String("NoSuchTable")));
+        QCOMPARE(failed.size(), 1);
+    }
+
+    void sortRunsInSqlAndToggles_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::newRow("name once") << QList<int>{1} << 1 << Qt::AscendingOrder;
+        QTest::newRow("name twice") << QList<int>{1, 1} << 1 << Qt::DescendingOrder;
+        QTest::newRow("name three times") << QList<int>{1, 1, 1} << 1 << Qt::AscendingOrder;
+        QTest::newRow("number after name") << QList<int>{1, 1, 0} << 0 << Qt::AscendingOrder;
+        QTest::newRow("number twice") << QList<int>{0, 0} << 0 << Qt::DescendingOrder;
+    }
+    void sortRunsInSqlAndToggles()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QSignalSpy reset(m.get(), &QAbstractItemModel::modelReset);
+        for (int click : clicks)
+            m->toggleSort(click);
+        QCOMPARE(reset.size(), clicks.size());
+        QCOMPARE(m->sortColumn(), column);
+        QCOMPARE(m->sortOrder(), order);
+        // Only the first page has been read: the order came from SQL.
+        QCOMPARE(m->cachedPages(), 1);
+        QCOMPARE(m->rowCount(), Rows);
+
+        const QList<int> expected = sortedNumbers(column, order);
+        for (int row : {0, 1, 2, 3, 4, PageSize - 1})
+            QCOMPARE(m->value(row, 0).toInt(), expected[row]);
+        // Later pages continue the same order, ties included.
+        QVERIFY(m->loadRows(PageSize, Rows - 1));
+        for (int row = PageSize; row < Rows; ++row)
+            QCOMPARE(m->value(row, 0).toInt(), expected[row]);
+    }
+
+    void sortKeepsTheQueryAndItsValues()
+    {
+        auto m = model();
+        QVERIFY(
+            m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F4 = ?"), {3}}));
+        const int count = m->rowCount();
+        QVERIFY(count > 0 && count < Rows);
+        m->sort(1, Qt::DescendingOrder);
+        QCOMPARE(m->rowCount(), count);
+        QVERIFY(m->loadRows(0, count - 1));
+        for (int row = 0; row < count; ++row)
+            QCOMPARE(m->value(row, 3).toInt(), 3);
+        QVERIFY(m->value(0, 1).toString() >= m->value(count - 1, 1).toString());
+        // A column below 0 goes back to the query's own order.
+        m->sort(-1);
+        QVERIFY(m->sortKeys().isEmpty());
+        QVERIFY(m->value(0, 0).toInt() < m->value(1, 0).toInt());
+    }
+
+    void farPagesAreDropped()
+    {
+        auto m = model();
+        m->setCachedPages(4);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QVERIFY(m->loadRows(0, Rows - 1));
+        QCOMPARE(m->cachedPages(), 4);
+        QVERIFY(m->isRowLoaded(Rows - 1));
+        QVERIFY(!m->isRowLoaded(0));
+        // A dropped page is read again when wanted.
+        QVERIFY(!m->index(0, 0).data().isValid());
+        QTRY_COMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
+    }
+
+    void rowStyle_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("style");
+        QTest::newRow("zero") << QVariant(0) << QVariant();
+        QTest::newRow("null") << QVariant() << QVariant();
+        QTest::newRow("zero as text") << QVariant(QStringLiteral(" 0")) << QVariant();
+        QTest::newRow("90") << QVariant(90) << QVariant(QStringLiteral("STK"));
+        QTest::newRow("negative") << QVariant(-1) << QVariant(QStringLiteral("STK"));
+        QTest::newRow("fraction") << QVariant(0.5) << QVariant(QStringLiteral("STK"));
+    }
+    void rowStyle()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, style);
+        LazyTableModel m;
+        m.setRowStyle(RowStyleRule{1, QStringLiteral("STK")});
+        QVERIFY(m.setQuery(m_fixture.db(), {QStringLiteral("select 1 as A, ? as B"), {value}}));
+        QCOMPARE(m.columnCount(), 2);
+        QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
+        // Every cell of the row carries the style.
+        QCOMPARE(m.index(0, 0).data(LazyTableModel::RowStyleRole), style);
+        QCOMPARE(m.index(0, 1).data(LazyTableModel::RowStyleRole), style);
+    }
+};
+
+RUVO_TEST_MAIN(TestLazyTableModel)
+#include "tst_lazytablemodel.moc"
