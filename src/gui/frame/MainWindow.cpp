@@ -39,7 +39,7 @@ MainWindow::MainWindow(AppContext& context, StartSequence& start, QWidget* paren
       m_client(new QStackedWidget(this)), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowIcon(icon(QStringLiteral("ruvo")));
+    setWindowIcon(programIcon());
     m_start.loadMainWindow();
     setWindowTitle(m_start.mainCaption());
     setAccessibleName(windowTitle());

@@ -22,7 +22,7 @@ SplashWindow::SplashWindow(const QString& caption, QWidget* parent)
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setAccessibleName(caption);
-    picture->setPixmap(icon(QStringLiteral("ruvo")).pixmap(128, 128));
+    picture->setPixmap(programIcon().pixmap(128, 128));
     picture->setAlignment(Qt::AlignHCenter);
     auto* title = new QLabel(caption, this);
     title->setObjectName(QStringLiteral("caption"));
