@@ -81,6 +81,7 @@ void SettingsView::build()
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(QStringLiteral("1506"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
     const auto addButton = [this](const char* key, const char* iconKey, int text) {
@@ -136,6 +137,7 @@ void SettingsView::build()
 
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page"));
+    page->setAccessibleName(QStringLiteral("1506"));
     page->setLayout(form);
     page->setMaximumWidth(900);
     outer->addWidget(page, 0, Qt::AlignLeft | Qt::AlignTop);
