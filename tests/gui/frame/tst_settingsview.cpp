@@ -403,16 +403,6 @@ private Q_SLOTS:
         QCOMPARE(topics, QStringList{QStringLiteral("settings")});
         QVERIFY(!f.closed());
     }
-
-    void screenshot()
-    {
-        Fixture f(Stored);
-        f.find<QLineEdit>("dataPath")->setFocus();
-        const QString path = qEnvironmentVariable("RUVO_SCREENSHOT");
-        if (path.isEmpty())
-            QSKIP("RUVO_SCREENSHOT names the file for a picture of the view.");
-        QVERIFY(f.view->grab().save(path));
-    }
 };
 
 RUVO_WIDGET_TEST_MAIN(TestSettingsView)
