@@ -59,8 +59,12 @@ void EditorStart::connectEntries()
         AboutDialog about(m_context, m_main.get());
         about.exec();
     });
-    main->setOpener(QStringLiteral("mnuinhalt"),
-                    [this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("index")); });
+    // F1 and the help entry open the page of the view in front.
+    main->setOpener(QStringLiteral("mnuinhalt"), [this] {
+        const QWidget* front = m_main->frontView();
+        const QString topic = front ? front->property("helpTopic").toString() : QString();
+        ShowHelpTopic(m_main.get(), m_context, topic.isEmpty() ? QStringLiteral("index") : topic);
+    });
 }
 
 void EditorStart::openSettings(bool firstRun)

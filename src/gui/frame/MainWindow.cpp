@@ -68,6 +68,8 @@ void MainWindow::buildMenus()
         ->setVisible(m_context.settings().HasOption(Option::ResourceEditor));
 
     connect(m_actions->action(QStringLiteral("mnuende")), &QAction::triggered, this, &QWidget::close);
+    // F1 works also while a view has taken over the menus.
+    addAction(m_actions->action(QStringLiteral("mnuinhalt")));
     connect(m_actions->action(QStringLiteral("mnudirprogram")), &QAction::triggered, this,
             [this] { openFolder({}); });
     connect(m_actions->action(QStringLiteral("mnudirbackup")), &QAction::triggered, this,

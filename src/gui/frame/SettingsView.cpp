@@ -82,6 +82,7 @@ void SettingsView::build()
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setAccessibleName(QStringLiteral("1506"));
+    setProperty("helpTopic", QStringLiteral("settings"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
     const auto addButton = [this](const char* key, const char* iconKey, int text) {

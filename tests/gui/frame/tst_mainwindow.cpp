@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace ruvo;
@@ -228,6 +229,12 @@ private Q_SLOTS:
         QVERIFY(window->actions().action(QStringLiteral("mnuinfo"))->isEnabled());
         QVERIFY(window->actions().action(QStringLiteral("mnuinhalt"))->isEnabled());
         QVERIFY(!window->actions().action(QStringLiteral("mnuexport"))->isEnabled());
+        // F1 opens the help page of the view in front.
+        QTest::keyClick(window, Qt::Key_F1);
+        auto* help = window->findChild<QTextBrowser*>();
+        QVERIFY(help);
+        QVERIFY2(help->source().toString().endsWith(QLatin1String("de/settings.html")),
+                 qPrintable(help->source().toString()));
         window->close();
     }
 };
