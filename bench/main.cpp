@@ -1,3 +1,4 @@
+#include "GridBenchmark.h"
 #include "TransferBenchmark.h"
 #include "base/HeadlessEnvironment.h"
 
@@ -11,8 +12,12 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     bool ok = false;
     const int count = args.value(2).toInt(&ok);
+    if (args.value(1) == QLatin1String("grid") && ok && count >= 1)
+        return ruvo::bench::runGridBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
-        out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)" << Qt::endl;
+        out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
+               "       ruvo-bench grid N"
+            << Qt::endl;
         return 2;
     }
     return ruvo::bench::runTransferBenchmark(count, out);

@@ -1,6 +1,5 @@
 #include "LazyTableModel.h"
 
-#include "store/RowCursor.h"
 #include "store/Sql.h"
 
 #include <QSqlRecord>
@@ -13,6 +12,12 @@ namespace {
 // Requests older than this many pages are for rows scrolled past; they are
 // forgotten rather than read.
 constexpr int MaxPendingPages = 8;
+// Skipping this many rows on an open statement costs less than a new one,
+// which for a sorted query sorts the whole table again.
+constexpr int MaxRowsSkipped = 8192;
+// How long a statement stays open for the next page: a reader blocks the
+// commits of other connections to the file while it is open.
+constexpr int CursorIdleMs = 300;
 
 } // namespace
 
@@ -21,6 +26,15 @@ LazyTableModel::LazyTableModel(QObject* parent) : QAbstractTableModel(parent)
     m_loadTimer.setSingleShot(true);
     m_loadTimer.setInterval(0);
     connect(&m_loadTimer, &QTimer::timeout, this, &LazyTableModel::onLoadTimer);
+    m_closeTimer.setSingleShot(true);
+    m_closeTimer.setInterval(CursorIdleMs);
+    connect(&m_closeTimer, &QTimer::timeout, this, &LazyTableModel::closeCursor);
+}
+
+void LazyTableModel::closeCursor()
+{
+    m_cursor = RowCursor();
+    m_closeTimer.stop();
 }
 
 void LazyTableModel::setColumns(const QList<GridColumn>& columns)
@@ -64,6 +78,7 @@ void LazyTableModel::clear()
     beginResetModel();
     ++m_generation;
     m_query = {};
+    closeCursor();
     m_pages.clear();
     m_rowCount = 0;
     m_error = {};
@@ -73,6 +88,7 @@ void LazyTableModel::clear()
 bool LazyTableModel::reload()
 {
     ++m_generation;
+    closeCursor();
     m_pages.clear();
     m_rowCount = 0;
     m_error = {};
@@ -116,26 +132,43 @@ void LazyTableModel::columnsFromQuery()
 
 bool LazyTableModel::readPage(int page, Page& out)
 {
-    const BoundQuery paged = GridSql::page(m_query, m_orderBy, qint64(page) * m_pageSize, m_pageSize);
-    RowCursor cursor(m_db, paged.sql, paged.params);
-    if (!cursor.isValid()) {
-        m_error = cursor.error();
-        return false;
+    const int first = page * m_pageSize;
+    if (!m_cursor.isValid() || m_cursorGeneration != m_generation || first < m_cursorRow ||
+        first - m_cursorRow > MaxRowsSkipped || m_cursorBounded) {
+        // The first page alone lets a sorted query keep only its top rows
+        // instead of sorting them all: the grid shows sooner after a sort.
+        m_cursorBounded = page == 0;
+        const BoundQuery rest = GridSql::page(m_query, m_orderBy, first, m_cursorBounded ? m_pageSize : -1);
+        m_cursor = RowCursor(m_db, rest.sql, rest.params);
+        if (!m_cursor.isValid()) {
+            m_error = m_cursor.error();
+            return false;
+        }
+        m_cursorRow = first;
+        m_cursorGeneration = m_generation;
     }
+    while (m_cursorRow < first && m_cursor.next())
+        ++m_cursorRow;
     const int columns = int(m_columns.size());
-    const int read = std::min(columns, cursor.columnCount());
+    const int read = std::min(columns, m_cursor.columnCount());
     out.cells.reserve(qsizetype(m_pageSize) * columns);
-    while (cursor.next()) {
+    while (out.rows < m_pageSize && m_cursorRow >= first && m_cursor.next()) {
         for (int c = 0; c < read; ++c)
-            out.cells << cursor.value(c);
+            out.cells << m_cursor.value(c);
         for (int c = read; c < columns; ++c)
             out.cells << QVariant();
         ++out.rows;
+        ++m_cursorRow;
     }
-    if (cursor.error().isError()) {
-        m_error = cursor.error();
+    if (m_cursor.error().isError()) {
+        m_error = m_cursor.error();
+        closeCursor();
         return false;
     }
+    if (m_cursorBounded)
+        closeCursor();
+    else if (m_cursor.isValid())
+        m_closeTimer.start();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GridLayout.h"
 #include "store/DbError.h"
+#include "store/RowCursor.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -85,6 +86,10 @@ public:
     quint64 generation() const { return m_generation; }
     int pendingPages() const { return int(m_pending.size()); }
     int cachedPages() const { return int(m_pages.size()); }
+    // Whether a statement is still open to read on where the last page
+    // ended; it is closed a moment after the last page is read, so other
+    // programs can write to the file.
+    bool isReading() const { return m_cursor.isValid(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -115,6 +120,7 @@ private:
     void onLoadTimer();
     void dropFarPages(int keep);
     const Page* pageOf(int row) const;
+    void closeCursor();
     void columnsFromQuery();
 
     QList<GridColumn> m_columns;
@@ -136,6 +142,14 @@ private:
     // read before those scrolled past.
     mutable QList<PendingPage> m_pending;
     mutable QTimer m_loadTimer;
+
+    // Reading on where the last page ended spares a sorted query its sort
+    // for every page; a page elsewhere starts a new statement.
+    RowCursor m_cursor;
+    int m_cursorRow = 0; // the row the next step of the cursor reads
+    quint64 m_cursorGeneration = 0;
+    bool m_cursorBounded = false; // holds the first page only
+    QTimer m_closeTimer;
 };
 
 } // namespace ruvo

@@ -47,6 +47,7 @@ public:
     }
 
     QSqlDatabase db() const { return m_handle->db(); }
+    QString path() const { return m_handle->path(); }
 
 private:
     QTemporaryDir m_dir;

@@ -228,6 +228,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
     }
 
+    void otherConnectionsWriteOnceScrollingStops()
+    {
+        auto m = model();
+        m->sort(1, Qt::AscendingOrder);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        // Pages after the first are read on from one open statement.
+        QVERIFY(m->loadRows(PageSize, 3 * PageSize - 1));
+        QVERIFY(m->isReading());
+        QTRY_VERIFY(!m->isReading());
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            other.setDatabaseName(m_fixture.path());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            QVERIFY(other.open());
+            QVERIFY(Sql::exec(other, QStringLiteral("update T set F3 = F3 where F1 = 1")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        // Reading goes on where it stopped, in the same order.
+        const QList<int> expected = sortedNumbers(1, Qt::AscendingOrder);
+        QVERIFY(m->loadRows(3 * PageSize, 4 * PageSize - 1));
+        QCOMPARE(m->value(3 * PageSize, 0).toInt(), expected[3 * PageSize]);
+    }
+
     void rowStyle_data()
     {
         QTest::addColumn<QVariant>("value");
