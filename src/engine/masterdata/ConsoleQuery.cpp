@@ -1,0 +1,88 @@
+#include "ConsoleQuery.h"
+
+#include "base/TextOps.h"
+#include "store/Sql.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace ruvo::ConsoleQuery {
+
+namespace {
+
+const char FoldFunction[] = "ruvo_fold";
+
+void foldText(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(values[0]));
+    const int bytes = sqlite3_value_bytes16(values[0]);
+    const QString folded = QString::fromUtf16(text, bytes / 2).toCaseFolded();
+    sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+} // namespace
+
+bool hasSearch(const QString& table)
+{
+    return table == QLatin1String("D05") || table == QLatin1String("D99") || table == QLatin1String("D08");
+}
+
+QString searchText(const QString& boxText)
+{
+    return boxText.size() < 2 ? QString() : boxText;
+}
+
+BoundQuery ShowSearch(const QString& table, const QString& text)
+{
+    if (!hasSearch(table))
+        return {};
+    const double number = leadingNumber(text);
+    if (number > 0)
+        return {QStringLiteral(" where %1 >= ?").arg(Sql::quoteIdentifier(QStringLiteral("F1"))), {number}};
+    if (text.isEmpty() || text == QLatin1String("*"))
+        return {};
+    // instr() finds the text as it is: quotes, "%", "_" and "*" are no patterns.
+    return {QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
+                .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
+            {text}};
+}
+
+BoundQuery LoadGrid(const QString& table, const QString& selectList, const BoundQuery& condition)
+{
+    const QString list = selectList.isEmpty() ? QStringLiteral("*") : selectList;
+    BoundQuery query{QStringLiteral("select %1 from %2").arg(list, Sql::quoteIdentifier(table)), {}};
+    const QString f1 = Sql::quoteIdentifier(QStringLiteral("F1"));
+    if (table == QLatin1String("D16") || table == QLatin1String("D17")) {
+        query.sql += QStringLiteral(" order by %1, %2").arg(f1, Sql::quoteIdentifier(QStringLiteral("F2")));
+    } else if (hasSearch(table)) {
+        query.sql += condition.sql + QStringLiteral(" order by ") + f1;
+        query.params = condition.params;
+    }
+    return query;
+}
+
+bool prepareConnection(const QSqlDatabase& db)
+{
+    sqlite3* handle = handleOf(db);
+    if (!handle)
+        return false;
+    const int result =
+        sqlite3_create_function_v2(handle, FoldFunction, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                   &foldText, nullptr, nullptr, nullptr);
+    // Busy: the function is there already and a grid still reads with it.
+    return result == SQLITE_OK || result == SQLITE_BUSY;
+}
+
+} // namespace ruvo::ConsoleQuery
