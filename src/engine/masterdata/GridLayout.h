@@ -39,6 +39,8 @@ struct GridLayout
     int groupColumn = -1;
     Qt::SortOrder groupOrder = Qt::AscendingOrder;
     RowStyleRule rowStyle;
+    // Columns whose sums group header rows show.
+    QList<int> sumColumns;
 
     // The query's select list: the columns' names quoted, joined by ", ".
     QString selectList() const;

@@ -1,0 +1,279 @@
+#include "GridView.h"
+
+#include "GridGroupBox.h"
+#include "GridHeader.h"
+#include "GridItemDelegate.h"
+
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+namespace {
+
+void setUpView(QAbstractItemView* view, const QString& name, const QString& caption)
+{
+    view->setObjectName(name);
+    view->setAccessibleName(caption);
+    view->setAlternatingRowColors(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setItemDelegate(new GridItemDelegate(view));
+}
+
+} // namespace
+
+GridView::GridView(const TextOf& textOf, QWidget* parent)
+    : QWidget(parent), m_textOf(textOf), m_table(new LazyTableModel(this)),
+      m_grouping(new GroupingModel(this)), m_groupBox(new GridGroupBox(id(), textOf(3700), this)),
+      m_stack(new QStackedWidget(this)), m_tableView(new QTableView(m_stack)),
+      m_treeView(new QTreeView(m_stack)), m_tableHeader(new GridHeader(id(), m_tableView)),
+      m_treeHeader(new GridHeader(id(), m_treeView))
+{
+    const QString caption = textOf(3701);
+    setObjectName(QStringLiteral("gridView"));
+    setAccessibleName(caption);
+    setAcceptDrops(true);
+    m_stack->setObjectName(QStringLiteral("gridStack"));
+    m_stack->setAccessibleName(caption);
+    m_groupBox->groupButton()->setToolTip(textOf(3702));
+
+    setUpView(m_tableView, QStringLiteral("gridTable"), caption);
+    m_tableView->setHorizontalHeader(m_tableHeader);
+    m_tableView->setModel(m_table);
+    m_tableView->setSortingEnabled(false);
+    m_tableHeader->setSectionsClickable(true);
+    m_tableHeader->setSortIndicatorShown(true);
+    m_tableView->setWordWrap(false);
+    m_tableView->verticalHeader()->setObjectName(QStringLiteral("gridRowNumbers"));
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_tableView->verticalHeader()->setDefaultSectionSize(m_tableView->fontMetrics().height() + 6);
+
+    setUpView(m_treeView, QStringLiteral("gridTree"), caption);
+    m_treeView->setHeader(m_treeHeader);
+    m_treeView->setModel(m_grouping);
+    // The models sort when the header is clicked; the views must not sort
+    // on their own, but that switches the header's clicks off.
+    m_treeView->setSortingEnabled(false);
+    m_treeHeader->setSectionsClickable(true);
+    m_treeHeader->setSortIndicatorShown(true);
+    m_treeView->setUniformRowHeights(true);
+    m_treeView->setRootIsDecorated(true);
+
+    m_stack->addWidget(m_tableView);
+    m_stack->addWidget(m_treeView);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_groupBox);
+    layout->addWidget(m_stack, 1);
+
+    for (GridHeader* header : {m_tableHeader, m_treeHeader}) {
+        connect(header, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
+        connect(header, &QHeaderView::sectionResized, this, &GridView::onSectionResized);
+    }
+    connect(m_table, &QAbstractItemModel::modelReset, this, [this] { applyWidths(m_tableHeader); });
+    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] { applyWidths(m_treeHeader); });
+    connect(m_table, &LazyTableModel::queryFailed, this, &GridView::queryFailed);
+    connect(m_grouping, &GroupingModel::queryFailed, this, &GridView::queryFailed);
+    connect(m_groupBox, &GridGroupBox::groupRequested, this, [this](int column) { groupBy(column); });
+    connect(m_groupBox, &GridGroupBox::groupOrderToggled, this, [this] {
+        m_indicatorOnGroup = true;
+        m_grouping->toggleGroupOrder();
+        showGroup();
+        showSortIndicator();
+    });
+    showGroup();
+}
+
+void GridView::setDecimal(QChar decimal)
+{
+    m_table->setDecimal(decimal);
+    m_grouping->setDecimal(decimal);
+}
+
+bool GridView::setQuery(const QSqlDatabase& db, const BoundQuery& query, const GridLayout& layout)
+{
+    m_db = db;
+    m_query = query;
+    m_layout = layout;
+    m_widths.clear();
+    for (const GridColumn& column : layout.columns)
+        m_widths << (column.width.value() > 0 ? column.width.toPixels(logicalDpiX()) : -1);
+    m_table->setLayout(layout);
+    m_grouping->setColumns(layout.columns);
+    m_grouping->setRowStyle(layout.rowStyle);
+    m_grouping->setSumColumns(layout.sumColumns);
+    m_grouping->setSortKeys(layout.sortKeys);
+    bool ok = true;
+    if (layout.groupColumn >= 0) {
+        m_table->clear();
+        ok = groupBy(layout.groupColumn, layout.groupOrder);
+    } else {
+        m_grouping->clear();
+        m_stack->setCurrentWidget(m_tableView);
+        ok = m_table->setQuery(db, query);
+        showGroup();
+        showSortIndicator();
+        makeFirstRowCurrent();
+    }
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        m_tableView->setColumnHidden(i, layout.columns[i].hidden);
+        m_treeView->setColumnHidden(i, layout.columns[i].hidden);
+    }
+    return ok;
+}
+
+void GridView::clear()
+{
+    m_query = {};
+    m_table->clear();
+    m_grouping->clear();
+    m_stack->setCurrentWidget(m_tableView);
+    showGroup();
+}
+
+bool GridView::groupBy(int column, Qt::SortOrder order)
+{
+    if (m_query.isEmpty() || column < 0 || column >= m_layout.columns.size())
+        return false;
+    m_grouping->setSortKeys(m_table->sortKeys().isEmpty() ? m_layout.sortKeys : m_table->sortKeys());
+    const bool ok = m_grouping->setQuery(m_db, m_query, column, order);
+    m_indicatorOnGroup = true;
+    m_table->clear();
+    m_stack->setCurrentWidget(m_treeView);
+    showGroup();
+    showSortIndicator();
+    makeFirstRowCurrent();
+    return ok;
+}
+
+void GridView::ungroup()
+{
+    if (!isGrouped())
+        return;
+    m_table->setSortKeys(m_grouping->sortKeys());
+    m_grouping->clear();
+    m_table->setQuery(m_db, m_query);
+    m_stack->setCurrentWidget(m_tableView);
+    showGroup();
+    showSortIndicator();
+    makeFirstRowCurrent();
+}
+
+bool GridView::isGrouped() const
+{
+    return m_stack->currentWidget() == m_treeView;
+}
+
+int GridView::groupColumn() const
+{
+    return isGrouped() ? m_grouping->groupColumn() : -1;
+}
+
+QAbstractItemView* GridView::activeView() const
+{
+    return isGrouped() ? static_cast<QAbstractItemView*>(m_treeView) : m_tableView;
+}
+
+void GridView::onHeaderClicked(int section)
+{
+    m_indicatorOnGroup = isGrouped() && section == m_grouping->groupColumn();
+    if (isGrouped())
+        m_grouping->toggleSort(section);
+    else
+        m_table->toggleSort(section);
+    showGroup();
+    showSortIndicator();
+    makeFirstRowCurrent();
+}
+
+void GridView::onSectionResized(int section, int, int newSize)
+{
+    if (m_applyingWidths || section < 0 || section >= m_widths.size())
+        return;
+    m_widths[section] = newSize;
+}
+
+void GridView::applyWidths(QHeaderView* header)
+{
+    m_applyingWidths = true;
+    for (int i = 0; i < m_widths.size() && i < header->count(); ++i) {
+        if (m_widths[i] > 0)
+            header->resizeSection(i, m_widths[i]);
+    }
+    m_applyingWidths = false;
+}
+
+void GridView::showSortIndicator()
+{
+    GridHeader* header = isGrouped() ? m_treeHeader : m_tableHeader;
+    int column = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (isGrouped() && (m_indicatorOnGroup || m_grouping->sortColumn() < 0)) {
+        column = m_grouping->groupColumn();
+        order = m_grouping->groupOrder();
+    } else if (isGrouped()) {
+        column = m_grouping->sortColumn();
+        order = m_grouping->sortOrder();
+    } else {
+        column = m_table->sortColumn();
+        order = m_table->sortOrder();
+    }
+    header->setSortIndicator(column, order);
+}
+
+void GridView::showGroup()
+{
+    if (!isGrouped()) {
+        m_groupBox->showGroup({}, Qt::AscendingOrder);
+        return;
+    }
+    m_groupBox->showGroup(m_layout.columns.value(m_grouping->groupColumn()).caption,
+                          m_grouping->groupOrder());
+}
+
+void GridView::makeFirstRowCurrent()
+{
+    QAbstractItemView* view = activeView();
+    const QModelIndex first = view->model()->index(0, 0);
+    if (first.isValid()) {
+        view->setCurrentIndex(first);
+        view->scrollTo(first);
+    }
+}
+
+void GridView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (GridGroupBox::isGroupOf(event->mimeData(), id()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (GridGroupBox::isGroupOf(event->mimeData(), id()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dropEvent(QDropEvent* event)
+{
+    if (!GridGroupBox::isGroupOf(event->mimeData(), id())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    ungroup();
+}
+
+} // namespace ruvo

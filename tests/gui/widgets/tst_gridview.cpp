@@ -1,0 +1,232 @@
+#include "WidgetTestMain.h"
+#include "engine/masterdata/GridFixture.h"
+#include "gui/widgets/GridGroupBox.h"
+#include "gui/widgets/GridHeader.h"
+#include "gui/widgets/GridItemDelegate.h"
+#include "gui/widgets/GridView.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace ruvo;
+
+namespace {
+
+constexpr int Rows = 300;
+
+QString textOf(int number)
+{
+    return QStringLiteral("text %1").arg(number);
+}
+
+GridLayout layoutOfT()
+{
+    GridLayout layout;
+    const QStringList captions{QStringLiteral("Nummer"), QStringLiteral("Name"), QStringLiteral("Preis"),
+                               QStringLiteral("Gruppe")};
+    for (int i = 0; i < captions.size(); ++i) {
+        GridColumn column;
+        column.name = QStringLiteral("F%1").arg(i + 1);
+        column.caption = captions[i];
+        column.width = Twips(i == 1 ? 3000 : 1000);
+        layout.columns << column;
+    }
+    layout.columns[2].format = QStringLiteral("0.00");
+    layout.sortKeys = {{0, Qt::AscendingOrder}};
+    return layout;
+}
+
+const BoundQuery AllRows{QStringLiteral("select F1, F2, F3, F4 from T"), {}};
+
+void clickSection(QHeaderView* header, int section)
+{
+    const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+// Drops data on target as a drag from elsewhere would; true when accepted.
+bool drop(QWidget* target, QMimeData* data)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(at, Qt::MoveAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+} // namespace
+
+class TestGridView : public QObject
+{
+    Q_OBJECT
+
+private:
+    GridFixture m_fixture;
+
+    void show(GridView& grid)
+    {
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layoutOfT()));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_fixture.create(Rows)); }
+
+    void headerClicksSortAndToggle()
+    {
+        GridView grid(textOf);
+        show(grid);
+        QCOMPARE(grid.tableModel()->rowCount(), Rows);
+        QCOMPARE(grid.tableView()->model()->headerData(0, Qt::Vertical).toInt(), 1);
+        const int nameWidth = grid.tableHeader()->sectionSize(1);
+        QCOMPARE(nameWidth, Twips(3000).toPixels(grid.logicalDpiX()));
+
+        QStringList names;
+        for (int n = 1; n <= Rows; ++n)
+            names << GridFixture::nameOf(n);
+        std::sort(names.begin(), names.end());
+
+        clickSection(grid.tableHeader(), 1);
+        QCOMPARE(grid.tableModel()->sortColumn(), 1);
+        QCOMPARE(grid.tableModel()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(grid.tableHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(grid.tableHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(grid.tableView()->currentIndex().row(), 0);
+        QCOMPARE(grid.tableModel()->index(0, 1).data().toString(), names.first());
+        // The header keeps its widths through the new query.
+        QCOMPARE(grid.tableHeader()->sectionSize(1), nameWidth);
+
+        clickSection(grid.tableHeader(), 1);
+        QCOMPARE(grid.tableModel()->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(grid.tableHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(grid.tableModel()->index(0, 1).data().toString(), names.last());
+
+        clickSection(grid.tableHeader(), 0);
+        QCOMPARE(grid.tableModel()->sortColumn(), 0);
+        QCOMPARE(grid.tableModel()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(grid.tableModel()->index(0, 0).data().toString(), QStringLiteral("1"));
+    }
+
+    void headerDraggedIntoTheGroupBox()
+    {
+        GridView grid(textOf);
+        show(grid);
+        QVERIFY(grid.groupBox()->hintLabel()->isVisible());
+        QCOMPARE(grid.groupBox()->hintLabel()->text(), textOf(3700));
+
+        // A column of another grid is refused.
+        QMimeData foreign;
+        foreign.setData(GridHeader::ColumnMimeType, "1:3");
+        QVERIFY(!drop(grid.groupBox(), &foreign));
+        QVERIFY(!grid.isGrouped());
+
+        std::unique_ptr<QMimeData> column(GridHeader::columnMimeData(quintptr(&grid), 3));
+        QVERIFY(drop(grid.groupBox(), column.get()));
+        QVERIFY(grid.isGrouped());
+        QCOMPARE(grid.groupColumn(), 3);
+        QVERIFY(grid.treeView()->isVisible());
+        QVERIFY(!grid.tableView()->isVisible());
+        QVERIFY(grid.groupBox()->groupButton()->isVisible());
+        QCOMPARE(grid.groupBox()->groupButton()->text(), QStringLiteral("Gruppe"));
+        GroupingModel* groups = grid.groupingModel();
+        QCOMPARE(groups->groupCount(), 5); // null and 1 to 4
+        QCOMPARE(groups->groupIndex(4).data().toString(), QStringLiteral("4"));
+
+        // Opening a group reads its rows.
+        const QModelIndex first = groups->groupIndex(1);
+        grid.treeView()->expand(first);
+        QTRY_VERIFY(groups->rowCount(first) > 0);
+        QCOMPARE(groups->index(0, 3, first).data().toString(), QStringLiteral("1"));
+
+        // A click on the grouped column turns the groups round, as does the
+        // group's button; another column sorts inside the groups.
+        clickSection(grid.treeHeader(), 3);
+        QCOMPARE(groups->groupOrder(), Qt::DescendingOrder);
+        QCOMPARE(groups->groupIndex(0).data().toString(), QStringLiteral("4"));
+        QCOMPARE(grid.treeHeader()->sortIndicatorSection(), 3);
+        QCOMPARE(grid.treeHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QTest::mouseClick(grid.groupBox()->groupButton(), Qt::LeftButton);
+        QCOMPARE(groups->groupOrder(), Qt::AscendingOrder);
+        clickSection(grid.treeHeader(), 1);
+        QCOMPARE(groups->sortColumn(), 1);
+        QCOMPARE(groups->groupOrder(), Qt::AscendingOrder);
+        QCOMPARE(grid.treeView()->currentIndex(), groups->groupIndex(0));
+
+        // The group dragged back onto the grid ends the grouping; the sort stays.
+        std::unique_ptr<QMimeData> group(GridGroupBox::groupMimeData(quintptr(&grid)));
+        QVERIFY(drop(grid.groupBox(), group.get()));
+        QVERIFY(grid.isGrouped());
+        QVERIFY(drop(grid.treeView()->viewport(), group.get()));
+        QVERIFY(!grid.isGrouped());
+        QVERIFY(grid.tableView()->isVisible());
+        QVERIFY(grid.groupBox()->hintLabel()->isVisible());
+        QCOMPARE(grid.tableModel()->rowCount(), Rows);
+        QCOMPARE(grid.tableModel()->sortColumn(), 1);
+    }
+
+    void layoutThatGroupsOpensGrouped()
+    {
+        GridView grid(textOf);
+        GridLayout layout = layoutOfT();
+        layout.groupColumn = 3;
+        layout.groupOrder = Qt::DescendingOrder;
+        layout.sumColumns = {2};
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layout));
+        QVERIFY(grid.isGrouped());
+        QCOMPARE(grid.groupingModel()->groupIndex(0).data().toString(), QStringLiteral("4"));
+        double sum = 0;
+        for (int n = 1; n <= Rows; ++n) {
+            if (GridFixture::groupOf(n) == QVariant(4))
+                sum += GridFixture::priceOf(n);
+        }
+        QCOMPARE(grid.groupingModel()->index(0, 2).data().toString(), QString::number(sum, 'f', 2));
+        // A failing query is reported and shows nothing.
+        QSignalSpy failed(&grid, &GridView::queryFailed);
+        QVERIFY(!grid.setQuery(m_fixture.db(), {QStringLiteral("select * from Missing"), {}}, layoutOfT()));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(grid.tableModel()->rowCount(), 0);
+    }
+
+    void rowStyleLook()
+    {
+        QStyleOptionViewItem option;
+        QVERIFY(GridItemDelegate::applyRowStyle(QStringLiteral("STK"), option));
+        QVERIFY(option.font.bold());
+        QVERIFY(option.backgroundBrush.style() != Qt::NoBrush);
+        QStyleOptionViewItem plain;
+        QVERIFY(!GridItemDelegate::applyRowStyle(QString(), plain));
+        QVERIFY(!plain.font.bold());
+    }
+
+    void controlsHaveNames()
+    {
+        GridView grid(textOf);
+        show(grid);
+        const QList<QWidget*> controls{&grid,
+                                       grid.groupBox(),
+                                       grid.groupBox()->groupButton(),
+                                       grid.groupBox()->hintLabel(),
+                                       grid.tableView(),
+                                       grid.treeView()};
+        for (QWidget* control : controls) {
+            QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(grid.accessibleName(), textOf(3701));
+        QCOMPARE(grid.groupBox()->groupButton()->toolTip(), textOf(3702));
+    }
+};
+
+RUVO_WIDGET_TEST_MAIN(TestGridView)
+#include "tst_gridview.moc"
