@@ -8,6 +8,7 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
+#include "gui/masterdata/ConsoleView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,6 +46,8 @@ void EditorStart::showMainWindow()
     m_context.setMessageSink(messageBoxSink(m_main.get()));
     connectEntries();
     connect(m_main.get(), &MainWindow::firstRun, this, [this] { openSettings(true); });
+    connect(m_main.get(), &MainWindow::readyForFirstView, this,
+            [this] { m_main->showView(ConsoleView::forMainWindow(m_context, *m_main)); });
     m_splash.reset();
     m_main->show();
     QApplication::restoreOverrideCursor();

@@ -1,0 +1,772 @@
+#include "ConsoleView.h"
+
+#include "ConsoleGrid.h"
+#include "base/OptionBits.h"
+#include "base/TextOps.h"
+#include "base/Twips.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ActionRegistry.h"
+#include "gui/frame/HelpViewer.h"
+#include "gui/frame/MainWindow.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/widgets/FieldBehaviour.h"
+#include "gui/widgets/GridPreview.h"
+#include "gui/widgets/Icons.h"
+#include "masterdata/Catalogue.h"
+#include "masterdata/ConsoleEdits.h"
+#include "masterdata/ConsoleMenu.h"
+#include "masterdata/ConsoleQuery.h"
+#include "masterdata/ConsoleTree.h"
+#include "masterdata/GridLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+namespace {
+
+constexpr auto KeyRole = ConsoleView::KeyRole;
+constexpr auto TagRole = ConsoleView::TagRole;
+constexpr auto IconRole = ConsoleView::IconRole;
+constexpr auto ShownIconRole = ConsoleView::ShownIconRole;
+
+// The picture of a node; a key without a picture of its own shows the folder.
+void setNodeIcon(QTreeWidgetItem* item, const QString& key)
+{
+    item->setData(0, ShownIconRole, key);
+    QIcon picture = icon(key);
+    if (picture.isNull())
+        picture = icon(QStringLiteral("tabelle"));
+    item->setIcon(0, picture);
+}
+
+const QString Band = QStringLiteral("   ");
+
+int pixels(const QWidget* widget, double twips)
+{
+    const QScreen* screen = widget->screen();
+    return Twips(twips).toPixels(screen ? screen->logicalDotsPerInch() : 96.0);
+}
+
+// A busy pointer for as long as a step of the console runs.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QSqlDatabase databaseOf(AppContext& context, int number)
+{
+    Databases& dbs = context.databases();
+    switch (Catalogue::databaseFromNumber(number)) {
+    case Catalogue::DatabaseNumber::System:
+        return dbs.system().db();
+    case Catalogue::DatabaseNumber::Sales:
+        if (!dbs.sales().isOpen())
+            dbs.OpenDB3(context.messageSink());
+        return dbs.sales().db();
+    case Catalogue::DatabaseNumber::Master:
+        break;
+    }
+    if (!dbs.master().isOpen())
+        dbs.openMaster();
+    return dbs.master().db();
+}
+
+} // namespace
+
+ConsoleView::ConsoleView(AppContext& context, ViewHost& host, QWidget* parent)
+    : QWidget(parent), m_context(context), m_host(host),
+      m_behaviour(new FieldBehaviour(context.settings(), this)), m_searchTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmConsole"));
+    setAccessibleName(text(1221));
+    setProperty("helpTopic", QStringLiteral("console"));
+    m_exit = [this] { m_host.closeApplication(); };
+    m_openFolder = [](const QString& folder) {
+        QDir().mkpath(folder);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    };
+    m_preview = [this](ConsoleGrid* grid, const QString& header) {
+        GridPreview preview(
+            grid->model(), header, [this](int n) { return text(n); }, this);
+        preview.resize(window()->size());
+        m_host.ShowStatus({});
+        preview.exec();
+    };
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(2000);
+    connect(m_searchTimer, &QTimer::timeout, this, &ConsoleView::onSearchTimer);
+    build();
+}
+
+ConsoleView::~ConsoleView() = default;
+
+ConsoleView* ConsoleView::forMainWindow(AppContext& context, MainWindow& main)
+{
+    auto* view = new ConsoleView(context, main);
+    view->setGridMenu([&main](const QStringList& entries, const QPoint& position) {
+        for (const QString& name : ConsoleMenu::tableEntries())
+            main.actions().action(name)->setVisible(entries.contains(name));
+        main.setActionCode(ConsoleMenu::Cancel);
+        return main.showPopup(MainWindow::Popup::Grid, position);
+    });
+    view->setHelp([&context, &main] { ShowHelpTopic(&main, context, QStringLiteral("console")); });
+    return view;
+}
+
+QString ConsoleView::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+void ConsoleView::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(text(1221));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    const auto addButton = [this](const char* key, const char* iconKey, int number) {
+        const QString caption = text(number) + QStringLiteral("  ");
+        QAction* action = m_toolBar->addAction(icon(QLatin1String(iconKey)), caption);
+        action->setObjectName(QLatin1String(key));
+        QWidget* button = m_toolBar->widgetForAction(action);
+        button->setObjectName(QLatin1String(key));
+        button->setAccessibleName(caption.trimmed());
+        return action;
+    };
+    connect(addButton("exit", "exit", 1053), &QAction::triggered, this, [this] {
+        if (m_exit)
+            m_exit();
+    });
+    connect(addButton("preview", "preview", 1115), &QAction::triggered, this, &ConsoleView::preview);
+    m_send = addButton("send", "send", 1232);
+    connect(m_send, &QAction::triggered, this, [this] {
+        if (m_sendView)
+            m_sendView();
+    });
+    m_report = addButton("report", "uebersicht", 1223);
+    connect(m_report, &QAction::triggered, this, [this] {
+        if (m_reportView)
+            m_reportView();
+    });
+    connect(addButton("help", "help", 1116), &QAction::triggered, this, [this] {
+        if (m_help)
+            m_help();
+    });
+    m_send->setEnabled(false);
+    m_report->setEnabled(false);
+    outer->addWidget(m_toolBar);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(2);
+    outer->addLayout(body, 1);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setAccessibleName(text(1221));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setFixedWidth(pixels(this, 2500));
+    m_tree->setMouseTracking(true);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNodeClicked(item); });
+    connect(m_tree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { onNodeClicked(item); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (item->childCount() == 0)
+            return;
+        setNodeIcon(item, ConsoleTree::expandedIcon(item->data(0, IconRole).toString()));
+        m_tree->setCurrentItem(item);
+        onNodeClicked(item);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (item->childCount() == 0)
+            return;
+        setNodeIcon(item, ConsoleTree::collapsedIcon(item->data(0, IconRole).toString()));
+        m_tree->setCurrentItem(item);
+        onNodeClicked(item);
+    });
+    body->addWidget(m_tree);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    body->addLayout(right, 1);
+
+    m_band = new QLabel(this);
+    m_band->setObjectName(QStringLiteral("Band"));
+    m_band->setAccessibleName(text(1221));
+    m_band->setFrameShape(QFrame::Box);
+    m_band->setFixedHeight(pixels(this, 400));
+    m_band->setAutoFillBackground(true);
+    QFont bandFont(QStringLiteral("Tahoma"), 12);
+    bandFont.setBold(true);
+    m_band->setFont(bandFont);
+    QPalette bandPalette = m_band->palette();
+    bandPalette.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    bandPalette.setColor(QPalette::WindowText, palette().color(QPalette::Base));
+    m_band->setPalette(bandPalette);
+    m_band->setMouseTracking(true);
+    m_band->installEventFilter(this);
+    right->addWidget(m_band);
+
+    auto* searchRow = new QHBoxLayout;
+    m_searchLabel = new QLabel(text(3753), this);
+    m_searchLabel->setObjectName(QStringLiteral("lblSearch"));
+    m_searchLabel->setAccessibleName(text(3753).trimmed());
+    m_searchBox = new QLineEdit(this);
+    m_searchBox->setObjectName(QStringLiteral("txtSearch"));
+    m_searchBox->setAccessibleName(text(3753).trimmed());
+    m_searchBox->setToolTip(text(3752));
+    m_searchBox->setMouseTracking(true);
+    m_searchBox->installEventFilter(this);
+    m_searchLabel->setBuddy(m_searchBox);
+    m_behaviour->attach(m_searchBox);
+    connect(m_searchBox, &QLineEdit::textEdited, this, &ConsoleView::onSearchEdited);
+    searchRow->addWidget(m_searchLabel);
+    searchRow->addWidget(m_searchBox, 1);
+    right->addLayout(searchRow);
+
+    right->addWidget(buildCopyPanels());
+
+    m_grid = new ConsoleGrid(this);
+    m_grid->setAccessibleName(text(1221));
+    m_grid->setDecimal(QLocale().decimalPoint().at(0));
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (m_grid->valueAt(index, 0).isValid())
+            openCurrent();
+    });
+    // The grid keeps its place while hidden, so the band spans the window.
+    QSizePolicy gridPolicy = m_grid->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    m_grid->setSizePolicy(gridPolicy);
+    right->addWidget(m_grid, 1);
+
+    // The window sees F2 before any of its controls.
+    auto* previewKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    previewKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(previewKey, &QShortcut::activated, this, [this] {
+        if (m_grid->isVisible())
+            preview();
+    });
+
+    setSearchVisible(false);
+    m_grid->hide();
+}
+
+QWidget* ConsoleView::buildCopyPanels()
+{
+    auto* holder = new QWidget(this);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto panel = [&](const char* name, QLabel*& title, QLabel*& fromLabel, QLineEdit*& from,
+                           QLabel*& toLabel, QWidget* to, void (ConsoleView::*copy)()) {
+        auto* frame = new QFrame(holder);
+        frame->setObjectName(QLatin1String(name));
+        frame->setAccessibleName(text(1409));
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* row = new QHBoxLayout(frame);
+        title = new QLabel(text(1409), frame);
+        title->setObjectName(QLatin1String(name) + QStringLiteral("Title"));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        fromLabel = new QLabel(text(1410), frame);
+        from = new QLineEdit(frame);
+        from->setObjectName(QLatin1String(name) + QStringLiteral("From"));
+        from->setAccessibleName(text(1410));
+        from->setReadOnly(true);
+        from->setMaximumWidth(80);
+        fromLabel->setBuddy(from);
+        toLabel = new QLabel(text(1411), frame);
+        to->setParent(frame);
+        to->setObjectName(QLatin1String(name) + QStringLiteral("To"));
+        to->setAccessibleName(text(1411));
+        to->setMaximumWidth(100);
+        toLabel->setBuddy(to);
+        auto* cancel = new QPushButton(text(1010), frame);
+        cancel->setObjectName(QLatin1String(name) + QStringLiteral("Cancel"));
+        cancel->setAccessibleName(text(1010).remove(u'&'));
+        connect(cancel, &QPushButton::clicked, this, &ConsoleView::hideCopyPanels);
+        auto* ok = new QPushButton(text(1219), frame);
+        ok->setObjectName(QLatin1String(name) + QStringLiteral("Copy"));
+        ok->setAccessibleName(text(1219));
+        connect(ok, &QPushButton::clicked, this, copy);
+        for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(fromLabel),
+                           static_cast<QWidget*>(from), static_cast<QWidget*>(toLabel), to})
+            row->addWidget(w);
+        row->addStretch();
+        row->addWidget(cancel);
+        row->addWidget(ok);
+        frame->hide();
+        layout->addWidget(frame);
+        return frame;
+    };
+    QLabel* labelTitle = nullptr;
+    QLabel* labelFrom = nullptr;
+    QLabel* labelTo = nullptr;
+    m_copyLabelTo = new QComboBox;
+    m_copyLabelPanel = panel("fraCopyLabel", labelTitle, labelFrom, m_copyLabelFrom, labelTo, m_copyLabelTo,
+                             &ConsoleView::copyLabel);
+    m_copyTo = new QLineEdit;
+    m_behaviour->attach(m_copyTo, QStringLiteral("0"), FieldBehaviour::KeyFilter::DigitsOnly);
+    m_copyPanel = panel("fraCopy", m_copyTitle, m_copyFromLabel, m_copyFrom, m_copyToLabel, m_copyTo,
+                        &ConsoleView::copyRecord);
+    connect(m_copyTo, &QLineEdit::returnPressed, this, &ConsoleView::copyRecord);
+    return holder;
+}
+
+void ConsoleView::setSend(std::function<void()> send)
+{
+    m_sendView = std::move(send);
+    m_send->setEnabled(bool(m_sendView));
+}
+
+void ConsoleView::setReport(std::function<void()> report)
+{
+    m_reportView = std::move(report);
+    m_report->setEnabled(bool(m_reportView));
+}
+
+void ConsoleView::setSearchDelay(int milliseconds)
+{
+    m_searchTimer->setInterval(milliseconds);
+}
+
+void ConsoleView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // The tree is read once the window is painted.
+    QTimer::singleShot(m_startDelay, this, [this] {
+        LoadTree();
+        m_tree->setFocus();
+    });
+}
+
+void ConsoleView::LoadTree()
+{
+    BusyCursor busy;
+    m_host.ShowStatus(text(3750));
+    Databases& dbs = m_context.databases();
+    const bool multiPrinter = m_context.settings().HasOption(Option::MultiPrinter);
+    if (multiPrinter) {
+        if (!dbs.master().isOpen())
+            dbs.openMaster();
+        ConsoleTree::ClearFIL(dbs.master().db(), true, {});
+    }
+    const QList<CatalogueNode> nodes = Catalogue::readNodes(dbs.system().db());
+    const QList<ConsoleTreeRow> rows =
+        ConsoleTree::LoadTree(nodes, multiPrinter, [this](int number) { return text(number); });
+
+    m_tree->clear();
+    QHash<int, QTreeWidgetItem*> items;
+    for (const ConsoleTreeRow& row : rows) {
+        QTreeWidgetItem* parent = items.value(row.parent);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, row.text);
+        setNodeIcon(item, row.icon);
+        item->setData(0, KeyRole, row.key);
+        item->setData(0, TagRole, row.tag);
+        item->setData(0, IconRole, row.icon);
+        if (row.bold) {
+            QFont font = item->font(0);
+            font.setBold(true);
+            item->setFont(0, font);
+        }
+        items.insert(row.index, item);
+    }
+    if (QTreeWidgetItem* root = items.value(RootIndex)) {
+        const QSignalBlocker block(m_tree);
+        root->setExpanded(true);
+        setNodeIcon(root, ConsoleTree::expandedIcon(root->data(0, IconRole).toString()));
+        m_tree->setCurrentItem(root);
+    }
+    m_host.ShowStatus({});
+}
+
+void ConsoleView::onNodeClicked(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    setSearchVisible(false);
+    hideCopyPanels();
+    m_grid->clear();
+    const QString key = item->data(0, KeyRole).toString();
+    const QString tag = item->data(0, TagRole).toString();
+    if (!key.isEmpty()) {
+        BusyCursor busy;
+        m_band->setText(item->text(0) + Band);
+        if (key == QLatin1String("EXP1") || key == QLatin1String("EXP2")) {
+            m_band->clear();
+            m_grid->hide();
+            const QString home = TrimPath(m_context.home());
+            if (m_openFolder)
+                m_openFolder(key == QLatin1String("EXP1") ? home
+                                                          : QDir(home).filePath(QStringLiteral("Backup")));
+        } else {
+            if (ConsoleQuery::hasSearch(key)) {
+                setSearchVisible(true);
+                const QSignalBlocker block(m_searchBox);
+                m_searchBox->clear();
+                m_searchBox->setFocus();
+            }
+            LoadGrid(key, {}, ConsoleTreeRow::databaseOfTag(tag));
+        }
+        m_host.ShowStatus({});
+        if (m_searchBox->isVisible())
+            m_searchBox->setFocus();
+    } else {
+        m_band->clear();
+        m_grid->hide();
+        m_gridTag.clear();
+    }
+    m_mode = EditorRequest::Mode::None;
+}
+
+void ConsoleView::LoadGrid(const QString& table, const BoundQuery& condition, int database)
+{
+    BusyCursor busy;
+    m_host.ShowStatus(text(1460));
+    m_grid->hide();
+    m_grid->clear();
+    m_gridTag = table + u';' + QString::number(database);
+
+    Databases& dbs = m_context.databases();
+    if (!dbs.master().isOpen())
+        dbs.openMaster();
+    const QSqlDatabase db = databaseOf(m_context, database);
+    // Label fields of the grid are read under their own table's rows.
+    const QList<FieldInfo> fields = Catalogue::readFields(dbs.system().db(), table);
+    const GridLayout layout = GridLayout::fromCatalogue(table, fields, dbs.master().db(),
+                                                        [this](int number) { return text(number); });
+    ConsoleQuery::prepareConnection(db);
+    if (!m_grid->setQuery(db, ConsoleQuery::LoadGrid(table, layout.selectList(), condition), layout)) {
+        const DbError& error =
+            m_grid->isGrouped() ? m_grid->groupingModel()->lastError() : m_grid->tableModel()->lastError();
+        m_context.showMessage({UserMessage::Icon::Error, text(1002), error.description});
+    }
+    m_grid->show();
+    m_grid->makeFirstRowCurrent();
+    m_host.ShowStatus({});
+}
+
+void ConsoleView::ShowSearch(const QString& searchText)
+{
+    const QString table = gridTable();
+    const int group = m_grid->groupColumn();
+    if (searchText.isEmpty())
+        m_grid->clear();
+    LoadGrid(table, ConsoleQuery::ShowSearch(table, searchText), gridDatabase());
+    if (group >= 0 && m_grid->groupColumn() != group)
+        m_grid->groupBy(group, Qt::AscendingOrder);
+    m_searchBox->setFocus();
+}
+
+bool ConsoleView::Search(int startRow, int column, int)
+{
+    const int rows = m_grid->rowCount();
+    const QString wanted = m_searchText.trimmed();
+    for (int row = startRow == 0 ? 0 : startRow + 1; row < rows; ++row) {
+        const QModelIndex index = m_grid->rowIndex(row);
+        const QVariant value = m_grid->valueAt(index, column);
+        bool numeric = false;
+        const double number = wanted.toDouble(&numeric);
+        const bool match = numeric ? (value.isValid() && value.toDouble() == number && !value.isNull())
+                                   : value.toString().trimmed() == wanted;
+        if (match) {
+            m_grid->setCurrentIndex(index);
+            m_grid->scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ConsoleView::gridTable() const
+{
+    return GetField(m_gridTag, QStringLiteral(";"), 1);
+}
+
+int ConsoleView::gridDatabase() const
+{
+    return leadingInt(GetField(m_gridTag, QStringLiteral(";"), 2));
+}
+
+QString ConsoleView::band() const
+{
+    return m_band->text();
+}
+
+void ConsoleView::setSearchVisible(bool visible)
+{
+    m_searchLabel->setVisible(visible);
+    m_searchBox->setVisible(visible);
+    if (!visible)
+        m_searchTimer->stop();
+}
+
+void ConsoleView::onSearchEdited()
+{
+    m_searchTimer->start();
+}
+
+void ConsoleView::onSearchTimer()
+{
+    ShowSearch(ConsoleQuery::searchText(m_searchBox->text()));
+}
+
+QVariant ConsoleView::currentValue(int column) const
+{
+    return m_grid->valueAt(m_grid->currentIndex(), column);
+}
+
+bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == m_grid->viewport())
+            m_host.ShowStatus(text(3751));
+        else if (watched == m_tree->viewport() || watched == m_band || watched == m_searchBox)
+            m_host.ShowStatus({});
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_grid->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
+            // Only a row with a key has a menu; empty space and group headers have none.
+            if (index.isValid() && !m_grid->valueAt(index, 0).isNull() &&
+                m_grid->valueAt(index, 0).isValid()) {
+                m_grid->setCurrentIndex(index);
+                gridMenu(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == m_grid) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (currentValue(0).isValid())
+                openCurrent();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ConsoleView::gridMenu(const QPoint& globalPosition)
+{
+    if (!m_gridMenu)
+        return;
+    const int code = m_gridMenu(ConsoleMenu::entriesFor(gridTable()), globalPosition);
+    execute(code);
+}
+
+void ConsoleView::execute(int code)
+{
+    const QString table = gridTable();
+    // A code the table does not offer can only be a stale one.
+    if (!ConsoleMenu::offers(table, ConsoleMenu::Code(code)))
+        return;
+    switch (code) {
+    case ConsoleMenu::Change:
+        openCurrent();
+        break;
+    case ConsoleMenu::New:
+        m_mode = EditorRequest::Mode::New;
+        openCurrent();
+        break;
+    case ConsoleMenu::Copy:
+        copyCurrent();
+        break;
+    case ConsoleMenu::Print: {
+        const QString request = ConsoleMenu::reportRequest(table, [this](int n) { return text(n); });
+        if (!request.isEmpty())
+            Q_EMIT reportRequested(request);
+        break;
+    }
+    case ConsoleMenu::Export:
+        if (table == QLatin1String("D05"))
+            Q_EMIT reportRequested(ConsoleMenu::officeExportRequest([this](int n) { return text(n); }));
+        else if (table == QLatin1String("D14"))
+            Q_EMIT labelExportRequested(currentValue(0).toInt());
+        break;
+    case ConsoleMenu::Delete:
+        deleteCurrent();
+        break;
+    case ConsoleMenu::Import:
+        Q_EMIT labelImportRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConsoleView::openCurrent()
+{
+    const ConsoleOpening opening =
+        ConsoleOpening::open(gridTable(), gridDatabase(), currentValue(0), currentValue(1), band(), m_mode);
+    if (opening.target == ConsoleOpening::Target::Refused) {
+        showMessage(1001, opening.refusal, int(opening.refusalIcon));
+        return;
+    }
+    if (opening.target == ConsoleOpening::Target::Nothing)
+        return;
+    m_request = opening.request;
+    m_mode = opening.mode;
+    // The window that opens takes over the main window until it closes.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&ConsoleView::openRequested);
+    if (isSignalConnected(signal))
+        m_host.SetTopForm(1);
+    Q_EMIT openRequested(opening);
+}
+
+void ConsoleView::showMessage(int caption, int textNumber, int iconCode)
+{
+    const auto boxIcon = UserMessage::Icon(iconCode) == UserMessage::Icon::Warning ? QMessageBox::Warning
+                                                                                   : QMessageBox::NoIcon;
+    QMessageBox box(boxIcon, text(caption), text(textNumber), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("consoleMessage"));
+    box.exec();
+}
+
+void ConsoleView::deleteCurrent()
+{
+    const QString table = gridTable();
+    const QVariant key = currentValue(0);
+    if (!ConsoleEdits::canDelete(table) || key.isNull() || !key.isValid())
+        return;
+    QMessageBox box(QMessageBox::Warning, text(1001), text(1046), QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("deleteQuestion"));
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    const ConsoleEdits::Outcome outcome =
+        ConsoleEdits::DeleteRecord(m_context.databases().master().db(), table, key.toDouble());
+    if (outcome.result == ConsoleEdits::Result::Failed)
+        m_context.showMessage({UserMessage::Icon::Error, text(1002), outcome.error.description});
+    LoadGrid(table, {}, gridDatabase());
+}
+
+void ConsoleView::copyCurrent()
+{
+    const QString table = gridTable();
+    const QVariant key = currentValue(0);
+    if (key.isNull() || !key.isValid())
+        return;
+    hideCopyPanels();
+    if (table == QLatin1String("D14")) {
+        m_copyLabelFrom->setText(key.toString());
+        m_copyLabelTo->clear();
+        for (int target : ConsoleEdits::labelTargets(key.toInt()))
+            m_copyLabelTo->addItem(QString::number(target), target);
+        m_copyLabelTo->setCurrentIndex(0);
+        m_copyLabelPanel->show();
+        m_copyLabelTo->setFocus();
+    } else if (ConsoleEdits::canCopyRecord(table)) {
+        const ConsoleEdits::CopyCaptions captions = ConsoleEdits::copyCaptions(table);
+        m_copyTitle->setText(text(captions.title));
+        m_copyFromLabel->setText(text(captions.from));
+        m_copyToLabel->setText(text(captions.to));
+        m_copyPanel->setAccessibleName(text(captions.title));
+        m_copyFrom->setAccessibleName(text(captions.from));
+        m_copyTo->setAccessibleName(text(captions.to));
+        m_copyFrom->setText(key.toString());
+        m_copyTo->clear();
+        m_copyPanel->show();
+        m_copyTo->setFocus();
+    }
+}
+
+void ConsoleView::hideCopyPanels()
+{
+    m_copyLabelPanel->hide();
+    m_copyPanel->hide();
+}
+
+void ConsoleView::copyLabel()
+{
+    const int source = leadingInt(m_copyLabelFrom->text());
+    const int target = m_copyLabelTo->currentData().toInt();
+    const ConsoleEdits::Outcome outcome =
+        ConsoleEdits::copyLabelFormat(m_context.databases().master().db(), source, target);
+    if (outcome.result == ConsoleEdits::Result::Failed) {
+        m_context.showMessage({UserMessage::Icon::Error, text(1002), outcome.error.description});
+        return;
+    }
+    if (!outcome.done()) {
+        QApplication::beep();
+        return;
+    }
+    hideCopyPanels();
+    LoadGrid(QStringLiteral("D14"), {}, 0);
+    m_searchText = QString::number(target);
+    Search(0, 0);
+}
+
+void ConsoleView::copyRecord()
+{
+    const QString table = gridTable();
+    const double source = leadingNumber(m_copyFrom->text());
+    const double target = leadingNumber(m_copyTo->text());
+    const ConsoleEdits::Outcome outcome =
+        ConsoleEdits::copyRecord(m_context.databases().master().db(), table, source, target);
+    switch (outcome.result) {
+    case ConsoleEdits::Result::Done:
+        break;
+    case ConsoleEdits::Result::NothingToDo:
+        return;
+    case ConsoleEdits::Result::Failed:
+        m_context.showMessage({UserMessage::Icon::Error, text(1002), outcome.error.description});
+        return;
+    default:
+        QApplication::beep();
+        m_copyTo->setFocus();
+        return;
+    }
+    hideCopyPanels();
+    LoadGrid(table, {}, 0);
+    m_searchText = QString::number(target, 'g', 15);
+    Search(0, 0);
+}
+
+void ConsoleView::preview()
+{
+    if (!m_grid->isVisible() || !m_grid->model())
+        return;
+    m_host.ShowStatus(text(1114));
+    if (m_preview)
+        m_preview(m_grid, band());
+    m_host.ShowStatus({});
+}
+
+} // namespace ruvo

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "masterdata/ConsoleOpening.h"
+#include "masterdata/EditorRequest.h"
+#include "masterdata/TableDescriptor.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ruvo {
+
+class AppContext;
+class ConsoleGrid;
+class FieldBehaviour;
+class MainWindow;
+class ViewHost;
+
+// The data console ("frmConsole"): the tree of master tables on the left,
+// the grid of the chosen table on the right, the grid's menu, copying and
+// deleting rows and the preview. The rules are the engine's Console*; this
+// shows them and asks.
+class ConsoleView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Shows the entries of the grid menu named (besides change and cancel)
+    // at a position and gives back the code of the choice.
+    using GridMenu = std::function<int(const QStringList& entries, const QPoint& globalPosition)>;
+    using Preview = std::function<void(ConsoleGrid* grid, const QString& header)>;
+
+    // What the tree's items hold besides their caption.
+    enum NodeRole
+    {
+        KeyRole = Qt::UserRole + 1, // the table the node opens
+        TagRole,
+        IconRole,      // the catalogue's picture
+        ShownIconRole, // the picture shown now (a folder opens when expanded)
+    };
+
+    ConsoleView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
+    ~ConsoleView() override;
+
+    // The console as the main window shows it first: its grid menu, exit
+    // and help are the main window's.
+    static ConsoleView* forMainWindow(AppContext& context, MainWindow& main);
+
+    void setGridMenu(GridMenu menu) { m_gridMenu = std::move(menu); }
+    void setPreview(Preview preview) { m_preview = std::move(preview); }
+    void setExit(std::function<void()> exit) { m_exit = std::move(exit); }
+    void setHelp(std::function<void()> help) { m_help = std::move(help); }
+    // The transfer and the grid report views open through these; their
+    // buttons stay disabled until one is given.
+    void setSend(std::function<void()> send);
+    void setReport(std::function<void()> report);
+    // Opens a folder in the file manager (the tree's folder nodes).
+    void setOpenFolder(std::function<void(const QString&)> open) { m_openFolder = std::move(open); }
+    // The pause after the last key before a search, and before the tree loads.
+    void setSearchDelay(int milliseconds);
+    void setStartDelay(int milliseconds) { m_startDelay = milliseconds; }
+
+    // Operations other views call after they saved.
+    void LoadTree();
+    void LoadGrid(const QString& table, const BoundQuery& condition, int database);
+    void ShowSearch(const QString& text);
+    // Makes the first row from startRow + 1 on (from the first when 0) whose
+    // column holds the search text current.
+    bool Search(int startRow, int column, int searchType = 0);
+    void setSearchText(const QString& text) { m_searchText = text; }
+
+    QString gridTable() const;
+    int gridDatabase() const;
+    QString band() const;
+    EditorRequest::Mode editorMode() const { return m_mode; }
+    const EditorRequest& editorRequest() const { return m_request; }
+    ConsoleGrid* grid() const { return m_grid; }
+    QTreeWidget* tree() const { return m_tree; }
+
+Q_SIGNALS:
+    // A row is to be opened in the record editor or a designer.
+    void openRequested(const ruvo::ConsoleOpening& opening);
+    // An HTML report with this request.
+    void reportRequested(const QString& request);
+    void labelExportRequested(int format);
+    void labelImportRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildCopyPanels();
+    void onNodeClicked(QTreeWidgetItem* item);
+    void onSearchEdited();
+    void onSearchTimer();
+    void gridMenu(const QPoint& globalPosition);
+    void execute(int code);
+    void openCurrent();
+    void deleteCurrent();
+    void copyCurrent();
+    void copyLabel();
+    void copyRecord();
+    void hideCopyPanels();
+    void preview();
+    void setSearchVisible(bool visible);
+    QVariant currentValue(int column) const;
+    QString text(int number) const;
+    void showMessage(int caption, int textNumber, int icon);
+
+    AppContext& m_context;
+    ViewHost& m_host;
+    FieldBehaviour* m_behaviour;
+    QToolBar* m_toolBar;
+    QAction* m_send;
+    QAction* m_report;
+    QTreeWidget* m_tree;
+    QLabel* m_band;
+    QLabel* m_searchLabel;
+    QLineEdit* m_searchBox;
+    ConsoleGrid* m_grid;
+    QTimer* m_searchTimer;
+
+    QFrame* m_copyLabelPanel;
+    QLineEdit* m_copyLabelFrom;
+    QComboBox* m_copyLabelTo;
+    QFrame* m_copyPanel;
+    QLabel* m_copyTitle;
+    QLabel* m_copyFromLabel;
+    QLabel* m_copyToLabel;
+    QLineEdit* m_copyFrom;
+    QLineEdit* m_copyTo;
+
+    GridMenu m_gridMenu;
+    Preview m_preview;
+    std::function<void()> m_exit;
+    std::function<void()> m_help;
+    std::function<void()> m_sendView;
+    std::function<void()> m_reportView;
+    std::function<void(const QString&)> m_openFolder;
+
+    QString m_gridTag;
+    QString m_searchText;
+    EditorRequest m_request;
+    EditorRequest::Mode m_mode = EditorRequest::Mode::None;
+    int m_startDelay = 100;
+    bool m_started = false;
+};
+
+} // namespace ruvo

@@ -1,0 +1,391 @@
+#include "WidgetTestMain.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/masterdata/ConsoleGrid.h"
+#include "gui/masterdata/ConsoleView.h"
+#include "store/Installation.h"
+#include "store/Sql.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ruvo;
+
+namespace {
+
+const QString Computer = QStringLiteral("till-1");
+
+class RecordingHost : public ViewHost
+{
+public:
+    void showView(QWidget*) override {}
+    void closeView(QWidget*) override {}
+    void SetTopForm(int mode) override { topForm << mode; }
+    void ShowStatus(const QString& text) override { status << text; }
+    void closeApplication() override { ++applicationClosed; }
+
+    QList<int> topForm;
+    QStringList status;
+    int applicationClosed = 0;
+};
+
+// Answers the message boxes the view opens, in order, and records them.
+class BoxAnswers : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::answer);
+        m_timer.start(10);
+    }
+
+    QList<Seen> seen;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+        const QMessageBox::StandardButton answer =
+            m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
+        if (QAbstractButton* button = box->button(answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->done(QMessageBox::Cancel);
+    }
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestConsoleView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<RecordingHost> m_host;
+    std::unique_ptr<ConsoleView> m_view;
+    QList<QStringList> m_menus; // the entries of every grid menu opened
+    int m_menuAnswer = 0;
+    QStringList m_previews;
+
+    QSqlDatabase master() { return m_context->databases().master().db(); }
+
+    QTreeWidgetItem* node(const QString& key)
+    {
+        QTreeWidgetItemIterator it(m_view->tree());
+        for (; *it; ++it) {
+            if ((*it)->data(0, ConsoleView::KeyRole).toString() == key)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    void clickNode(const QString& key)
+    {
+        QTreeWidgetItem* item = node(key);
+        QVERIFY2(item, qPrintable(key));
+        m_view->tree()->scrollToItem(item);
+        const QRect rect = m_view->tree()->visualItemRect(item);
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(m_view->tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(m_view->gridTable(), key);
+    }
+
+    // The keys (first column) of the rows the grid shows.
+    QStringList gridKeys()
+    {
+        QStringList keys;
+        ConsoleGrid* grid = m_view->grid();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            keys << grid->valueAt(grid->rowIndex(row), 0).toString();
+        return keys;
+    }
+
+    void selectKey(const QString& key)
+    {
+        ConsoleGrid* grid = m_view->grid();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QModelIndex index = grid->rowIndex(row);
+            if (grid->valueAt(index, 0).toString() == key) {
+                grid->setCurrentIndex(index);
+                grid->scrollTo(index);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no row ") + key));
+    }
+
+    void rightClickCurrent()
+    {
+        ConsoleGrid* grid = m_view->grid();
+        const QRect rect = grid->visualRect(grid->currentIndex());
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rect.center());
+    }
+
+    QString scalar(const QString& sql) { return Sql::scalar(master(), sql).toString(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        Installation installation(m_home->path(), Computer);
+        QVERIFY(installation.create(true, {}).ok);
+        m_context = std::make_unique<AppContext>(m_home->path(), QString(), Computer);
+        m_context->OpenDatabases();
+        m_host = std::make_unique<RecordingHost>();
+        m_view = std::make_unique<ConsoleView>(*m_context, *m_host);
+        m_view->setSearchDelay(0);
+        m_menus.clear();
+        m_previews.clear();
+        m_menuAnswer = 0;
+        m_view->setGridMenu([this](const QStringList& entries, const QPoint&) {
+            m_menus << entries;
+            return m_menuAnswer;
+        });
+        m_view->setPreview([this](ConsoleGrid*, const QString& header) { m_previews << header; });
+        m_view->resize(1000, 700);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->LoadTree();
+        m_view->tree()->expandAll();
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_context.reset();
+        m_home.reset();
+    }
+
+    void treeHasRootAndTables()
+    {
+        QTreeWidgetItem* root = m_view->tree()->topLevelItem(0);
+        QCOMPARE(m_view->tree()->topLevelItemCount(), 1);
+        QCOMPARE(root->text(0), QStringLiteral("Stammdaten"));
+        QVERIFY(root->font(0).bold());
+        QVERIFY(node("D05"));
+        QVERIFY(node("D14"));
+        // Printers only with several printers.
+        QVERIFY(!node("FIL"));
+        QCOMPARE(m_view->tree()->width(), m_view->tree()->minimumWidth());
+    }
+
+    void folderNodesOpenAndClose()
+    {
+        QTreeWidgetItem* group = node("D05")->parent();
+        QCOMPARE(group->data(0, ConsoleView::ShownIconRole).toString(), QStringLiteral("tabelle1"));
+        group->setExpanded(false);
+        QCOMPARE(group->data(0, ConsoleView::ShownIconRole).toString(), QStringLiteral("tabelle"));
+        group->setExpanded(true);
+        QCOMPARE(group->data(0, ConsoleView::ShownIconRole).toString(), QStringLiteral("tabelle1"));
+        // Opening a node acts as a click: a group shows no grid.
+        QVERIFY(!m_view->grid()->isVisible());
+    }
+
+    void articlesShowTheSearch()
+    {
+        clickNode("D05");
+        QCOMPARE(m_view->band(), QStringLiteral("Artikel   "));
+        QVERIFY(m_view->findChild<QLineEdit*>("txtSearch")->isVisible());
+        QVERIFY(m_view->grid()->isVisible());
+        QCOMPARE(gridKeys().first(), QStringLiteral("101"));
+        // The price is stored in units: shown as it is, not divided.
+        QCOMPARE(m_view->grid()->model()->index(0, 2).data().toString(),
+                 QStringLiteral("3") + QLocale().decimalPoint() + QStringLiteral("49"));
+        clickNode("D14");
+        QVERIFY(!m_view->findChild<QLineEdit*>("txtSearch")->isVisible());
+    }
+
+    void searchBoxFiltersAfterThePause_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("number") << "301" << QStringList{"301", "302", "303", "304"};
+        QTest::newRow("text") << "KÄSE" << QStringList{"208", "303"};
+        QTest::newRow("one character") << "K" << QStringList{};
+    }
+    void searchBoxFiltersAfterThePause()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, keys);
+        clickNode("D05");
+        const int all = m_view->grid()->rowCount();
+        auto* box = m_view->findChild<QLineEdit*>("txtSearch");
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        if (keys.isEmpty()) {
+            QTest::qWait(20);
+            QCOMPARE(m_view->grid()->rowCount(), all);
+            return;
+        }
+        QTRY_COMPARE(gridKeys().mid(0, keys.size()), keys);
+        QVERIFY(m_view->grid()->rowCount() < all);
+        if (typed == QLatin1String("KÄSE"))
+            QCOMPARE(gridKeys(), keys);
+    }
+
+    void rightClickOnEmptyAreaOpensNoMenu()
+    {
+        clickNode("D30");
+        ConsoleGrid* grid = m_view->grid();
+        const QModelIndex last = grid->rowIndex(grid->rowCount() - 1);
+        grid->scrollTo(last);
+        const QRect rect = grid->visualRect(last);
+        const QPoint below(rect.center().x(), rect.bottom() + 3 * rect.height());
+        QVERIFY(!grid->indexAt(below).isValid());
+        QVERIFY(below.y() < grid->viewport()->height());
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, below);
+        QVERIFY(m_menus.isEmpty());
+        // On a row the menu offers the table's entries.
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rect.center());
+        QCOMPARE(m_menus.size(), 1);
+        QCOMPARE(m_menus.first(), (QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}));
+    }
+
+    void internalFormatsAreRefused()
+    {
+        clickNode("D14");
+        QSignalSpy opened(m_view.get(), &ConsoleView::openRequested);
+        selectKey("20");
+        {
+            BoxAnswers answers({QMessageBox::Ok});
+            m_view->grid()->setFocus();
+            QTest::keyClick(m_view->grid(), Qt::Key_Return);
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(answers.seen.first().text,
+                     QStringLiteral("Interne Etiketten können nicht editiert werden"));
+            QCOMPARE(answers.seen.first().icon, QMessageBox::Warning);
+        }
+        QCOMPARE(opened.size(), 0);
+        selectKey("21");
+        QTest::keyClick(m_view->grid(), Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        const auto opening = opened.first().first().value<ConsoleOpening>();
+        QCOMPARE(opening.request.text(), QStringLiteral("D14;21;2;;;Etikettenformate   "));
+        QCOMPARE(int(opening.target), int(ConsoleOpening::Target::LabelDesigner));
+        QCOMPARE(m_host->topForm, QList<int>{1});
+    }
+
+    void deletingALogoKeepsItsRow()
+    {
+        clickNode("D20");
+        selectKey("11");
+        m_menuAnswer = 6;
+        BoxAnswers answers({QMessageBox::Yes});
+        rightClickCurrent();
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen?"));
+        QCOMPARE(scalar("select count(*) from D20 where F1 = 11"), QStringLiteral("1"));
+        QCOMPARE(scalar("select length(F3) || '|' || F4 || '|' || F5 from D20 where F1 = 11"),
+                 QStringLiteral("0|0|0"));
+    }
+
+    void deleteAnsweredNoKeepsTheArticle()
+    {
+        clickNode("D05");
+        selectKey("102");
+        m_menuAnswer = 6;
+        BoxAnswers answers({QMessageBox::No});
+        rightClickCurrent();
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(scalar("select count(*) from D05 where F1 = 102"), QStringLiteral("1"));
+    }
+
+    void copyArticleThroughThePanel()
+    {
+        clickNode("D05");
+        selectKey("101");
+        m_menuAnswer = 3;
+        rightClickCurrent();
+        auto* panel = m_view->findChild<QFrame*>("fraCopy");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(m_view->findChild<QLabel*>("fraCopyTitle")->text(), QStringLiteral("Artikel kopieren"));
+        QCOMPARE(m_view->findChild<QLineEdit*>("fraCopyFrom")->text(), QStringLiteral("101"));
+        auto* to = m_view->findChild<QLineEdit*>("fraCopyTo");
+        const QString before = scalar("select count(*) from D05");
+        // An existing number: nothing is written, the panel stays.
+        QTest::keyClicks(to, "102");
+        QTest::mouseClick(m_view->findChild<QPushButton*>("fraCopyCopy"), Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from D05"), before);
+        QVERIFY(panel->isVisible());
+        to->clear();
+        QTest::keyClicks(to, "150");
+        QTest::mouseClick(m_view->findChild<QPushButton*>("fraCopyCopy"), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(scalar("select F2 from D05 where F1 = 150"), QStringLiteral("Roggenmischbrot"));
+        QCOMPARE(m_view->grid()->valueAt(m_view->grid()->currentIndex(), 0).toInt(), 150);
+    }
+
+    void copyLabelFormatThroughThePanel()
+    {
+        clickNode("D14");
+        selectKey("21");
+        m_menuAnswer = 3;
+        rightClickCurrent();
+        auto* to = m_view->findChild<QComboBox*>("fraCopyLabelTo");
+        QVERIFY(to->isVisible());
+        QCOMPARE(to->count(), 29);
+        QCOMPARE(to->currentText(), QStringLiteral("22"));
+        QTest::mouseClick(m_view->findChild<QPushButton*>("fraCopyLabelCopy"), Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from D16 where F1 = 22"),
+                 scalar("select count(*) from D16 where F1 = 21"));
+        QCOMPARE(
+            scalar("select count(*) from D16 where F1 = 22 and F2 not in (select F2 from D16 where F1 = 21)"),
+            QStringLiteral("0"));
+    }
+
+    void previewHasTheBandAsHeader()
+    {
+        clickNode("D99");
+        QTest::keyClick(m_view.get(), Qt::Key_F2);
+        QCOMPARE(m_previews, QStringList{m_view->band()});
+        QVERIFY(m_host->status.contains(QStringLiteral("Druckvorschau wird geladen....")));
+        // Without a grid there is nothing to preview.
+        m_previews.clear();
+        m_view->tree()->setCurrentItem(m_view->tree()->topLevelItem(0));
+        QTest::mouseClick(m_view->tree()->viewport(), Qt::LeftButton, {},
+                          m_view->tree()->visualItemRect(m_view->tree()->topLevelItem(0)).center());
+        QTest::keyClick(m_view.get(), Qt::Key_F2);
+        QVERIFY(m_previews.isEmpty());
+    }
+
+    void toolbarButtons()
+    {
+        QVERIFY(!m_view->findChild<QWidget*>("send")->isEnabled());
+        QVERIFY(!m_view->findChild<QWidget*>("report")->isEnabled());
+        int sent = 0;
+        m_view->setSend([&sent] { ++sent; });
+        QVERIFY(m_view->findChild<QWidget*>("send")->isEnabled());
+        QTest::mouseClick(m_view->findChild<QWidget*>("send"), Qt::LeftButton);
+        QCOMPARE(sent, 1);
+        QTest::mouseClick(m_view->findChild<QWidget*>("exit"), Qt::LeftButton);
+        QCOMPARE(m_host->applicationClosed, 1);
+        QCOMPARE(m_view->property("helpTopic").toString(), QStringLiteral("console"));
+    }
+};
+
+RUVO_WIDGET_TEST_MAIN(TestConsoleView)
+#include "tst_consoleview.moc"
