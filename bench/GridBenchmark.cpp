@@ -1,6 +1,7 @@
 #include "GridBenchmark.h"
 
 #include "ArticleFactory.h"
+#include "ProcessMemory.h"
 #include "base/BuiltInTexts.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/GridLayout.h"
@@ -22,25 +23,6 @@ namespace {
 // Rows a grid shows at once on a large screen.
 constexpr int Screenful = 40;
 const QString RareName = QStringLiteral("Zwetschgendatschi");
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // The first screenful as a view would show it: every cell's text.
 bool showFirstRows(LazyTableModel& model)

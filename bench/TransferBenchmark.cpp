@@ -1,6 +1,7 @@
 #include "TransferBenchmark.h"
 
 #include "ArticleFactory.h"
+#include "ProcessMemory.h"
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
@@ -23,25 +24,6 @@ namespace ruvo::bench {
 namespace {
 
 // Peak resident memory since the last reset, in megabytes (Linux).
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Reads every column of every row through the C API and writes bytesPerRow
 // bytes per row made of the column texts: the work any writer must do at
 // least. Like the transfer file, the bytes are on the disk when it returns.

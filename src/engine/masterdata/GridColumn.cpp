@@ -95,4 +95,15 @@ QString GridColumn::groupText(const QVariant& value, QChar decimal) const
     return found != m_groupTexts.constEnd() ? *found : displayText(value, decimal);
 }
 
+QVariant GridColumn::headerData(int role, int widthRole) const
+{
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return caption;
+    if (role == Qt::TextAlignmentRole)
+        return int(alignment | Qt::AlignVCenter);
+    if (role == widthRole)
+        return width.value();
+    return {};
+}
+
 } // namespace ruvo

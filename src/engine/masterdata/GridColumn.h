@@ -36,6 +36,9 @@ struct GridColumn
     // The text of the header of the group of rows holding value.
     QString groupText(const QVariant& value, QChar decimal = u'.') const;
 
+    // What a column header shows for a role (widthRole: the width in twips).
+    QVariant headerData(int role, int widthRole) const;
+
     // The key by which stored values are matched: 1, 1.0 and "1" are one
     // value, whatever type the database handed back.
     static QString valueKey(const QVariant& value);

@@ -324,18 +324,7 @@ QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
-    const GridColumn& column = m_columns.at(section);
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return column.caption;
-    case Qt::TextAlignmentRole:
-        return int(column.alignment | Qt::AlignVCenter);
-    case WidthTwipsRole:
-        return column.width.value();
-    default:
-        return {};
-    }
+    return m_columns.at(section).headerData(role, WidthTwipsRole);
 }
 
 Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const

@@ -328,18 +328,7 @@ QVariant LazyTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (section < 0 || section >= m_columns.size())
         return {};
-    const GridColumn& column = m_columns.at(section);
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return column.caption;
-    case Qt::TextAlignmentRole:
-        return int(column.alignment | Qt::AlignVCenter);
-    case WidthTwipsRole:
-        return column.width.value();
-    default:
-        return {};
-    }
+    return m_columns.at(section).headerData(role, WidthTwipsRole);
 }
 
 Qt::ItemFlags LazyTableModel::flags(const QModelIndex& index) const
