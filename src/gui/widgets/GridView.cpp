@@ -183,6 +183,51 @@ QAbstractItemView* GridView::activeView() const
     return isGrouped() ? static_cast<QAbstractItemView*>(m_treeView) : m_tableView;
 }
 
+int GridView::rowCount() const
+{
+    if (!isGrouped())
+        return m_table->rowCount();
+    int rows = 0;
+    for (int group = 0; group < m_grouping->groupCount(); ++group)
+        rows += m_grouping->groupIndex(group).data(GroupingModel::GroupCountRole).toInt();
+    return rows;
+}
+
+QModelIndex GridView::rowIndex(int row) const
+{
+    if (row < 0)
+        return {};
+    if (!isGrouped())
+        return m_table->index(row, 0);
+    for (int g = 0; g < m_grouping->groupCount(); ++g) {
+        const QModelIndex group = m_grouping->groupIndex(g);
+        const int count = group.data(GroupingModel::GroupCountRole).toInt();
+        if (row < count) {
+            // A collapsed group has read none of its rows yet.
+            while (m_grouping->rowCount(group) <= row && m_grouping->canFetchMore(group))
+                m_grouping->fetchMore(group);
+            return m_grouping->index(row, 0, group);
+        }
+        row -= count;
+    }
+    return {};
+}
+
+QVariant GridView::valueAt(const QModelIndex& index, int column) const
+{
+    if (!index.isValid() || index.model() != activeView()->model())
+        return {};
+    if (isGrouped()) {
+        if (m_grouping->isGroupHeader(index))
+            return {};
+        return m_grouping->index(index.row(), column, index.parent()).data(LazyTableModel::ValueRole);
+    }
+    // A row scrolled to but not read yet has no value until its page comes.
+    if (!m_table->isRowLoaded(index.row()))
+        m_table->loadRows(index.row(), index.row());
+    return m_table->index(index.row(), column).data(LazyTableModel::ValueRole);
+}
+
 void GridView::onHeaderClicked(int section)
 {
     m_indicatorOnGroup = isGrouped() && section == m_grouping->groupColumn();

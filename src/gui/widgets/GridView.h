@@ -54,6 +54,14 @@ public:
     // The table or, while grouped, the tree.
     QAbstractItemView* activeView() const;
 
+    // The rows shown, group headers left out, counted and found by their
+    // position in the grid's order; a grouped row not read yet is read now.
+    int rowCount() const;
+    QModelIndex rowIndex(int row) const;
+    // The stored value in column of the row of index (an index of the
+    // active view); no value for a group header or outside the rows.
+    QVariant valueAt(const QModelIndex& index, int column) const;
+
 Q_SIGNALS:
     void queryFailed(const ruvo::DbError& error);
 

@@ -198,6 +198,35 @@ private Q_SLOTS:
         QCOMPARE(grid.tableModel()->rowCount(), 0);
     }
 
+    void rowsByPosition_data()
+    {
+        QTest::addColumn<int>("groupColumn");
+        QTest::addColumn<int>("firstKey");
+        QTest::addColumn<int>("lastKey");
+        QTest::newRow("flat") << -1 << 1 << Rows;
+        // The rows without a group come first; the last is group 4's last.
+        QTest::newRow("grouped") << 3 << 10 << 299;
+    }
+    void rowsByPosition()
+    {
+        QFETCH(int, groupColumn);
+        QFETCH(int, firstKey);
+        QFETCH(int, lastKey);
+        GridView grid(textOf);
+        show(grid);
+        if (groupColumn >= 0)
+            QVERIFY(grid.groupBy(groupColumn));
+        QCOMPARE(grid.rowCount(), Rows);
+        // The last row has not been scrolled to: it is read when asked for.
+        QCOMPARE(grid.valueAt(grid.rowIndex(0), 0).toInt(), firstKey);
+        QCOMPARE(grid.valueAt(grid.rowIndex(Rows - 1), 0).toInt(), lastKey);
+        QCOMPARE(grid.valueAt(grid.rowIndex(Rows - 1), 1).toString(), GridFixture::nameOf(lastKey));
+        QVERIFY(!grid.rowIndex(Rows).isValid());
+        QVERIFY(!grid.rowIndex(-1).isValid());
+        if (groupColumn >= 0)
+            QVERIFY(!grid.valueAt(grid.groupingModel()->groupIndex(0), 0).isValid());
+    }
+
     void rowStyleLook()
     {
         QStyleOptionViewItem option;
