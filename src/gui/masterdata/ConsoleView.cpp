@@ -1,6 +1,5 @@
 #include "ConsoleView.h"
 
-#include "ConsoleGrid.h"
 #include "base/OptionBits.h"
 #include "base/TextOps.h"
 #include "base/Twips.h"
@@ -11,6 +10,7 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/GridPreview.h"
+#include "gui/widgets/GridView.h"
 #include "gui/widgets/Icons.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleEdits.h"
@@ -34,8 +34,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,9 +111,9 @@ ConsoleView::ConsoleView(AppContext& context, ViewHost& host, QWidget* parent)
         QDir().mkpath(folder);
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     };
-    m_preview = [this](ConsoleGrid* grid, const QString& header) {
+    m_preview = [this](QAbstractItemModel* model, const QString& header) {
         GridPreview preview(
-            grid->model(), header, [this](int n) { return text(n); }, this);
+            model, header, [this](int n) { return text(n); }, this);
         preview.resize(window()->size());
         m_host.ShowStatus({});
         preview.exec();
@@ -258,15 +260,18 @@ void ConsoleView::build()
 
     right->addWidget(buildCopyPanels());
 
-    m_grid = new ConsoleGrid(this);
-    m_grid->setAccessibleName(text(1221));
+    m_grid = new GridView([this](int number) { return text(number); }, this);
     m_grid->setDecimal(QLocale().decimalPoint().at(0));
-    m_grid->viewport()->installEventFilter(this);
-    m_grid->installEventFilter(this);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (m_grid->valueAt(index, 0).isValid())
-            openCurrent();
-    });
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_grid->tableView()),
+                                    static_cast<QAbstractItemView*>(m_grid->treeView())}) {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (m_grid->valueAt(index, 0).isValid())
+                openCurrent();
+        });
+    }
     // The grid keeps its place while hidden, so the band spans the window.
     QSizePolicy gridPolicy = m_grid->sizePolicy();
     gridPolicy.setRetainSizeWhenHidden(true);
@@ -274,12 +279,9 @@ void ConsoleView::build()
     right->addWidget(m_grid, 1);
 
     // The window sees F2 before any of its controls.
-    auto* previewKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    previewKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(previewKey, &QShortcut::activated, this, [this] {
-        if (m_grid->isVisible())
-            preview();
-    });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f2, &QShortcut::activated, this, &ConsoleView::onF2);
 
     setSearchVisible(false);
     m_grid->hide();
@@ -480,7 +482,6 @@ void ConsoleView::LoadGrid(const QString& table, const BoundQuery& condition, in
         m_context.showMessage({UserMessage::Icon::Error, text(1002), error.description});
     }
     m_grid->show();
-    m_grid->makeFirstRowCurrent();
     m_host.ShowStatus({});
 }
 
@@ -508,8 +509,8 @@ bool ConsoleView::Search(int startRow, int column, int)
         const bool match = numeric ? (value.isValid() && value.toDouble() == number && !value.isNull())
                                    : value.toString().trimmed() == wanted;
         if (match) {
-            m_grid->setCurrentIndex(index);
-            m_grid->scrollTo(index);
+            m_grid->activeView()->setCurrentIndex(index);
+            m_grid->activeView()->scrollTo(index);
             return true;
         }
     }
@@ -551,29 +552,35 @@ void ConsoleView::onSearchTimer()
 
 QVariant ConsoleView::currentValue(int column) const
 {
-    return m_grid->valueAt(m_grid->currentIndex(), column);
+    return m_grid->valueAt(m_grid->activeView()->currentIndex(), column);
 }
 
 bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tree's and the band's filters see events before the grid exists.
+    if (!m_grid)
+        return QWidget::eventFilter(watched, event);
+    QAbstractItemView* view = m_grid->activeView();
+    const bool onGrid =
+        watched == m_grid->tableView()->viewport() || watched == m_grid->treeView()->viewport();
     if (event->type() == QEvent::MouseMove) {
-        if (watched == m_grid->viewport())
+        if (onGrid)
             m_host.ShowStatus(text(3751));
         else if (watched == m_tree->viewport() || watched == m_band || watched == m_searchBox)
             m_host.ShowStatus({});
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_grid->viewport()) {
+    } else if (event->type() == QEvent::MouseButtonPress && onGrid) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
             // Only a row with a key has a menu; empty space and group headers have none.
-            if (index.isValid() && !m_grid->valueAt(index, 0).isNull() &&
-                m_grid->valueAt(index, 0).isValid()) {
-                m_grid->setCurrentIndex(index);
+            const QVariant key = m_grid->valueAt(index, 0);
+            if (key.isValid() && !key.isNull()) {
+                view->setCurrentIndex(index);
                 gridMenu(mouse->globalPosition().toPoint());
             }
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress && watched == m_grid) {
+    } else if (event->type() == QEvent::KeyPress && watched == view) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (currentValue(0).isValid())
@@ -761,12 +768,24 @@ void ConsoleView::copyRecord()
 
 void ConsoleView::preview()
 {
-    if (!m_grid->isVisible() || !m_grid->model())
+    if (!m_grid->isVisible())
         return;
     m_host.ShowStatus(text(1114));
     if (m_preview)
-        m_preview(m_grid, band());
+        m_preview(m_grid->activeView()->model(), band());
     m_host.ShowStatus({});
+}
+
+void ConsoleView::onF2()
+{
+    // In the grid F2 is the menu's "New" where the table offers it; anywhere
+    // else, and in a grid without it, the preview.
+    if (m_grid->isVisible() && focusWidget() == m_grid->activeView() &&
+        ConsoleMenu::offers(gridTable(), ConsoleMenu::New)) {
+        execute(ConsoleMenu::New);
+        return;
+    }
+    preview();
 }
 
 } // namespace ruvo

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -20,8 +21,8 @@ class QTreeWidgetItem;
 namespace ruvo {
 
 class AppContext;
-class ConsoleGrid;
 class FieldBehaviour;
+class GridView;
 class MainWindow;
 class ViewHost;
 
@@ -37,7 +38,9 @@ public:
     // Shows the entries of the grid menu named (besides change and cancel)
     // at a position and gives back the code of the choice.
     using GridMenu = std::function<int(const QStringList& entries, const QPoint& globalPosition)>;
-    using Preview = std::function<void(ConsoleGrid* grid, const QString& header)>;
+    // Prints the rows of model (the grid's rows as shown, grouped or sorted)
+    // under header.
+    using Preview = std::function<void(QAbstractItemModel* model, const QString& header)>;
 
     // What the tree's items hold besides their caption.
     enum NodeRole
@@ -83,7 +86,7 @@ public:
     QString band() const;
     EditorRequest::Mode editorMode() const { return m_mode; }
     const EditorRequest& editorRequest() const { return m_request; }
-    ConsoleGrid* grid() const { return m_grid; }
+    GridView* grid() const { return m_grid; }
     QTreeWidget* tree() const { return m_tree; }
 
 Q_SIGNALS:
@@ -113,6 +116,7 @@ private:
     void copyRecord();
     void hideCopyPanels();
     void preview();
+    void onF2();
     void setSearchVisible(bool visible);
     QVariant currentValue(int column) const;
     QString text(int number) const;
@@ -128,7 +132,7 @@ private:
     QLabel* m_band;
     QLabel* m_searchLabel;
     QLineEdit* m_searchBox;
-    ConsoleGrid* m_grid;
+    GridView* m_grid = nullptr;
     QTimer* m_searchTimer;
 
     QFrame* m_copyLabelPanel;

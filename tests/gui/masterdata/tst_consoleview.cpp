@@ -1,8 +1,11 @@
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
-#include "gui/masterdata/ConsoleGrid.h"
 #include "gui/masterdata/ConsoleView.h"
+#include "gui/widgets/GridGroupBox.h"
+#include "gui/widgets/GridHeader.h"
+#include "gui/widgets/GridPreview.h"
+#include "gui/widgets/GridView.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -14,8 +17,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace ruvo;
@@ -90,6 +95,7 @@ private:
     QList<QStringList> m_menus; // the entries of every grid menu opened
     int m_menuAnswer = 0;
     QStringList m_previews;
+    QList<GridPreview::Line> m_printed; // the lines of the last preview
 
     QSqlDatabase master() { return m_context->databases().master().db(); }
 
@@ -118,7 +124,7 @@ private:
     QStringList gridKeys()
     {
         QStringList keys;
-        ConsoleGrid* grid = m_view->grid();
+        GridView* grid = m_view->grid();
         for (int row = 0; row < grid->rowCount(); ++row)
             keys << grid->valueAt(grid->rowIndex(row), 0).toString();
         return keys;
@@ -126,12 +132,12 @@ private:
 
     void selectKey(const QString& key)
     {
-        ConsoleGrid* grid = m_view->grid();
+        GridView* grid = m_view->grid();
         for (int row = 0; row < grid->rowCount(); ++row) {
             const QModelIndex index = grid->rowIndex(row);
             if (grid->valueAt(index, 0).toString() == key) {
-                grid->setCurrentIndex(index);
-                grid->scrollTo(index);
+                grid->activeView()->setCurrentIndex(index);
+                grid->activeView()->scrollTo(index);
                 return;
             }
         }
@@ -140,13 +146,24 @@ private:
 
     void rightClickCurrent()
     {
-        ConsoleGrid* grid = m_view->grid();
-        const QRect rect = grid->visualRect(grid->currentIndex());
+        QAbstractItemView* view = m_view->grid()->activeView();
+        const QRect rect = view->visualRect(view->currentIndex());
         QVERIFY(rect.isValid());
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rect.center());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
     }
 
     QString scalar(const QString& sql) { return Sql::scalar(master(), sql).toString(); }
+
+    // The cells of one column of the printed rows, group headers left out.
+    QStringList printedColumn(int column)
+    {
+        QStringList cells;
+        for (const GridPreview::Line& line : m_printed) {
+            if (!line.groupHeader)
+                cells << line.cells.value(column);
+        }
+        return cells;
+    }
 
 private Q_SLOTS:
     void init()
@@ -161,12 +178,16 @@ private Q_SLOTS:
         m_view->setSearchDelay(0);
         m_menus.clear();
         m_previews.clear();
+        m_printed.clear();
         m_menuAnswer = 0;
         m_view->setGridMenu([this](const QStringList& entries, const QPoint&) {
             m_menus << entries;
             return m_menuAnswer;
         });
-        m_view->setPreview([this](ConsoleGrid*, const QString& header) { m_previews << header; });
+        m_view->setPreview([this](QAbstractItemModel* model, const QString& header) {
+            m_previews << header;
+            m_printed = GridPreview::collect(model);
+        });
         m_view->resize(1000, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -212,8 +233,14 @@ private Q_SLOTS:
         QVERIFY(m_view->findChild<QLineEdit*>("txtSearch")->isVisible());
         QVERIFY(m_view->grid()->isVisible());
         QCOMPARE(gridKeys().first(), QStringLiteral("101"));
+        GridView* grid = m_view->grid();
+        QVERIFY(grid->groupBox()->isVisible());
+        QCOMPARE(grid->groupBox()->hintLabel()->text(),
+                 QStringLiteral("Spalten nach denen sortiert werden soll hier ablegen"));
+        QVERIFY(grid->tableView()->verticalHeader()->isVisible());
+        QCOMPARE(grid->tableView()->model()->headerData(0, Qt::Vertical).toInt(), 1);
         // The price is stored in units: shown as it is, not divided.
-        QCOMPARE(m_view->grid()->model()->index(0, 2).data().toString(),
+        QCOMPARE(m_view->grid()->activeView()->model()->index(0, 2).data().toString(),
                  QStringLiteral("3") + QLocale().decimalPoint() + QStringLiteral("49"));
         clickNode("D14");
         QVERIFY(!m_view->findChild<QLineEdit*>("txtSearch")->isVisible());
@@ -224,7 +251,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("number") << "301" << QStringList{"301", "302", "303", "304"};
-        QTest::newRow("text") << "KÄSE" << QStringList{"208", "303"};
+        QTest::newRow("text") << "KÄSE" << QStringList{"208", "303", "305"};
         QTest::newRow("one character") << "K" << QStringList{};
     }
     void searchBoxFiltersAfterThePause()
@@ -243,24 +270,142 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(gridKeys().mid(0, keys.size()), keys);
         QVERIFY(m_view->grid()->rowCount() < all);
-        if (typed == QLatin1String("KÄSE"))
+        if (typed == QStringLiteral("KÄSE"))
             QCOMPARE(gridKeys(), keys);
+    }
+
+    void searchKeepsTheGrouping()
+    {
+        clickNode("D05");
+        GridView* grid = m_view->grid();
+        QVERIFY(grid->groupBy(1));
+        auto* box = m_view->findChild<QLineEdit*>("txtSearch");
+        QTest::keyClicks(box, "KÄSE");
+        // Bergkäse, Frischkäse, Leberkäse: in the order of the groups.
+        QTRY_COMPARE(gridKeys(), (QStringList{"303", "305", "208"}));
+        QVERIFY(grid->isGrouped());
+        QCOMPARE(grid->groupColumn(), 1);
+    }
+
+    void headerClickSortsAndThePreviewFollows()
+    {
+        clickNode("D05");
+        GridView* grid = m_view->grid();
+        QHeaderView* header = grid->tableHeader();
+        const QPoint name(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                          header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(grid->tableModel()->sortColumn(), 1);
+        QCOMPARE(grid->tableView()->currentIndex().row(), 0);
+
+        QTest::mouseClick(m_view->findChild<QWidget*>("preview"), Qt::LeftButton);
+        QCOMPARE(m_previews.size(), 1);
+        const QStringList names = printedColumn(1);
+        QCOMPARE(names.size(), grid->rowCount());
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QVERIFY(names != printedColumn(0));
+    }
+
+    void labelFieldsAreGroupedByFormat()
+    {
+        QVERIFY(m_context->databases().openMaster());
+        QVERIFY(Sql::exec(master(), QStringLiteral("update D16 set F6 = 1 where F1 = 21 and F2 = 3")));
+        clickNode("D16");
+        GridView* grid = m_view->grid();
+        QVERIFY(grid->isGrouped());
+        GroupingModel* groups = grid->groupingModel();
+        QCOMPARE(groups->groupCount(), 2);
+        QCOMPARE(groups->groupIndex(0).data().toString(), QStringLiteral("21 - Std 58x40"));
+        QCOMPARE(groups->groupIndex(1).data().toString(), QStringLiteral("22 - Logo 58x60"));
+
+        // A rotated field stands out.
+        QCOMPARE(grid->rowIndex(1).data(LazyTableModel::RowStyleRole).toString(), QStringLiteral("STK"));
+        QVERIFY(grid->rowIndex(0).data(LazyTableModel::RowStyleRole).toString().isEmpty());
+
+        // A group's header has no menu and opens nothing; its rows do.
+        QSignalSpy opened(m_view.get(), &ConsoleView::openRequested);
+        QAbstractItemView* view = grid->activeView();
+        view->setCurrentIndex(groups->groupIndex(0));
+        rightClickCurrent();
+        QVERIFY(m_menus.isEmpty());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(opened.size(), 0);
+        selectKey("21");
+        rightClickCurrent();
+        QCOMPARE(m_menus.size(), 1);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().value<ConsoleOpening>().request.text(),
+                 QStringLiteral("D16;21;1;;;Etikettenfelder   "));
+
+        // The preview prints every group's header above its rows.
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(m_previews.size(), 1);
+        QCOMPARE(m_printed.size(), groups->groupCount() + grid->rowCount());
+        QVERIFY(m_printed.first().groupHeader);
+        QCOMPARE(m_printed.first().cells.first(), groups->groupIndex(0).data().toString());
+        int header = 0;
+        for (const GridPreview::Line& line : m_printed) {
+            if (line.groupHeader)
+                ++header;
+            else
+                QCOMPARE(line.cells.first(), header == 1 ? QStringLiteral("21") : QStringLiteral("22"));
+        }
+    }
+
+    void f2InTheGridOpensANewRecord_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<bool>("opensNew");
+        QTest::newRow("articles, in the grid") << "D05" << true << true;
+        QTest::newRow("articles, in the search box") << "D05" << false << false;
+        QTest::newRow("recipes, in the grid") << "D30" << true << true;
+        QTest::newRow("label formats: no New entry") << "D14" << true << false;
+        QTest::newRow("ingredient codes: no New entry") << "D99" << true << false;
+    }
+    void f2InTheGridOpensANewRecord()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, inGrid);
+        QFETCH(bool, opensNew);
+        clickNode(table);
+        QSignalSpy opened(m_view.get(), &ConsoleView::openRequested);
+        if (inGrid)
+            m_view->grid()->activeView()->setFocus();
+        else
+            m_view->findChild<QLineEdit*>("txtSearch")->setFocus();
+        QTest::keyClick(m_view->focusWidget(), Qt::Key_F2);
+        if (opensNew) {
+            QCOMPARE(opened.size(), 1);
+            const auto opening = opened.first().first().value<ConsoleOpening>();
+            QCOMPARE(opening.request.text(), table + QStringLiteral(";;;;") + m_view->band());
+            QCOMPARE(int(m_view->editorMode()), int(EditorRequest::Mode::New));
+            QVERIFY(m_previews.isEmpty());
+        } else {
+            QCOMPARE(opened.size(), 0);
+            QCOMPARE(m_previews, QStringList{m_view->band()});
+        }
     }
 
     void rightClickOnEmptyAreaOpensNoMenu()
     {
         clickNode("D30");
-        ConsoleGrid* grid = m_view->grid();
+        GridView* grid = m_view->grid();
+        QAbstractItemView* view = grid->activeView();
         const QModelIndex last = grid->rowIndex(grid->rowCount() - 1);
-        grid->scrollTo(last);
-        const QRect rect = grid->visualRect(last);
+        view->scrollTo(last);
+        const QRect rect = view->visualRect(last);
         const QPoint below(rect.center().x(), rect.bottom() + 3 * rect.height());
-        QVERIFY(!grid->indexAt(below).isValid());
-        QVERIFY(below.y() < grid->viewport()->height());
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, below);
+        QVERIFY(!view->indexAt(below).isValid());
+        QVERIFY(below.y() < view->viewport()->height());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, below);
         QVERIFY(m_menus.isEmpty());
         // On a row the menu offers the table's entries.
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, rect.center());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
         QCOMPARE(m_menus.size(), 1);
         QCOMPARE(m_menus.first(), (QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}));
     }
@@ -272,8 +417,8 @@ private Q_SLOTS:
         selectKey("20");
         {
             BoxAnswers answers({QMessageBox::Ok});
-            m_view->grid()->setFocus();
-            QTest::keyClick(m_view->grid(), Qt::Key_Return);
+            m_view->grid()->activeView()->setFocus();
+            QTest::keyClick(m_view->grid()->activeView(), Qt::Key_Return);
             QCOMPARE(answers.seen.size(), 1);
             QCOMPARE(answers.seen.first().text,
                      QStringLiteral("Interne Etiketten können nicht editiert werden"));
@@ -281,7 +426,7 @@ private Q_SLOTS:
         }
         QCOMPARE(opened.size(), 0);
         selectKey("21");
-        QTest::keyClick(m_view->grid(), Qt::Key_Return);
+        QTest::keyClick(m_view->grid()->activeView(), Qt::Key_Return);
         QCOMPARE(opened.size(), 1);
         const auto opening = opened.first().first().value<ConsoleOpening>();
         QCOMPARE(opening.request.text(), QStringLiteral("D14;21;2;;;Etikettenformate   "));
@@ -336,7 +481,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_view->findChild<QPushButton*>("fraCopyCopy"), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
         QCOMPARE(scalar("select F2 from D05 where F1 = 150"), QStringLiteral("Roggenmischbrot"));
-        QCOMPARE(m_view->grid()->valueAt(m_view->grid()->currentIndex(), 0).toInt(), 150);
+        QCOMPARE(m_view->grid()->valueAt(m_view->grid()->activeView()->currentIndex(), 0).toInt(), 150);
     }
 
     void copyLabelFormatThroughThePanel()
