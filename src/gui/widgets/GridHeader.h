@@ -16,6 +16,9 @@ public:
 
     GridHeader(quintptr grid, QWidget* parent = nullptr);
 
+    // The width the caption of section needs.
+    int captionWidth(int section) const { return sectionSizeFromContents(section).width(); }
+
     // What a drag of column section carries; grid tells the grids apart.
     static QMimeData* columnMimeData(quintptr grid, int section);
     // The column a drag carries when it comes from grid, else -1.

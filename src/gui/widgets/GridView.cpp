@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ruvo {
 
@@ -247,12 +248,13 @@ void GridView::onSectionResized(int section, int, int newSize)
     m_widths[section] = newSize;
 }
 
-void GridView::applyWidths(QHeaderView* header)
+void GridView::applyWidths(GridHeader* header)
 {
     m_applyingWidths = true;
     for (int i = 0; i < m_widths.size() && i < header->count(); ++i) {
+        // Never narrower than the caption, or a right-aligned caption loses its start.
         if (m_widths[i] > 0)
-            header->resizeSection(i, m_widths[i]);
+            header->resizeSection(i, std::max(m_widths[i], header->captionWidth(i)));
     }
     m_applyingWidths = false;
 }

@@ -73,7 +73,7 @@ protected:
 private:
     void onHeaderClicked(int section);
     void onSectionResized(int section, int oldSize, int newSize);
-    void applyWidths(QHeaderView* header);
+    void applyWidths(GridHeader* header);
     void showSortIndicator();
     void showGroup();
     void makeFirstRowCurrent();

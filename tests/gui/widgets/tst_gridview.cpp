@@ -117,6 +117,22 @@ private Q_SLOTS:
         QCOMPARE(grid.tableModel()->index(0, 0).data().toString(), QStringLiteral("1"));
     }
 
+    // A catalogue width narrower than its caption would cut a right-aligned caption's start.
+    void columnsAreNeverNarrowerThanTheirCaption()
+    {
+        GridView grid(textOf);
+        GridLayout layout = layoutOfT();
+        layout.columns[0].caption = QStringLiteral("Artikelnummer der Waage");
+        layout.columns[0].alignment = Qt::AlignRight;
+        layout.columns[0].width = Twips(150);
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layout));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.tableHeader()->sectionSize(0) >= grid.tableHeader()->captionWidth(0));
+        QVERIFY(grid.tableHeader()->sectionSize(0) > Twips(150).toPixels(grid.logicalDpiX()));
+    }
+
     void headerDraggedIntoTheGroupBox()
     {
         GridView grid(textOf);
