@@ -3,6 +3,7 @@
 #include "CommandHelp.h"
 #include "ExportCommand.h"
 #include "InitCommand.h"
+#include "LogCommand.h"
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Actions));
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Request));
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Keys));
+    commands.push_back(std::make_unique<LogCommand>());
     return commands;
 }
 

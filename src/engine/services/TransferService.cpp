@@ -25,6 +25,50 @@ TransferOutcome refused(const QString& message, Status status = Status::Refused)
 }
 
 // A table each database must hold: a file without it is empty or damaged.
+QString modeName(SendMode mode)
+{
+    switch (mode) {
+    case SendMode::Rs232:
+        return QStringLiteral("rs232");
+    case SendMode::Lbs:
+        return QStringLiteral("lbs");
+    case SendMode::Ethernet:
+        return QStringLiteral("ip");
+    case SendMode::FileExport:
+        return QStringLiteral("file");
+    }
+    return {};
+}
+
+QString statusName(Status status)
+{
+    switch (status) {
+    case Status::Done:
+        return QStringLiteral("done");
+    case Status::NothingToSend:
+        return QStringLiteral("nothing");
+    case Status::Refused:
+        return QStringLiteral("refused");
+    case Status::Failed:
+        return QStringLiteral("failed");
+    case Status::NoCommunication:
+        return QStringLiteral("no-communication");
+    case Status::Cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return {};
+}
+
+TransferLog::Entry logEntry(const QString& kind, const QStringList& actions, SendMode mode, int store)
+{
+    TransferLog::Entry entry;
+    entry.kind = kind;
+    entry.actions = actions;
+    entry.mode = modeName(mode);
+    entry.store = store;
+    return entry;
+}
+
 struct RequiredTable
 {
     DatabaseHandle& (Databases::*handle)();
@@ -190,6 +234,16 @@ bool TransferService::lockExchange(TransferOutcome& outcome)
 
 TransferOutcome TransferService::exportFile(TransferRequest request, const ProgressCallback& progress)
 {
+    const TransferLog::Entry entry =
+        logEntry(request.mode == SendMode::Lbs ? QStringLiteral("lbs") : QStringLiteral("export"),
+                 request.actions, request.mode, 0);
+    TransferOutcome outcome = exportWithoutLog(std::move(request), progress);
+    log(entry, outcome);
+    return outcome;
+}
+
+TransferOutcome TransferService::exportWithoutLog(TransferRequest request, const ProgressCallback& progress)
+{
     TransferOutcome outcome;
     if (!checkActions(request, outcome))
         return outcome;
@@ -230,6 +284,12 @@ TransferOutcome TransferService::confirmDelivery(const TransferResult& result)
     outcome.status = Status::Done;
     outcome.result = result;
     clearMarks(result, outcome);
+    TransferLog::Entry entry = logEntry(QStringLiteral("lbs-confirm"), {}, SendMode::Lbs, 0);
+    for (const auto& [action, records] : result.recordsPerAction)
+        entry.actions << action;
+    // The scale fetched the whole file.
+    entry.linesDelivered = result.records;
+    log(entry, outcome);
     return outcome;
 }
 
@@ -285,6 +345,12 @@ bool TransferService::prepareTransfer(TransferRequest& request, int store, Trans
 
 void TransferService::send(TransferRequest request, int store)
 {
+    if (isRunning()) {
+        refuseWhileRunning(logEntry(QStringLiteral("send"), request.actions, request.mode, store));
+        return;
+    }
+    m_logEntry = logEntry(QStringLiteral("send"), request.actions, request.mode, store);
+    m_linesDelivered = 0;
     m_request.clear();
     TransferOutcome outcome;
     if (!checkActions(request, outcome) || !prepareTransfer(request, store, outcome)) {
@@ -309,6 +375,12 @@ void TransferService::send(TransferRequest request, int store)
 
 void TransferService::startRequest(const QString& request, SendMode mode, int store)
 {
+    if (isRunning()) {
+        refuseWhileRunning(logEntry(QStringLiteral("request"), {request}, mode, store));
+        return;
+    }
+    m_logEntry = logEntry(QStringLiteral("request"), {request}, mode, store);
+    m_linesDelivered = 0;
     if (!RequestFiles::isRequest(request)) {
         end(refused(m_context.messages()(3127, {request})));
         return;
@@ -343,6 +415,7 @@ void TransferService::onDriverFinished(TransferDriver::Outcome driverOutcome, co
 {
     TransferOutcome outcome = m_outcome;
     outcome.answerBackup = m_driver->answerBackup();
+    m_linesDelivered = m_driver->files().TestTx().firstUnsent;
     if (!m_request.isEmpty())
         outcome.answerFile = m_driver->files().path(QStringLiteral("rx.txt"));
     switch (driverOutcome) {
@@ -372,6 +445,9 @@ void TransferService::onDriverFinished(TransferDriver::Outcome driverOutcome, co
 void TransferService::end(TransferOutcome outcome)
 {
     m_lock.reset();
+    TransferLog::Entry entry = m_logEntry;
+    entry.linesDelivered = m_linesDelivered;
+    log(entry, outcome);
     m_outcome = std::move(outcome);
     Q_EMIT finished(m_outcome);
 }
@@ -380,6 +456,29 @@ void TransferService::cancel()
 {
     if (m_driver)
         m_driver->cancel();
+}
+
+void TransferService::refuseWhileRunning(const TransferLog::Entry& entry)
+{
+    // The running transfer keeps its lock, its outcome and its log entry.
+    const TransferOutcome outcome = refused(m_context.messages()(
+        3116, {QStringLiteral("RUVO"), QString::number(QCoreApplication::applicationPid()), QString()}));
+    log(entry, outcome);
+    Q_EMIT finished(outcome);
+}
+
+int TransferService::linesDelivered() const
+{
+    return m_driver ? m_driver->files().TestTx().firstUnsent : m_linesDelivered;
+}
+
+void TransferService::log(TransferLog::Entry entry, const TransferOutcome& outcome) const
+{
+    entry.time = QDateTime::currentDateTime();
+    entry.records = outcome.result.records;
+    entry.outcome = statusName(outcome.status);
+    entry.message = outcome.message;
+    TransferLog(m_context.home()).append(entry);
 }
 
 void TransferService::abort()

@@ -4,6 +4,7 @@
 #include "printer/CodePage.h"
 #include "printer/ExchangeLock.h"
 #include "printer/TransferDriver.h"
+#include "printer/TransferLog.h"
 
 #include <QObject>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     void abort();
 
     bool isRunning() const { return m_driver != nullptr; }
+    // Lines of tx.txt the communication program has marked as sent, while
+    // a transfer runs; afterwards those of the last transfer.
+    int linesDelivered() const;
     const TransferOutcome& outcome() const { return m_outcome; }
 
 Q_SIGNALS:
@@ -75,6 +79,7 @@ Q_SIGNALS:
 
 private:
     TransferJob job() const;
+    TransferOutcome exportWithoutLog(TransferRequest request, const ProgressCallback& progress);
     bool checkActions(const TransferRequest& request, TransferOutcome& outcome) const;
     bool prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome);
     bool lockExchange(TransferOutcome& outcome);
@@ -83,6 +88,8 @@ private:
     bool clearMarks(const TransferResult& result, TransferOutcome& outcome);
     void end(TransferOutcome outcome);
     QString address(SendMode mode, int store, TransferOutcome& outcome) const;
+    void log(TransferLog::Entry entry, const TransferOutcome& outcome) const;
+    void refuseWhileRunning(const TransferLog::Entry& entry);
 
     AppContext& m_context;
     CodePage m_ansi;
@@ -92,6 +99,8 @@ private:
     TransferOutcome m_outcome;
     QString m_request;
     QString m_address;
+    TransferLog::Entry m_logEntry; // what runs, for the transfer log
+    int m_linesDelivered = 0;
 };
 
 } // namespace ruvo

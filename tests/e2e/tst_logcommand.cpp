@@ -1,0 +1,107 @@
+#include "CliRunner.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// The transfer log through ruvo-cli: every send leaves a line that says how
+// it ended, and "ruvo-cli log" prints them.
+class TestLogCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString home(const QString& path = {}) const
+    {
+        return path.isEmpty() ? m_home->path() : m_home->filePath(path);
+    }
+    CliRun cli(const QStringList& args)
+    {
+        return runCli(QStringList{QStringLiteral("--home"), home()} + args);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QCOMPARE(cli({QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
+        const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        appendFile(home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini")),
+                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n"
+                   "GracePeriod=1000\nAnswerLimit=3\n");
+    }
+    void cleanup()
+    {
+        QTest::qWait(300);
+        m_home.reset();
+    }
+
+    void emptyLogSaysSo()
+    {
+        const CliRun run = cli({QStringLiteral("log")});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QLatin1String("Noch keine")), qPrintable(run.out));
+    }
+
+    void lastNeedsAPositiveCount_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("negative") << QStringLiteral("-2");
+        QTest::newRow("text") << QStringLiteral("all");
+    }
+    void lastNeedsAPositiveCount()
+    {
+        QFETCH(QString, value);
+        const CliRun run = cli({QStringLiteral("log"), QStringLiteral("--last"), value});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains(QLatin1String("--last")));
+    }
+
+    void sendsAndExportsAreLogged()
+    {
+        const CliRun sent =
+            cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12;D13")});
+        QVERIFY2(sent.status == 0, qPrintable(sent.out + sent.err));
+        const CliRun refused = cli({QStringLiteral("send"), QStringLiteral("--actions"),
+                                    QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("ip")});
+        QCOMPARE(refused.status, 1);
+
+        const CliRun all = cli({QStringLiteral("log")});
+        QCOMPARE(all.status, 0);
+        const QStringList lines = all.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QStringList first = lines[0].split(u'\t');
+        QCOMPARE(first.value(1), QStringLiteral("send"));
+        QCOMPARE(first.value(2), QStringLiteral("D12;D13"));
+        QCOMPARE(first.value(3), QStringLiteral("rs232"));
+        // Every line written was delivered.
+        const QString records = first.value(5).section(u'=', 1);
+        QVERIFY(records.toInt() > 0);
+        QCOMPARE(first.value(6), QStringLiteral("delivered=") + records);
+        QCOMPARE(first.value(7), QStringLiteral("done"));
+        QVERIFY(lines[1].contains(QLatin1String("\tip\t")));
+        QVERIFY(lines[1].contains(QLatin1String("\trefused\t")));
+
+        const CliRun last = cli({QStringLiteral("log"), QStringLiteral("--last"), QStringLiteral("1")});
+        QCOMPARE(last.out.trimmed(), lines[1]);
+    }
+
+    void stalledSendSaysSo()
+    {
+        appendFile(home(QStringLiteral("ostracomstd.txt")), "-stall 2\r\n");
+        const CliRun run = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05")});
+        QCOMPARE(run.status, 3);
+        const CliRun log = cli({QStringLiteral("log"), QStringLiteral("--last"), QStringLiteral("1")});
+        const QStringList fields = log.out.trimmed().split(u'\t');
+        QCOMPARE(fields.value(7), QStringLiteral("no-communication"));
+        QCOMPARE(fields.value(8), QStringLiteral("Keine Kommunikation mit dem Drucker!"));
+        // Two lines went out before the printer fell silent.
+        QCOMPARE(fields.value(6), QStringLiteral("delivered=2"));
+    }
+};
+
+RUVO_TEST_MAIN(TestLogCommand)
+#include "tst_logcommand.moc"
