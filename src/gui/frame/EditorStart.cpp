@@ -9,9 +9,11 @@
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/masterdata/ConsoleView.h"
+#include "gui/printer/TransferView.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 namespace ruvo {
@@ -46,8 +48,11 @@ void EditorStart::showMainWindow()
     m_context.setMessageSink(messageBoxSink(m_main.get()));
     connectEntries();
     connect(m_main.get(), &MainWindow::firstRun, this, [this] { openSettings(true); });
-    connect(m_main.get(), &MainWindow::readyForFirstView, this,
-            [this] { m_main->showView(ConsoleView::forMainWindow(m_context, *m_main)); });
+    connect(m_main.get(), &MainWindow::readyForFirstView, this, [this] {
+        ConsoleView* console = ConsoleView::forMainWindow(m_context, *m_main);
+        console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
+        m_main->showView(console);
+    });
     m_splash.reset();
     m_main->show();
     QApplication::restoreOverrideCursor();
@@ -58,6 +63,7 @@ void EditorStart::connectEntries()
 {
     MainWindow* main = m_main.get();
     main->setOpener(QStringLiteral("mnuoptions"), [this] { openSettings(false); });
+    main->setOpener(QStringLiteral("mnuexport"), [this] { openTransfer(true, nullptr); });
     main->setOpener(QStringLiteral("mnuinfo"), [this] {
         AboutDialog about(m_context, m_main.get());
         about.exec();
@@ -68,6 +74,19 @@ void EditorStart::connectEntries()
         const QString topic = front ? front->property("helpTopic").toString() : QString();
         ShowHelpTopic(m_main.get(), m_context, topic.isEmpty() ? QStringLiteral("index") : topic);
     });
+}
+
+void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
+{
+    auto* view = new TransferView(m_context, *m_main, fileExport);
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    view->guardClose(m_main.get());
+    // Sent rows lost their change marks: the console shows them anew.
+    connect(view, &TransferView::closed, this, [console = QPointer<ConsoleView>(console)] {
+        if (console)
+            console->LoadTree();
+    });
+    m_main->showView(view);
 }
 
 void EditorStart::openSettings(bool firstRun)

@@ -6,6 +6,7 @@
 namespace ruvo {
 
 class AppContext;
+class ConsoleView;
 class MainWindow;
 class SplashWindow;
 class StartSequence;
@@ -37,6 +38,7 @@ private:
     void showMainWindow();
     void connectEntries();
     void openSettings(bool firstRun);
+    void openTransfer(bool fileExport, ConsoleView* console);
 
     AppContext& m_context;
     StartSequence& m_start;

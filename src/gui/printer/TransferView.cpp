@@ -1,0 +1,620 @@
+#include "TransferView.h"
+
+#include "CommunicationFrame.h"
+#include "LbsFrame.h"
+#include "PrinterKeyboard.h"
+#include "base/OptionBits.h"
+#include "base/Twips.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/widgets/Icons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+namespace {
+
+using Status = TransferOutcome::Status;
+
+enum ItemRole
+{
+    RememberedRole = Qt::UserRole + 1,
+};
+
+void setBold(QTreeWidgetItem* item, bool bold)
+{
+    QFont font = item->font(0);
+    font.setBold(bold);
+    item->setFont(0, font);
+}
+
+} // namespace
+
+TransferView::TransferView(AppContext& context, ViewHost& host, bool fileExport, QWidget* parent)
+    : QWidget(parent), m_context(context), m_host(host), m_service(context), m_fileExport(fileExport)
+{
+    setObjectName(QStringLiteral("frmUpdate"));
+    setProperty("helpTopic", QStringLiteral("send"));
+    setWindowTitle(text(fileExport ? 1229 : 1540));
+    setAccessibleName(windowTitle());
+    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    };
+    m_ask = [](QWidget* parent, const QString& caption, const QString& question) {
+        return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    build();
+
+    connect(&m_service, &TransferService::written, this,
+            [this](const TransferResult& result) { m_linesToSend = int(result.records); });
+    connect(&m_service, &TransferService::progressChanged, this, &TransferView::onProgress);
+    connect(&m_service, &TransferService::finished, this, &TransferView::onFinished);
+
+    m_host.SetTopForm(1);
+    m_host.ShowStatus(QString());
+    QString error;
+    m_serviceReady = m_service.open(error);
+    if (!m_serviceReady)
+        m_host.ShowStatus(error);
+    setMode(fileExport ? SendMode::FileExport : m_service.standardMode());
+    loadStores();
+}
+
+TransferView::~TransferView()
+{
+    // The communication program never outlives the view that started it.
+    if (m_service.isRunning())
+        m_service.abort();
+}
+
+QString TransferView::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+QAction* TransferView::addButton(const char* key, const QString& iconKey, int number)
+{
+    QAction* action = m_toolBar->addAction(icon(iconKey), text(number));
+    action->setObjectName(QLatin1String(key));
+    QWidget* button = m_toolBar->widgetForAction(action);
+    button->setObjectName(QLatin1String(key));
+    button->setAccessibleName(action->text());
+    return action;
+}
+
+void TransferView::build()
+{
+    const auto textOf = [this](int number) { return text(number); };
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(windowTitle());
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    m_exit = addButton("exit", QStringLiteral("back"), 1053);
+    m_send = addButton("send", QStringLiteral("send"), 1232);
+    m_helpButton = addButton("help", QStringLiteral("help"), 1116);
+    m_keyboardButton = addButton("keyboard", QStringLiteral("kb"), 3803);
+    m_modes = new QActionGroup(this);
+    m_modes->setExclusive(true);
+    m_rs = addButton("rs", QStringLiteral("leer"), 3804);
+    m_lbsButton = addButton("lbs", QStringLiteral("leer"), 3805);
+    m_ip = addButton("ip", QStringLiteral("leer"), 3806);
+    for (QAction* mode : {m_rs, m_lbsButton, m_ip}) {
+        mode->setCheckable(true);
+        m_modes->addAction(mode);
+    }
+    m_send->setEnabled(false);
+    connect(m_exit, &QAction::triggered, this, &TransferView::onExit);
+    connect(m_send, &QAction::triggered, this, &TransferView::onSend);
+    connect(m_helpButton, &QAction::triggered, this, [this] {
+        if (m_help)
+            m_help(QStringLiteral("send"));
+    });
+    connect(m_keyboardButton, &QAction::triggered, this, [this] { m_keyboard->PaintKB(); });
+    connect(m_rs, &QAction::triggered, this, [this] { setMode(SendMode::Rs232); });
+    connect(m_lbsButton, &QAction::triggered, this, [this] { setMode(SendMode::Lbs); });
+    connect(m_ip, &QAction::triggered, this, [this] { setMode(SendMode::Ethernet); });
+    outer->addWidget(m_toolBar);
+
+    m_actions = new QTreeWidget(this);
+    m_actions->setObjectName(QStringLiteral("actionList"));
+    m_actions->setAccessibleName(text(1541));
+    m_actions->setHeaderLabels({text(1541)});
+    m_actions->setRootIsDecorated(false);
+    m_actions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_actions, &QTreeWidget::itemChanged, this, &TransferView::onActionChanged);
+
+    m_stores = new QTreeWidget(this);
+    m_stores->setObjectName(QStringLiteral("storeList"));
+    m_stores->setAccessibleName(text(2075));
+    m_stores->setHeaderLabels({text(2075)});
+    m_stores->setRootIsDecorated(false);
+    m_stores->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_stores, &QTreeWidget::itemChanged, this, &TransferView::onStoreChanged);
+
+    auto* lists = new QHBoxLayout;
+    lists->setContentsMargins(6, 6, 6, 6);
+    lists->addWidget(m_actions);
+    lists->addWidget(m_stores);
+    lists->addStretch();
+    outer->addLayout(lists, 1);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setAccessibleName(text(3815));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    outer->addWidget(m_progress);
+
+    m_communication = new CommunicationFrame(textOf, this);
+    m_communication->hide();
+    connect(m_communication, &CommunicationFrame::cancelRequested, this, &TransferView::onCancel);
+    m_lbs = new LbsFrame(textOf, this);
+    m_lbs->hide();
+    connect(m_lbs, &LbsFrame::confirmed, this, &TransferView::onLbsConfirmed);
+    connect(m_lbs, &LbsFrame::cancelled, this, &TransferView::onLbsCancelled);
+    m_keyboard = new PrinterKeyboard(textOf, this);
+    connect(m_keyboard, &PrinterKeyboard::sendRequested, this, [this](const QList<int>& keys) {
+        m_lastKeys = keys;
+        sendActions({QStringLiteral("KBS")}, keys);
+    });
+}
+
+void TransferView::setMode(SendMode mode)
+{
+    m_mode = mode;
+    showModeButtons();
+    LoadActions();
+}
+
+void TransferView::showModeButtons()
+{
+    const bool modes = !m_fileExport;
+    for (QAction* action : {m_rs, m_lbsButton, m_ip})
+        action->setVisible(modes);
+    // The active mode shows its interface, the others an empty picture.
+    const struct
+    {
+        QAction* action;
+        SendMode mode;
+        const char* picture;
+    } buttons[] = {{m_rs, SendMode::Rs232, "rs232"},
+                   {m_lbsButton, SendMode::Lbs, "rs232"},
+                   {m_ip, SendMode::Ethernet, "ip"}};
+    for (const auto& b : buttons) {
+        const bool active = b.mode == m_mode;
+        b.action->setChecked(active);
+        b.action->setIcon(icon(active ? QLatin1String(b.picture) : QStringLiteral("leer")));
+    }
+    m_keyboardButton->setVisible(modes && m_context.settings().HasOption(Option::KeyboardButton));
+    m_keyboardButton->setEnabled(m_mode != SendMode::Lbs && !m_busy);
+}
+
+void TransferView::LoadActions()
+{
+    DbError error;
+    QList<ActionEntry> entries;
+    if (m_serviceReady) {
+        entries = ActionList::LoadActions(
+            m_context.databases().system().db(), m_mode, qint64(m_context.settings().flags),
+            [this](int number) { return text(number); }, &error);
+        if (error.isError())
+            m_host.ShowStatus(m_context.messages()(
+                3102, {QDir::toNativeSeparators(m_context.databases().system().path()), error.description}));
+    }
+    const QList<bool> stores = [this] {
+        QList<bool> checked;
+        for (int row = 0; row < m_list.storeCount(); ++row)
+            checked << m_list.isStoreChecked(row);
+        return checked;
+    }();
+    m_list = ActionList(entries, int(m_storeRows.size()), m_serviceReady && m_service.multiPrinter());
+    // The printer stays chosen across a change of mode.
+    for (int row = 0; row < stores.size(); ++row)
+        m_list.setStoreChecked(row, stores[row]);
+
+    m_filling = true;
+    m_actions->clear();
+    for (const ActionEntry& entry : entries) {
+        auto* item = new QTreeWidgetItem(m_actions, {entry.caption});
+        item->setData(0, RememberedRole, entry.remembered);
+        item->setForeground(0, ActionList::paletteColor(entry.color));
+        if (entry.available()) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+        } else {
+            item->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+    m_filling = false;
+    CheckForChanged();
+}
+
+void TransferView::loadStores()
+{
+    const bool multi = m_serviceReady && m_service.multiPrinter();
+    m_stores->setVisible(multi);
+    if (!multi)
+        return;
+    QString error;
+    m_storeRows = m_service.stores(error);
+    if (!error.isEmpty())
+        m_host.ShowStatus(error);
+    m_filling = true;
+    m_stores->clear();
+    for (const TransferService::Store& store : std::as_const(m_storeRows)) {
+        auto* item = new QTreeWidgetItem(m_stores, {store.name});
+        item->setToolTip(0, store.address);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    m_filling = false;
+    m_list = ActionList(m_list.entries(), int(m_storeRows.size()), true);
+    CheckForChanged();
+}
+
+void TransferView::onActionChanged(QTreeWidgetItem* item)
+{
+    if (m_filling)
+        return;
+    const int row = m_actions->indexOfTopLevelItem(item);
+    const bool checked = item->checkState(0) == Qt::Checked;
+    m_list.setChecked(row, checked);
+    m_filling = true;
+    setBold(item, m_list.isChecked(row));
+    m_filling = false;
+    CheckForChanged();
+}
+
+void TransferView::onStoreChanged(QTreeWidgetItem* item)
+{
+    if (m_filling)
+        return;
+    m_list.setStoreChecked(m_stores->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+    m_filling = true;
+    for (int row = 0; row < m_stores->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* store = m_stores->topLevelItem(row);
+        store->setCheckState(0, m_list.isStoreChecked(row) ? Qt::Checked : Qt::Unchecked);
+        setBold(store, m_list.isStoreChecked(row));
+    }
+    m_filling = false;
+    CheckForChanged();
+}
+
+void TransferView::CheckForChanged()
+{
+    m_send->setEnabled(!m_busy && m_serviceReady && m_list.CheckForChanged());
+}
+
+void TransferView::ClearList()
+{
+    m_list.ClearList();
+    m_filling = true;
+    for (int row = 0; row < m_actions->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_actions->topLevelItem(row);
+        if (item->flags() & Qt::ItemIsUserCheckable)
+            item->setCheckState(0, Qt::Unchecked);
+        setBold(item, false);
+    }
+    m_filling = false;
+    CheckForChanged();
+}
+
+void TransferView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SizeForm();
+}
+
+void TransferView::SizeForm()
+{
+    const double dpi = logicalDpiX();
+    const int listWidth = std::max(160, width() / 3 - Twips(400).toPixels(dpi));
+    m_actions->setFixedWidth(listWidth);
+    m_stores->setFixedWidth(listWidth);
+    m_actions->header()->resizeSection(0, std::max(40, listWidth - Twips(320).toPixels(dpi)));
+    const auto centre = [this](QWidget* frame, QSize size) {
+        size = size.boundedTo(this->size());
+        frame->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                           size.height());
+    };
+    centre(m_communication, QSize(std::max(360, width() / 2), std::max(240, height() / 2)));
+    centre(m_lbs, QSize(380, 220));
+    if (m_keyboard->isVisible())
+        m_keyboard->move((width() - m_keyboard->width()) / 2, (height() - m_keyboard->height()) / 2);
+}
+
+int TransferView::storeNumber() const
+{
+    const int row = m_list.checkedStore();
+    return row >= 0 && row < m_storeRows.size() ? m_storeRows[row].number : 0;
+}
+
+void TransferView::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_actions->setEnabled(!busy);
+    m_stores->setEnabled(!busy);
+    for (QAction* mode : {m_rs, m_lbsButton, m_ip})
+        mode->setEnabled(!busy);
+    m_keyboardButton->setEnabled(!busy && m_mode != SendMode::Lbs);
+    m_exit->setEnabled(true);
+    CheckForChanged();
+}
+
+void TransferView::onSend()
+{
+    if (m_busy || !m_send->isEnabled())
+        return;
+    m_send->setEnabled(false);
+    m_host.ShowStatus(QString());
+    const ActionList::Choice choice = m_list.choice(!m_lastKeys.isEmpty());
+    if (!choice.request.isEmpty()) {
+        setBusy(true);
+        m_linesToSend = 0;
+        startTransfer(text(2199));
+        m_service.startRequest(choice.request, m_mode, storeNumber());
+        return;
+    }
+    if (choice.actions.isEmpty()) {
+        CheckForChanged();
+        return;
+    }
+    sendActions(choice.actions, m_lastKeys);
+}
+
+void TransferView::sendActions(const QStringList& actions, const QList<int>& typedKeys)
+{
+    TransferRequest request;
+    request.actions = actions;
+    request.mode = m_mode;
+    request.typedKeys = typedKeys;
+    setBusy(true);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    switch (m_mode) {
+    case SendMode::FileExport:
+        exportToFile(request);
+        return;
+    case SendMode::Lbs:
+        exportLbs(request);
+        return;
+    case SendMode::Rs232:
+    case SendMode::Ethernet:
+        m_linesToSend = 0;
+        startTransfer(text(2192));
+        m_service.send(request, storeNumber());
+        return;
+    }
+}
+
+bool TransferView::writeProgress(qint64 done, qint64 total)
+{
+    if (total > 0) {
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
+    }
+    // The bar is drawn while the file is written; the user's input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void TransferView::exportToFile(TransferRequest request)
+{
+    // "Name (*.dat) | *.dat": the dialog takes the part before the bar.
+    const QString filter = text(4716).section(u'|', 0, 0).trimmed();
+    const QString chosen = m_chooseFile ? m_chooseFile(this, text(4718), filter) : QString();
+    if (chosen.isEmpty()) {
+        setBusy(false);
+        return;
+    }
+    QString error;
+    request.path = m_service.targetPath(SendMode::FileExport, chosen, error);
+    if (request.path.isEmpty()) {
+        m_host.ShowStatus(error);
+        setBusy(false);
+        return;
+    }
+    m_exportPath = request.path;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TransferOutcome outcome = m_service.exportFile(
+        request, [this](qint64 done, qint64 total) { return writeProgress(done, total); });
+    QApplication::restoreOverrideCursor();
+    m_progress->setValue(0);
+    report(outcome);
+    setBusy(false);
+    Q_EMIT transferEnded(outcome);
+}
+
+void TransferView::exportLbs(TransferRequest request)
+{
+    QString error;
+    request.path = m_service.targetPath(SendMode::Lbs, {}, error);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TransferOutcome outcome = m_service.exportFile(
+        request, [this](qint64 done, qint64 total) { return writeProgress(done, total); });
+    QApplication::restoreOverrideCursor();
+    m_progress->setValue(0);
+    if (outcome.status == Status::Done) {
+        // The scale fetches the file itself; the marks go when the user says it has.
+        m_lbsResult = outcome.result;
+        m_lbs->reset();
+        SizeForm();
+        m_lbs->show();
+        m_lbs->raise();
+        m_lbs->okButton()->setFocus();
+        return;
+    }
+    report(outcome);
+    giveBack(outcome.status == Status::NothingToSend);
+    Q_EMIT transferEnded(outcome);
+}
+
+void TransferView::onLbsConfirmed()
+{
+    m_lbs->showDelivered();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TransferOutcome outcome = m_service.confirmDelivery(m_lbsResult);
+    QApplication::restoreOverrideCursor();
+    m_lbsResult = {};
+    report(outcome);
+    m_lbs->hide();
+    giveBack(true);
+    Q_EMIT transferEnded(outcome);
+}
+
+void TransferView::onLbsCancelled()
+{
+    // The scale may not have fetched the file: every mark stays.
+    m_lbs->hide();
+    TransferOutcome outcome;
+    outcome.status = Status::Cancelled;
+    outcome.message = m_context.messages()(3124);
+    outcome.result = m_lbsResult;
+    m_lbsResult = {};
+    report(outcome);
+    giveBack(false);
+    Q_EMIT transferEnded(outcome);
+}
+
+void TransferView::startTransfer(const QString& firstText)
+{
+    m_progressPrefix = firstText + u'\n';
+    m_communication->setText(m_progressPrefix);
+    m_communication->setLines(0, m_linesToSend);
+    m_communication->cancelButton()->setEnabled(true);
+    SizeForm();
+    m_communication->show();
+    m_communication->raise();
+    m_communication->cancelButton()->setFocus();
+}
+
+void TransferView::onProgress(const QString& progress)
+{
+    m_communication->setText(m_progressPrefix + progress);
+    const int delivered = m_service.linesDelivered();
+    m_communication->setLines(delivered, m_linesToSend);
+    if (m_linesToSend > 0) {
+        m_progress->setRange(0, m_linesToSend);
+        m_progress->setValue(std::min(delivered, m_linesToSend));
+    }
+}
+
+void TransferView::onFinished(const TransferOutcome& outcome)
+{
+    if (!m_busy || m_mode == SendMode::Lbs || m_mode == SendMode::FileExport)
+        return; // exports report where they run
+    m_communication->setLines(m_service.linesDelivered(), m_linesToSend);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    report(outcome);
+    Q_EMIT transferEnded(outcome);
+    if (outcome.status == Status::NoCommunication) {
+        // The error stays on screen until the user has seen it.
+        m_communication->setText(m_communication->text().trimmed() + u'\n' + outcome.message + u'\n');
+        m_communication->cancelButton()->setEnabled(true);
+        return;
+    }
+    m_communication->hide();
+    const bool ended = outcome.status == Status::Done || outcome.status == Status::NothingToSend ||
+                       outcome.status == Status::Cancelled;
+    giveBack(ended);
+}
+
+void TransferView::onCancel()
+{
+    if (m_service.isRunning()) {
+        m_communication->cancelButton()->setEnabled(false);
+        m_service.cancel();
+        return;
+    }
+    // The error has been read.
+    m_communication->hide();
+    giveBack(false);
+}
+
+void TransferView::giveBack(bool clearChoice)
+{
+    setBusy(false);
+    if (clearChoice)
+        ClearList();
+    CheckForChanged();
+}
+
+void TransferView::report(const TransferOutcome& outcome)
+{
+    QString shown;
+    switch (outcome.status) {
+    case Status::Done:
+        if (!outcome.answerFile.isEmpty())
+            shown = m_context.messages()(3404, {QDir::toNativeSeparators(outcome.answerFile)});
+        else if (m_mode == SendMode::FileExport)
+            shown = m_context.messages()(
+                3401, {QDir::toNativeSeparators(m_exportPath), QString::number(outcome.result.records)});
+        else
+            shown = m_context.messages()(3813, {QString::number(outcome.result.records)});
+        break;
+    case Status::NothingToSend:
+        shown = m_context.messages()(3122);
+        break;
+    default:
+        shown = outcome.message;
+        break;
+    }
+    m_host.ShowStatus(shown);
+}
+
+void TransferView::guardClose(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TransferView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched != this && m_service.isRunning()) {
+        if (!m_ask || !m_ask(this, windowTitle(), text(3812))) {
+            event->ignore();
+            return true;
+        }
+        // The program is ending: the communication program goes with it, the marks stay.
+        m_service.abort();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TransferView::onExit()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // Only a transfer of this view is told to end: the exchange folder may
+    // serve another program's transfer.
+    if (m_service.isRunning())
+        m_service.abort();
+    m_keyboard->hide();
+    m_host.SetTopForm(0);
+    Q_EMIT closed();
+    m_host.closeView(this);
+}
+
+} // namespace ruvo
