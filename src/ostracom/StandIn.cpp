@@ -33,7 +33,7 @@ StandIn::Options StandIn::Options::parse(const QString& text)
             options.stallAfter = value.toInt();
         else if (line == QLatin1String("-ignore"))
             options.ignoreCommands = true;
-        else if (line.startsWith(QLatin1String("-pace ")))
+        else if (line.startsWith(QLatin1String("-linepace ")))
             options.paceMs = std::max(0, value.toInt());
         else if (line.startsWith(QLatin1String("-answerpace ")))
             options.answerPaceMs = std::max(0, value.toInt());

@@ -22,10 +22,10 @@ public:
         QString address;             // -d 00#address
         int stallAfter = -1;         // -stall N: stop sending after N lines
         bool ignoreCommands = false; // -ignore: never take a command
-        int paceMs = 5;              // -pace MS: time per line
-        bool noAnswer = false;       // -noanswer: never answer a request
-        int answerPaceMs = 0;        // -answerpace MS: the answer line by line, MS apart
-        int idleSeconds = 600;       // -idle S: end after S seconds without a command
+        int paceMs = 5; // -linepace MS: time per line (a line starting "-p" would be taken for the port)
+        bool noAnswer = false; // -noanswer: never answer a request
+        int answerPaceMs = 0;  // -answerpace MS: the answer line by line, MS apart
+        int idleSeconds = 600; // -idle S: end after S seconds without a command
 
         static Options parse(const QString& text);
     };

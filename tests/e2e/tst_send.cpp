@@ -151,7 +151,7 @@ private Q_SLOTS:
     // refused while the first runs, and nothing of the first is lost.
     void oneTransferAtATime()
     {
-        misbehave("-pace 150\r\n");
+        misbehave("-linepace 150\r\n");
         const int before = changedArticles();
         auto first = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QVERIFY(sending());
@@ -183,7 +183,7 @@ private Q_SLOTS:
     // the old price went out.
     void rowSavedDuringASendKeepsItsMark()
     {
-        misbehave("-pace 150\r\n");
+        misbehave("-linepace 150\r\n");
         editMaster(QStringLiteral("update D05 set ChangeDate = '2026-01-01', ChangeTime = '08:00:00'"));
         editMaster(QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'"));
         // Blocked articles do not go out and would keep the table's flag up by themselves.
@@ -211,7 +211,7 @@ private Q_SLOTS:
     // marks of what did not arrive stay.
     void terminatedToolLeavesNoProgram()
     {
-        misbehave("-pace 300\r\n");
+        misbehave("-linepace 300\r\n");
         const int before = changedArticles();
         auto send = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QVERIFY(sending());

@@ -173,8 +173,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("ethernet");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Ethernet") << true << "-p COM3\r\n-m 1\r\n-d 00#192.168.1.20\r\n-stall 5\r\n";
-        QTest::newRow("RS-232") << false << "-p COM3\r\n-m 0\r\n-d 00#10.0.0.5\r\n-stall 5\r\n";
+        // The stand-in's own lines go through unchanged.
+        QTest::newRow("Ethernet") << true
+                                  << "-p COM3\r\n-m 1\r\n-d 00#192.168.1.20\r\n-stall 5\r\n-linepace 300\r\n";
+        QTest::newRow("RS-232") << false
+                                << "-p COM3\r\n-m 0\r\n-d 00#10.0.0.5\r\n-stall 5\r\n-linepace 300\r\n";
     }
     void templateRewriting()
     {
@@ -182,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString templatePath = dir.filePath(QStringLiteral("ostracomstd.txt"));
-        writeFile(templatePath, "-p COM2\r\n-m 0\r\n-d 00#10.0.0.5\r\n-stall 5\r\n");
+        writeFile(templatePath, "-p COM2\r\n-m 0\r\n-d 00#10.0.0.5\r\n-stall 5\r\n-linepace 300\r\n");
         OstracomFiles files(dir.path());
         QVERIFY(files.MakeOstractrl(templatePath, 3, ethernet, QStringLiteral(" 192.168.1.20 ")));
         QCOMPARE(QString::fromLatin1(readFile(dir.filePath(QStringLiteral("Ostctrl.txt")))), expected);
@@ -284,7 +287,7 @@ private Q_SLOTS:
         QTest::newRow("abort, commands ignored")
             << QByteArray("-ignore\r\n") << "abort" << TransferDriver::Outcome::Cancelled;
         QTest::newRow("abort while sending slowly")
-            << QByteArray("-pace 500\r\n") << "abort" << TransferDriver::Outcome::Cancelled;
+            << QByteArray("-linepace 500\r\n") << "abort" << TransferDriver::Outcome::Cancelled;
         QTest::newRow("driver destroyed, commands ignored")
             << QByteArray("-ignore\r\n") << "destroy" << TransferDriver::Outcome::Failed;
     }

@@ -289,7 +289,7 @@ private Q_SLOTS:
 
     void cancelKeepsTheMarks()
     {
-        appendFile(home(QStringLiteral("ostracomstd.txt")), "-pace 300\r\n");
+        appendFile(home(QStringLiteral("ostracomstd.txt")), "-linepace 300\r\n");
         open();
         const int before = changedArticles();
         QVERIFY(before > 0);
@@ -400,7 +400,7 @@ private Q_SLOTS:
 
     void closingDuringATransferAsks()
     {
-        appendFile(home(QStringLiteral("ostracomstd.txt")), "-pace 300\r\n");
+        appendFile(home(QStringLiteral("ostracomstd.txt")), "-linepace 300\r\n");
         open();
         QWidget window;
         m_view->guardClose(&window);
