@@ -24,7 +24,7 @@ TransferOutcome refused(const QString& message, Status status = Status::Refused)
     return outcome;
 }
 
-// A table each database must hold: a file without it is empty or damaged.
+// How the log names a send mode and an outcome.
 QString modeName(SendMode mode)
 {
     switch (mode) {
@@ -69,6 +69,7 @@ TransferLog::Entry logEntry(const QString& kind, const QStringList& actions, Sen
     return entry;
 }
 
+// A table each database must hold: a file without it is empty or damaged.
 struct RequiredTable
 {
     DatabaseHandle& (Databases::*handle)();
