@@ -1,5 +1,6 @@
 #include "ConsoleView.h"
 
+#include "ConsoleCopyPanel.h"
 #include "base/OptionBits.h"
 #include "base/TextOps.h"
 #include "base/Twips.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaMethod>
-#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
@@ -45,21 +44,6 @@
 namespace ruvo {
 
 namespace {
-
-constexpr auto KeyRole = ConsoleView::KeyRole;
-constexpr auto TagRole = ConsoleView::TagRole;
-constexpr auto IconRole = ConsoleView::IconRole;
-constexpr auto ShownIconRole = ConsoleView::ShownIconRole;
-
-// The picture of a node; a key without a picture of its own shows the folder.
-void setNodeIcon(QTreeWidgetItem* item, const QString& key)
-{
-    item->setData(0, ShownIconRole, key);
-    QIcon picture = icon(key);
-    if (picture.isNull())
-        picture = icon(QStringLiteral("tabelle"));
-    item->setIcon(0, picture);
-}
 
 const QString Band = QStringLiteral("   ");
 
@@ -192,31 +176,11 @@ void ConsoleView::build()
     body->setSpacing(2);
     outer->addLayout(body, 1);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree = new ConsoleTreeView(this);
     m_tree->setAccessibleName(text(1221));
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setFixedWidth(pixels(this, 2500));
-    m_tree->setMouseTracking(true);
     m_tree->viewport()->installEventFilter(this);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNodeClicked(item); });
-    connect(m_tree, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { onNodeClicked(item); });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (item->childCount() == 0)
-            return;
-        setNodeIcon(item, ConsoleTree::expandedIcon(item->data(0, IconRole).toString()));
-        m_tree->setCurrentItem(item);
-        onNodeClicked(item);
-    });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (item->childCount() == 0)
-            return;
-        setNodeIcon(item, ConsoleTree::collapsedIcon(item->data(0, IconRole).toString()));
-        m_tree->setCurrentItem(item);
-        onNodeClicked(item);
-    });
+    connect(m_tree, &ConsoleTreeView::nodeChosen, this, &ConsoleView::onNodeClicked);
     body->addWidget(m_tree);
 
     auto* right = new QVBoxLayout;
@@ -258,7 +222,10 @@ void ConsoleView::build()
     searchRow->addWidget(m_searchBox, 1);
     right->addLayout(searchRow);
 
-    right->addWidget(buildCopyPanels());
+    m_copyPanel = new ConsoleCopyPanel([this](int number) { return text(number); }, m_behaviour, this);
+    connect(m_copyPanel, &ConsoleCopyPanel::labelCopyRequested, this, &ConsoleView::copyLabel);
+    connect(m_copyPanel, &ConsoleCopyPanel::recordCopyRequested, this, &ConsoleView::copyRecord);
+    right->addWidget(m_copyPanel);
 
     m_grid = new GridView([this](int number) { return text(number); }, this);
     m_grid->setDecimal(QLocale().decimalPoint().at(0));
@@ -285,68 +252,6 @@ void ConsoleView::build()
 
     setSearchVisible(false);
     m_grid->hide();
-}
-
-QWidget* ConsoleView::buildCopyPanels()
-{
-    auto* holder = new QWidget(this);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto panel = [&](const char* name, QLabel*& title, QLabel*& fromLabel, QLineEdit*& from,
-                           QLabel*& toLabel, QWidget* to, void (ConsoleView::*copy)()) {
-        auto* frame = new QFrame(holder);
-        frame->setObjectName(QLatin1String(name));
-        frame->setAccessibleName(text(1409));
-        frame->setFrameShape(QFrame::StyledPanel);
-        auto* row = new QHBoxLayout(frame);
-        title = new QLabel(text(1409), frame);
-        title->setObjectName(QLatin1String(name) + QStringLiteral("Title"));
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        fromLabel = new QLabel(text(1410), frame);
-        from = new QLineEdit(frame);
-        from->setObjectName(QLatin1String(name) + QStringLiteral("From"));
-        from->setAccessibleName(text(1410));
-        from->setReadOnly(true);
-        from->setMaximumWidth(80);
-        fromLabel->setBuddy(from);
-        toLabel = new QLabel(text(1411), frame);
-        to->setParent(frame);
-        to->setObjectName(QLatin1String(name) + QStringLiteral("To"));
-        to->setAccessibleName(text(1411));
-        to->setMaximumWidth(100);
-        toLabel->setBuddy(to);
-        auto* cancel = new QPushButton(text(1010), frame);
-        cancel->setObjectName(QLatin1String(name) + QStringLiteral("Cancel"));
-        cancel->setAccessibleName(text(1010).remove(u'&'));
-        connect(cancel, &QPushButton::clicked, this, &ConsoleView::hideCopyPanels);
-        auto* ok = new QPushButton(text(1219), frame);
-        ok->setObjectName(QLatin1String(name) + QStringLiteral("Copy"));
-        ok->setAccessibleName(text(1219));
-        connect(ok, &QPushButton::clicked, this, copy);
-        for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(fromLabel),
-                           static_cast<QWidget*>(from), static_cast<QWidget*>(toLabel), to})
-            row->addWidget(w);
-        row->addStretch();
-        row->addWidget(cancel);
-        row->addWidget(ok);
-        frame->hide();
-        layout->addWidget(frame);
-        return frame;
-    };
-    QLabel* labelTitle = nullptr;
-    QLabel* labelFrom = nullptr;
-    QLabel* labelTo = nullptr;
-    m_copyLabelTo = new QComboBox;
-    m_copyLabelPanel = panel("fraCopyLabel", labelTitle, labelFrom, m_copyLabelFrom, labelTo, m_copyLabelTo,
-                             &ConsoleView::copyLabel);
-    m_copyTo = new QLineEdit;
-    m_behaviour->attach(m_copyTo, QStringLiteral("0"), FieldBehaviour::KeyFilter::DigitsOnly);
-    m_copyPanel = panel("fraCopy", m_copyTitle, m_copyFromLabel, m_copyFrom, m_copyToLabel, m_copyTo,
-                        &ConsoleView::copyRecord);
-    connect(m_copyTo, &QLineEdit::returnPressed, this, &ConsoleView::copyRecord);
-    return holder;
 }
 
 void ConsoleView::setSend(std::function<void()> send)
@@ -394,29 +299,7 @@ void ConsoleView::LoadTree()
     const QList<ConsoleTreeRow> rows =
         ConsoleTree::LoadTree(nodes, multiPrinter, [this](int number) { return text(number); });
 
-    m_tree->clear();
-    QHash<int, QTreeWidgetItem*> items;
-    for (const ConsoleTreeRow& row : rows) {
-        QTreeWidgetItem* parent = items.value(row.parent);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, row.text);
-        setNodeIcon(item, row.icon);
-        item->setData(0, KeyRole, row.key);
-        item->setData(0, TagRole, row.tag);
-        item->setData(0, IconRole, row.icon);
-        if (row.bold) {
-            QFont font = item->font(0);
-            font.setBold(true);
-            item->setFont(0, font);
-        }
-        items.insert(row.index, item);
-    }
-    if (QTreeWidgetItem* root = items.value(RootIndex)) {
-        const QSignalBlocker block(m_tree);
-        root->setExpanded(true);
-        setNodeIcon(root, ConsoleTree::expandedIcon(root->data(0, IconRole).toString()));
-        m_tree->setCurrentItem(root);
-    }
+    m_tree->setRows(rows);
     m_host.ShowStatus({});
 }
 
@@ -427,8 +310,8 @@ void ConsoleView::onNodeClicked(QTreeWidgetItem* item)
     setSearchVisible(false);
     hideCopyPanels();
     m_grid->clear();
-    const QString key = item->data(0, KeyRole).toString();
-    const QString tag = item->data(0, TagRole).toString();
+    const QString key = item->data(0, ConsoleTreeView::KeyRole).toString();
+    const QString tag = item->data(0, ConsoleTreeView::TagRole).toString();
     if (!key.isEmpty()) {
         BusyCursor busy;
         m_band->setText(item->text(0) + Band);
@@ -692,38 +575,22 @@ void ConsoleView::copyCurrent()
         return;
     hideCopyPanels();
     if (table == QLatin1String("D14")) {
-        m_copyLabelFrom->setText(key.toString());
-        m_copyLabelTo->clear();
-        for (int target : ConsoleEdits::labelTargets(key.toInt()))
-            m_copyLabelTo->addItem(QString::number(target), target);
-        m_copyLabelTo->setCurrentIndex(0);
-        m_copyLabelPanel->show();
-        m_copyLabelTo->setFocus();
+        m_copyPanel->showLabelCopy(key.toString(), ConsoleEdits::labelTargets(key.toInt()));
     } else if (ConsoleEdits::canCopyRecord(table)) {
         const ConsoleEdits::CopyCaptions captions = ConsoleEdits::copyCaptions(table);
-        m_copyTitle->setText(text(captions.title));
-        m_copyFromLabel->setText(text(captions.from));
-        m_copyToLabel->setText(text(captions.to));
-        m_copyPanel->setAccessibleName(text(captions.title));
-        m_copyFrom->setAccessibleName(text(captions.from));
-        m_copyTo->setAccessibleName(text(captions.to));
-        m_copyFrom->setText(key.toString());
-        m_copyTo->clear();
-        m_copyPanel->show();
-        m_copyTo->setFocus();
+        m_copyPanel->showRecordCopy(key.toString(), captions.title, captions.from, captions.to);
     }
 }
 
 void ConsoleView::hideCopyPanels()
 {
-    m_copyLabelPanel->hide();
-    m_copyPanel->hide();
+    m_copyPanel->hidePanels();
 }
 
 void ConsoleView::copyLabel()
 {
-    const int source = leadingInt(m_copyLabelFrom->text());
-    const int target = m_copyLabelTo->currentData().toInt();
+    const int source = leadingInt(m_copyPanel->labelSource());
+    const int target = m_copyPanel->labelTarget();
     const ConsoleEdits::Outcome outcome =
         ConsoleEdits::copyLabelFormat(m_context.databases().master().db(), source, target);
     if (outcome.result == ConsoleEdits::Result::Failed) {
@@ -743,8 +610,8 @@ void ConsoleView::copyLabel()
 void ConsoleView::copyRecord()
 {
     const QString table = gridTable();
-    const double source = leadingNumber(m_copyFrom->text());
-    const double target = leadingNumber(m_copyTo->text());
+    const double source = leadingNumber(m_copyPanel->recordSource());
+    const double target = leadingNumber(m_copyPanel->recordTarget());
     const ConsoleEdits::Outcome outcome =
         ConsoleEdits::copyRecord(m_context.databases().master().db(), table, source, target);
     switch (outcome.result) {
@@ -757,7 +624,7 @@ void ConsoleView::copyRecord()
         return;
     default:
         QApplication::beep();
-        m_copyTo->setFocus();
+        m_copyPanel->focusRecordTarget();
         return;
     }
     hideCopyPanels();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConsoleTreeView.h"
 #include "masterdata/ConsoleOpening.h"
 #include "masterdata/EditorRequest.h"
 #include "masterdata/TableDescriptor.h"
@@ -9,18 +10,15 @@
 
 class QAbstractItemModel;
 class QAction;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace ruvo {
 
 class AppContext;
+class ConsoleCopyPanel;
 class FieldBehaviour;
 class GridView;
 class MainWindow;
@@ -43,13 +41,11 @@ public:
     using Preview = std::function<void(QAbstractItemModel* model, const QString& header)>;
 
     // What the tree's items hold besides their caption.
-    enum NodeRole
-    {
-        KeyRole = Qt::UserRole + 1, // the table the node opens
-        TagRole,
-        IconRole,      // the catalogue's picture
-        ShownIconRole, // the picture shown now (a folder opens when expanded)
-    };
+    using NodeRole = ConsoleTreeView::NodeRole;
+    static constexpr NodeRole KeyRole = ConsoleTreeView::KeyRole;
+    static constexpr NodeRole TagRole = ConsoleTreeView::TagRole;
+    static constexpr NodeRole IconRole = ConsoleTreeView::IconRole;
+    static constexpr NodeRole ShownIconRole = ConsoleTreeView::ShownIconRole;
 
     ConsoleView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
     ~ConsoleView() override;
@@ -103,7 +99,6 @@ protected:
 
 private:
     void build();
-    QWidget* buildCopyPanels();
     void onNodeClicked(QTreeWidgetItem* item);
     void onSearchEdited();
     void onSearchTimer();
@@ -128,22 +123,14 @@ private:
     QToolBar* m_toolBar;
     QAction* m_send;
     QAction* m_report;
-    QTreeWidget* m_tree;
+    ConsoleTreeView* m_tree;
     QLabel* m_band;
     QLabel* m_searchLabel;
     QLineEdit* m_searchBox;
     GridView* m_grid = nullptr;
     QTimer* m_searchTimer;
 
-    QFrame* m_copyLabelPanel;
-    QLineEdit* m_copyLabelFrom;
-    QComboBox* m_copyLabelTo;
-    QFrame* m_copyPanel;
-    QLabel* m_copyTitle;
-    QLabel* m_copyFromLabel;
-    QLabel* m_copyToLabel;
-    QLineEdit* m_copyFrom;
-    QLineEdit* m_copyTo;
+    ConsoleCopyPanel* m_copyPanel;
 
     GridMenu m_gridMenu;
     Preview m_preview;
