@@ -1,5 +1,6 @@
 #include "TransferView.h"
 
+#include "ActionListWidget.h"
 #include "CommunicationFrame.h"
 #include "LbsFrame.h"
 #include "PrinterKeyboard.h"
@@ -15,8 +16,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,18 +28,6 @@ namespace ruvo {
 namespace {
 
 using Status = TransferOutcome::Status;
-
-enum ItemRole
-{
-    RememberedRole = Qt::UserRole + 1,
-};
-
-void setBold(QTreeWidgetItem* item, bool bold)
-{
-    QFont font = item->font(0);
-    font.setBold(bold);
-    item->setFont(0, font);
-}
 
 } // namespace
 
@@ -80,6 +67,21 @@ TransferView::~TransferView()
     // The communication program never outlives the view that started it.
     if (m_service.isRunning())
         m_service.abort();
+}
+
+const ActionList& TransferView::actionList() const
+{
+    return m_lists->list();
+}
+
+QTreeWidget* TransferView::actions() const
+{
+    return m_lists->actions();
+}
+
+QTreeWidget* TransferView::stores() const
+{
+    return m_lists->stores();
 }
 
 QString TransferView::text(int number) const
@@ -134,28 +136,9 @@ void TransferView::build()
     connect(m_ip, &QAction::triggered, this, [this] { setMode(SendMode::Ethernet); });
     outer->addWidget(m_toolBar);
 
-    m_actions = new QTreeWidget(this);
-    m_actions->setObjectName(QStringLiteral("actionList"));
-    m_actions->setAccessibleName(text(1541));
-    m_actions->setHeaderLabels({text(1541)});
-    m_actions->setRootIsDecorated(false);
-    m_actions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_actions, &QTreeWidget::itemChanged, this, &TransferView::onActionChanged);
-
-    m_stores = new QTreeWidget(this);
-    m_stores->setObjectName(QStringLiteral("storeList"));
-    m_stores->setAccessibleName(text(2075));
-    m_stores->setHeaderLabels({text(2075)});
-    m_stores->setRootIsDecorated(false);
-    m_stores->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_stores, &QTreeWidget::itemChanged, this, &TransferView::onStoreChanged);
-
-    auto* lists = new QHBoxLayout;
-    lists->setContentsMargins(6, 6, 6, 6);
-    lists->addWidget(m_actions);
-    lists->addWidget(m_stores);
-    lists->addStretch();
-    outer->addLayout(lists, 1);
+    m_lists = new ActionListWidget(textOf, this);
+    connect(m_lists, &ActionListWidget::choiceChanged, this, &TransferView::CheckForChanged);
+    outer->addWidget(m_lists, 1);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressBar"));
@@ -221,101 +204,32 @@ void TransferView::LoadActions()
             m_host.ShowStatus(m_context.messages()(
                 3102, {QDir::toNativeSeparators(m_context.databases().system().path()), error.description}));
     }
-    const QList<bool> stores = [this] {
-        QList<bool> checked;
-        for (int row = 0; row < m_list.storeCount(); ++row)
-            checked << m_list.isStoreChecked(row);
-        return checked;
-    }();
-    m_list = ActionList(entries, int(m_storeRows.size()), m_serviceReady && m_service.multiPrinter());
-    // The printer stays chosen across a change of mode.
-    for (int row = 0; row < stores.size(); ++row)
-        m_list.setStoreChecked(row, stores[row]);
-
-    m_filling = true;
-    m_actions->clear();
-    for (const ActionEntry& entry : entries) {
-        auto* item = new QTreeWidgetItem(m_actions, {entry.caption});
-        item->setData(0, RememberedRole, entry.remembered);
-        item->setForeground(0, ActionList::paletteColor(entry.color));
-        if (entry.available()) {
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-        } else {
-            item->setFlags(Qt::ItemIsEnabled);
-        }
-    }
-    m_filling = false;
+    m_lists->setActions(entries, m_serviceReady && m_service.multiPrinter());
     CheckForChanged();
 }
 
 void TransferView::loadStores()
 {
     const bool multi = m_serviceReady && m_service.multiPrinter();
-    m_stores->setVisible(multi);
+    m_lists->stores()->setVisible(multi);
     if (!multi)
         return;
     QString error;
-    m_storeRows = m_service.stores(error);
+    const QList<TransferService::Store> stores = m_service.stores(error);
     if (!error.isEmpty())
         m_host.ShowStatus(error);
-    m_filling = true;
-    m_stores->clear();
-    for (const TransferService::Store& store : std::as_const(m_storeRows)) {
-        auto* item = new QTreeWidgetItem(m_stores, {store.name});
-        item->setToolTip(0, store.address);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
-    m_filling = false;
-    m_list = ActionList(m_list.entries(), int(m_storeRows.size()), true);
-    CheckForChanged();
-}
-
-void TransferView::onActionChanged(QTreeWidgetItem* item)
-{
-    if (m_filling)
-        return;
-    const int row = m_actions->indexOfTopLevelItem(item);
-    const bool checked = item->checkState(0) == Qt::Checked;
-    m_list.setChecked(row, checked);
-    m_filling = true;
-    setBold(item, m_list.isChecked(row));
-    m_filling = false;
-    CheckForChanged();
-}
-
-void TransferView::onStoreChanged(QTreeWidgetItem* item)
-{
-    if (m_filling)
-        return;
-    m_list.setStoreChecked(m_stores->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
-    m_filling = true;
-    for (int row = 0; row < m_stores->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* store = m_stores->topLevelItem(row);
-        store->setCheckState(0, m_list.isStoreChecked(row) ? Qt::Checked : Qt::Unchecked);
-        setBold(store, m_list.isStoreChecked(row));
-    }
-    m_filling = false;
+    m_lists->setStores(stores);
     CheckForChanged();
 }
 
 void TransferView::CheckForChanged()
 {
-    m_send->setEnabled(!m_busy && m_serviceReady && m_list.CheckForChanged());
+    m_send->setEnabled(!m_busy && m_serviceReady && m_lists->list().CheckForChanged());
 }
 
 void TransferView::ClearList()
 {
-    m_list.ClearList();
-    m_filling = true;
-    for (int row = 0; row < m_actions->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = m_actions->topLevelItem(row);
-        if (item->flags() & Qt::ItemIsUserCheckable)
-            item->setCheckState(0, Qt::Unchecked);
-        setBold(item, false);
-    }
-    m_filling = false;
+    m_lists->ClearList();
     CheckForChanged();
 }
 
@@ -328,10 +242,7 @@ void TransferView::resizeEvent(QResizeEvent* event)
 void TransferView::SizeForm()
 {
     const double dpi = logicalDpiX();
-    const int listWidth = std::max(160, width() / 3 - Twips(400).toPixels(dpi));
-    m_actions->setFixedWidth(listWidth);
-    m_stores->setFixedWidth(listWidth);
-    m_actions->header()->resizeSection(0, std::max(40, listWidth - Twips(320).toPixels(dpi)));
+    m_lists->setListWidth(std::max(160, width() / 3 - Twips(400).toPixels(dpi)));
     const auto centre = [this](QWidget* frame, QSize size) {
         size = size.boundedTo(this->size());
         frame->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
@@ -343,17 +254,10 @@ void TransferView::SizeForm()
         m_keyboard->move((width() - m_keyboard->width()) / 2, (height() - m_keyboard->height()) / 2);
 }
 
-int TransferView::storeNumber() const
-{
-    const int row = m_list.checkedStore();
-    return row >= 0 && row < m_storeRows.size() ? m_storeRows[row].number : 0;
-}
-
 void TransferView::setBusy(bool busy)
 {
     m_busy = busy;
-    m_actions->setEnabled(!busy);
-    m_stores->setEnabled(!busy);
+    m_lists->setEnabled(!busy);
     for (QAction* mode : {m_rs, m_lbsButton, m_ip})
         mode->setEnabled(!busy);
     m_keyboardButton->setEnabled(!busy && m_mode != SendMode::Lbs);
@@ -367,12 +271,12 @@ void TransferView::onSend()
         return;
     m_send->setEnabled(false);
     m_host.ShowStatus(QString());
-    const ActionList::Choice choice = m_list.choice(!m_lastKeys.isEmpty());
+    const ActionList::Choice choice = m_lists->list().choice(!m_lastKeys.isEmpty());
     if (!choice.request.isEmpty()) {
         setBusy(true);
         m_linesToSend = 0;
         startTransfer(text(2199));
-        m_service.startRequest(choice.request, m_mode, storeNumber());
+        m_service.startRequest(choice.request, m_mode, m_lists->storeNumber());
         return;
     }
     if (choice.actions.isEmpty()) {
@@ -402,7 +306,7 @@ void TransferView::sendActions(const QStringList& actions, const QList<int>& typ
     case SendMode::Ethernet:
         m_linesToSend = 0;
         startTransfer(text(2192));
-        m_service.send(request, storeNumber());
+        m_service.send(request, m_lists->storeNumber());
         return;
     }
 }

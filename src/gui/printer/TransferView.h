@@ -11,10 +11,10 @@ class QActionGroup;
 class QProgressBar;
 class QToolBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace ruvo {
 
+class ActionListWidget;
 class AppContext;
 class CommunicationFrame;
 class LbsFrame;
@@ -49,10 +49,10 @@ public:
     SendMode mode() const { return m_mode; }
     bool isBusy() const { return m_busy; }
     TransferService& service() { return m_service; }
-    const ActionList& actionList() const { return m_list; }
+    const ActionList& actionList() const;
 
-    QTreeWidget* actions() const { return m_actions; }
-    QTreeWidget* stores() const { return m_stores; }
+    QTreeWidget* actions() const;
+    QTreeWidget* stores() const;
     QToolBar* toolBar() const { return m_toolBar; }
     QProgressBar* progressBar() const { return m_progress; }
     CommunicationFrame* communicationFrame() const { return m_communication; }
@@ -76,8 +76,6 @@ private:
     void showModeButtons();
     void LoadActions();
     void loadStores();
-    void onActionChanged(QTreeWidgetItem* item);
-    void onStoreChanged(QTreeWidgetItem* item);
     void CheckForChanged();
     void ClearList();
     void SizeForm();
@@ -95,7 +93,6 @@ private:
     void giveBack(bool clearChoice);
     void report(const TransferOutcome& outcome);
     void onExit();
-    int storeNumber() const;
     bool writeProgress(qint64 done, qint64 total);
     QString text(int number) const;
 
@@ -105,8 +102,6 @@ private:
     bool m_fileExport;
     bool m_serviceReady = false;
     SendMode m_mode = SendMode::Rs232;
-    ActionList m_list;
-    QList<TransferService::Store> m_storeRows;
 
     QToolBar* m_toolBar;
     QAction* m_exit;
@@ -117,8 +112,7 @@ private:
     QAction* m_rs;
     QAction* m_lbsButton;
     QAction* m_ip;
-    QTreeWidget* m_actions;
-    QTreeWidget* m_stores;
+    ActionListWidget* m_lists;
     QProgressBar* m_progress;
     CommunicationFrame* m_communication;
     LbsFrame* m_lbs;
@@ -129,7 +123,6 @@ private:
     Question m_ask;
 
     bool m_busy = false;
-    bool m_filling = false;
     bool m_closing = false;
     QString m_progressPrefix; // the view's own first line above the driver's texts
     int m_linesToSend = 0;
