@@ -1,3 +1,4 @@
+#include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
@@ -28,58 +29,6 @@ using namespace ruvo;
 namespace {
 
 const QString Computer = QStringLiteral("till-1");
-
-class RecordingHost : public ViewHost
-{
-public:
-    void showView(QWidget*) override {}
-    void closeView(QWidget*) override {}
-    void SetTopForm(int mode) override { topForm << mode; }
-    void ShowStatus(const QString& text) override { status << text; }
-    void closeApplication() override { ++applicationClosed; }
-
-    QList<int> topForm;
-    QStringList status;
-    int applicationClosed = 0;
-};
-
-// Answers the message boxes the view opens, in order, and records them.
-class BoxAnswers : public QObject
-{
-public:
-    struct Seen
-    {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-    };
-
-    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::answer);
-        m_timer.start(10);
-    }
-
-    QList<Seen> seen;
-
-private:
-    void answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.append({box->windowTitle(), box->text(), box->icon()});
-        const QMessageBox::StandardButton answer =
-            m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
-        if (QAbstractButton* button = box->button(answer))
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            box->done(QMessageBox::Cancel);
-    }
-
-    QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_timer;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "base/OptionBits.h"
 #include "frame/AppContext.h"
@@ -27,20 +28,6 @@ using namespace ruvo;
 namespace {
 
 const QString Computer = QStringLiteral("till-1");
-
-class RecordingHost : public ViewHost
-{
-public:
-    void showView(QWidget*) override {}
-    void closeView(QWidget* view) override { closed << view; }
-    void SetTopForm(int mode) override { topForm << mode; }
-    void ShowStatus(const QString& text) override { status = text; }
-    void closeApplication() override {}
-
-    QList<int> topForm;
-    QList<QWidget*> closed;
-    QString status;
-};
 
 } // namespace
 
@@ -264,8 +251,8 @@ private Q_SLOTS:
         QCOMPARE(m_view->actions()->topLevelItem(rowOf(QStringLiteral("D12")))->checkState(0), Qt::Unchecked);
         QVERIFY(!action("send")->isEnabled());
         QVERIFY(!m_view->isBusy());
-        QVERIFY2(m_host->status.contains(QString::number(outcome.result.records)),
-                 qPrintable(m_host->status));
+        QVERIFY2(m_host->lastStatus().contains(QString::number(outcome.result.records)),
+                 qPrintable(m_host->lastStatus()));
         const QStringList log = lastLogLine().split(u'\t');
         QCOMPARE(log.value(1), QStringLiteral("send"));
         QCOMPARE(log.value(2), QStringLiteral("D12;D13"));
@@ -394,7 +381,7 @@ private Q_SLOTS:
         const TransferOutcome outcome = sendAndWait();
         QCOMPARE(outcome.status, TransferOutcome::Status::Done);
         QVERIFY(QFileInfo(home(QStringLiteral("Daten.dat"))).size() > 0);
-        QVERIFY(m_host->status.contains(QLatin1String("Daten.dat")));
+        QVERIFY(m_host->lastStatus().contains(QLatin1String("Daten.dat")));
         QVERIFY(lastLogLine().contains(QLatin1String("\texport\tD05\tfile\t")));
     }
 

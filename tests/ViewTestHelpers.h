@@ -1,0 +1,67 @@
+#pragma once
+
+#include "gui/frame/ViewHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+// The main window as far as a view sees it: what it was asked to do.
+class RecordingHost : public ruvo::ViewHost
+{
+public:
+    void showView(QWidget* view) override { shown << view; }
+    void closeView(QWidget* view) override { closed << view; }
+    void SetTopForm(int mode) override { topForm << mode; }
+    void ShowStatus(const QString& text) override { status << text; }
+    void closeApplication() override { ++applicationClosed; }
+
+    QString lastStatus() const { return status.isEmpty() ? QString() : status.last(); }
+
+    QList<QWidget*> shown;
+    QList<QWidget*> closed;
+    QList<int> topForm;
+    QStringList status;
+    int applicationClosed = 0;
+};
+
+// Answers the message boxes a view opens, in order, and records them.
+class BoxAnswers : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswers::answer);
+        m_timer.start(10);
+    }
+
+    QList<Seen> seen;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+        // A box nobody expected is closed so the test goes on and fails on the record.
+        const QMessageBox::StandardButton answer =
+            m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
+        if (QAbstractButton* button = box->button(answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->done(QMessageBox::Cancel);
+    }
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
