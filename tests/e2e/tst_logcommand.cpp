@@ -11,26 +11,16 @@ class TestLogCommand : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<SampleHome> m_home;
 
-    QString home(const QString& path = {}) const
-    {
-        return path.isEmpty() ? m_home->path() : m_home->filePath(path);
-    }
-    CliRun cli(const QStringList& args)
-    {
-        return runCli(QStringList{QStringLiteral("--home"), home()} + args);
-    }
+    QString home(const QString& path = {}) const { return m_home->path(path); }
+    CliRun cli(const QStringList& args) { return m_home->cli(args); }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QCOMPARE(cli({QStringLiteral("init"), QStringLiteral("--sample")}).status, 0);
-        const QStringList ws = QDir(home(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        appendFile(home(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini")),
-                   "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n"
-                   "GracePeriod=1000\nAnswerLimit=3\n");
+        m_home = std::make_unique<SampleHome>();
+        QVERIFY(m_home->created());
     }
     void cleanup()
     {
