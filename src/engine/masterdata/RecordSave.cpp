@@ -1,0 +1,408 @@
+#include "RecordSave.h"
+
+#include "FieldTypes.h"
+#include "TableDescriptor.h"
+#include "base/NumberFormat.h"
+#include "base/TextOps.h"
+#include "store/ChangeStamp.h"
+#include "store/Sql.h"
+#include "store/Transaction.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int RecordMissingText = 3852;
+constexpr int ChangedElsewhereText = 3854;
+constexpr int SaveFailedText = 3855;
+constexpr int FormMismatchText = 3856;
+constexpr int DuplicateText = 1602;
+constexpr int InputErrorTitle = 1603;
+constexpr int RequiredText = 1604;
+constexpr int ZeroKeyText = 1607;
+constexpr int QuestionTitle = 1001;
+
+using Control = FieldTypes::Control;
+
+Control controlOf(const RecordField& field)
+{
+    return FieldTypes::info(field.info.type).control;
+}
+
+bool isOneOf(const QString& table, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (table == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+QString numberText(const QString& text)
+{
+    return QString::number(leadingNumber(text), 'g', 15);
+}
+
+QDate readDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(trimmed.left(10), Qt::ISODate);
+    return date;
+}
+
+QTime readTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QTime time = QTime::fromString(trimmed, QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        time = QTime::fromString(trimmed, QStringLiteral("HH:mm:ss"));
+    return time;
+}
+
+// The value a field's text is stored as; invalid for a field that is not
+// stored at all.
+QVariant storedValue(const RecordField& field, const QString& text, const LocaleSeparators& separators)
+{
+    const int type = field.info.type;
+    switch (controlOf(field)) {
+    case Control::TextBox:
+    case Control::RichText:
+        return FieldTypes::storedValue(field.info, text, separators);
+    case Control::CheckBox:
+        return text.trimmed() == QLatin1String("1") ? 1 : 0;
+    case Control::FixedList:
+        return leadingNumber(text);
+    case Control::TableList:
+        return type == 15 ? QVariant(leadingNumber(text)) : QVariant(text);
+    case Control::FixedChecks:
+    case Control::TableChecks:
+    case Control::VatChecks:
+        return qint64(leadingNumber(text));
+    case Control::DatePicker: {
+        // Dates are kept as ISO text like every other date of the databases.
+        const QDate date = readDate(text);
+        return date.isValid() ? QVariant(date.toString(Qt::ISODate))
+                              : QVariant(QMetaType::fromType<QString>());
+    }
+    case Control::TimePicker: {
+        const QTime time = readTime(text);
+        return time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm")))
+                              : QVariant(QMetaType::fromType<QString>());
+    }
+    case Control::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+RecordSave::RecordSave(RecordForm& form, QSqlDatabase master, LocaleSeparators separators)
+    : m_form(form), m_master(std::move(master)), m_separators(separators)
+{}
+
+int RecordSave::updateValue(const QString& table)
+{
+    const QString name = table.toUpper();
+    if (isOneOf(name,
+                {"FIL", "D92", "D93", "D04", "D07", "D08", "D09", "D10", "D13", "D14", "D15", "D16", "D17",
+                 "D18", "D19", "D21", "D25", "D26", "D27", "D28", "D35", "D37", "D38", "D39", "D47", "D49"}))
+        return 0;
+    return 1;
+}
+
+bool RecordSave::isNumberedAutomatically(const QString& table)
+{
+    return isOneOf(table.toUpper(), {"D02", "D03", "D08", "D18", "D30", "D31", "D45", "D92", "D93", "FIL"});
+}
+
+RecordSave::Result RecordSave::failed(const QString& description) const
+{
+    Result result;
+    result.outcome = Outcome::Failed;
+    result.message = m_form.messageText()(SaveFailedText, {description});
+    result.messageNumber = SaveFailedText;
+    result.warning = true;
+    return result;
+}
+
+RecordSave::Result RecordSave::refused(int number, int title, int focus, const QString& titleText) const
+{
+    Result result;
+    result.outcome = Outcome::Refused;
+    result.messageNumber = number;
+    result.message = m_form.messageText()(number);
+    result.title = title ? m_form.messageText()(title) : titleText;
+    result.focusField = focus;
+    result.warning = title != 0;
+    return result;
+}
+
+QString RecordSave::keyPart(const RecordField& field, const QString& text, int part) const
+{
+    const int type = field.info.type;
+    switch (type) {
+    case 0:
+    case 9:
+    case 23:
+    case 3:
+    case 10:
+    case 15:
+        return numberText(text);
+    case 1:
+    case 12:
+    case 13:
+    case 16:
+    case 2:
+    case 7:
+    case 14:
+        return part < 4 ? text : numberText(text);
+    case 37:
+        return part <= 2 ? formatNumber(leadingNumber(text), QStringLiteral("00000000000000")) : text;
+    default:
+        return text;
+    }
+}
+
+bool RecordSave::keyExists(const QStringList& texts, Result& result) const
+{
+    QStringList parts(4);
+    int keyField = -1;
+    const QList<RecordField>& fields = m_form.fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString item = fields[i].info.linkItem.trimmed().toUpper();
+        if (item.size() != 2 || item[0] != u'I' || item[1] < u'1' || item[1] > u'4')
+            continue;
+        const int part = item[1].digitValue();
+        parts[part - 1] = keyPart(fields[i], texts[i], part);
+        if (part == 1)
+            keyField = i;
+    }
+    if (m_form.table() == QLatin1String("D27") && leadingNumber(parts[1]) == 0) {
+        result = refused(ZeroKeyText, InputErrorTitle, keyField);
+        return true;
+    }
+    const BoundQuery query = TableDescriptor::RecordQuery(m_form.table(), parts[0], parts[1]);
+    if (query.isEmpty())
+        return false;
+    DbError error;
+    QSqlQuery rows = Sql::select(m_master, query.sql, query.params, &error);
+    if (error.isError()) {
+        result = failed(error.description);
+        return true;
+    }
+    if (rows.next()) {
+        result = refused(DuplicateText, InputErrorTitle, keyField);
+        return true;
+    }
+    return false;
+}
+
+bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlonglong& rowId, Result& result)
+{
+    const QString table = m_form.table();
+    const QStringList columns = Sql::columnNames(m_master, table);
+    const auto hasColumn = [&columns](const QString& name) {
+        return columns.contains(name, Qt::CaseInsensitive);
+    };
+
+    QStringList names;
+    QVariantList values;
+    const QList<RecordField>& fields = m_form.fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant value = storedValue(fields[i], texts[i], m_separators);
+        if (!value.isValid() || names.contains(fields[i].column, Qt::CaseInsensitive))
+            continue;
+        names << fields[i].column;
+        values << value;
+    }
+    const auto put = [&](const QString& name, const QVariant& value) {
+        const qsizetype at = names.indexOf(name, 0);
+        if (at >= 0) {
+            values[at] = value;
+        } else if (hasColumn(name)) {
+            names << name;
+            values << value;
+        }
+    };
+    put(QStringLiteral("Update"), updateValue(table));
+    const QVariantMap stamp = changeStampValues({}, now);
+    for (auto it = stamp.begin(); it != stamp.end(); ++it)
+        put(it.key(), it.value());
+
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << Sql::quoteIdentifier(name);
+    DbError error;
+    if (m_form.mode() == RecordForm::Mode::Edit) {
+        QStringList sets;
+        for (const QString& name : quoted)
+            sets << name + QStringLiteral(" = ?");
+        values << rowId;
+        const QString sql = QStringLiteral("update %1 set %2 where rowid = ?")
+                                .arg(Sql::quoteIdentifier(table), sets.join(u", "));
+        if (!Sql::exec(m_master, sql, values, &error)) {
+            result = failed(error.description);
+            return false;
+        }
+        return true;
+    }
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(Sql::quoteIdentifier(table), quoted.join(u", "),
+                                 QStringList(names.size(), QStringLiteral("?")).join(u", "));
+    if (!Sql::exec(m_master, sql, values, &error)) {
+        result = failed(error.description);
+        return false;
+    }
+    rowId = Sql::scalar(m_master, QStringLiteral("select last_insert_rowid()"), {}, &error).toLongLong();
+    if (error.isError()) {
+        result = failed(error.description);
+        return false;
+    }
+    return true;
+}
+
+bool RecordSave::raiseChangeFlags(const QDateTime& now, Result& result)
+{
+    const QString table = m_form.table();
+    const QString today = now.date().toString(Qt::ISODate);
+    DbError error;
+    const auto raise = [&](const QString& name, bool changed, bool storeOne) {
+        const QString where =
+            storeOne ? QStringLiteral(" where F0 = 1 and F1 = ?") : QStringLiteral(" where F1 = ?");
+        const QVariant count =
+            Sql::scalar(m_master, QStringLiteral("select count(*) from UPD") + where, {name}, &error);
+        if (error.isError())
+            return false;
+        if (count.toInt() == 0)
+            return Sql::exec(m_master, QStringLiteral("insert into UPD (F1, F2, F3, F0) values (?, ?, ?, 1)"),
+                             {name, Sql::boolValue(changed), today}, &error);
+        return Sql::exec(m_master, QStringLiteral("update UPD set F2 = ?, F3 = ?") + where,
+                         {Sql::boolValue(changed), today, name}, &error);
+    };
+    bool ok = raise(table.left(3), !isOneOf(table, {"FIL", "D92", "D93"}), false);
+    for (const QString& linked : m_form.linkedTables()) {
+        if (!ok)
+            break;
+        ok = raise(linked, true, true);
+    }
+    if (!ok)
+        result = failed(error.description);
+    return ok;
+}
+
+RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, const QDateTime& now)
+{
+    const QList<RecordField>& fields = m_form.fields();
+    const MessageText& text = m_form.messageText();
+    if (texts.size() != fields.size()) {
+        Result result =
+            failed(text(FormMismatchText, {QString::number(texts.size()), QString::number(fields.size())}));
+        return result;
+    }
+    const QString table = m_form.table();
+    const RecordForm::Mode mode = m_form.mode();
+    const bool editing = mode == RecordForm::Mode::Edit;
+
+    // Numbers, key check and write all happen under one write lock, so two
+    // workstations cannot hand out the same number or key.
+    Transaction transaction(m_master);
+    if (!transaction.isActive())
+        return failed(transaction.error().description);
+
+    qlonglong rowId = m_form.rowId();
+    if (editing) {
+        DbError error;
+        QSqlQuery row = Sql::select(m_master,
+                                    QStringLiteral("select ChangeDate, ChangeTime from %1 where rowid = ?")
+                                        .arg(Sql::quoteIdentifier(table)),
+                                    {rowId}, &error);
+        if (error.isError())
+            return failed(error.description);
+        if (!row.next()) {
+            Result result = failed({});
+            result.messageNumber = RecordMissingText;
+            result.message = text(RecordMissingText, {m_form.request().key1(), table});
+            return result;
+        }
+        const bool same = row.value(0).toString() == m_form.loadedDate().toString() &&
+                          row.value(1).toString() == m_form.loadedTime().toString();
+        if (!same && !overwrite) {
+            Result result;
+            result.outcome = Outcome::ChangedElsewhere;
+            result.messageNumber = ChangedElsewhereText;
+            result.message = text(ChangedElsewhereText);
+            result.title = text(QuestionTitle);
+            result.warning = true;
+            return result;
+        }
+    }
+
+    // A new row of a numbered table takes the next free number whatever was
+    // typed; it is given before the key check so the check sees the number
+    // that is saved.
+    if (mode == RecordForm::Mode::New && isNumberedAutomatically(table)) {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (controlOf(fields[i]) != Control::TextBox)
+                continue;
+            const QString column =
+                table == QLatin1String("FIL") ? QStringLiteral("StoreNo") : QStringLiteral("F1");
+            DbError error;
+            const QVariant max =
+                Sql::scalar(m_master,
+                            QStringLiteral("select max(%1) from %2")
+                                .arg(Sql::quoteIdentifier(column), Sql::quoteIdentifier(table)),
+                            {}, &error);
+            if (error.isError())
+                return failed(error.description);
+            texts[i] = QString::number(max.isNull() ? 1 : max.toLongLong() + 1);
+            break;
+        }
+    }
+
+    if (!editing && m_form.hasKeyCheck() && table != QLatin1String("D03")) {
+        Result result;
+        if (keyExists(texts, result))
+            return result;
+    }
+
+    for (const Control kind : {Control::TextBox, Control::DatePicker}) {
+        for (int i = 0; i < fields.size(); ++i) {
+            const Control control = controlOf(fields[i]);
+            const bool matches = kind == Control::TextBox
+                                     ? control == Control::TextBox
+                                     : (control == Control::DatePicker || control == Control::TimePicker);
+            if (matches && fields[i].info.required && texts[i].trimmed().isEmpty())
+                return refused(RequiredText, 0, i, text(fields[i].info.nameNumber));
+        }
+    }
+
+    if (table == QLatin1String("FIL")) {
+        int boxes = 0;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (controlOf(fields[i]) == Control::TextBox && ++boxes == 3) {
+                texts[i] = NormalizeIP(texts[i]);
+                break;
+            }
+        }
+    }
+
+    Result result;
+    if (!writeRow(texts, now, rowId, result) || !raiseChangeFlags(now, result))
+        return result;
+    if (!transaction.commit())
+        return failed(transaction.error().description);
+
+    const QVariantMap stamp = changeStampValues({}, now);
+    m_form.setSavedRow(rowId, stamp.value(QStringLiteral("ChangeDate")),
+                       stamp.value(QStringLiteral("ChangeTime")));
+    result.outcome = Outcome::Saved;
+    return result;
+}
+
+} // namespace ruvo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "RecordForm.h"
+#include "base/LocaleSeparators.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace ruvo {
+
+// Saves the texts of a record editor's form into its master table: the
+// key check, automatic numbers, required fields, the stored form of every
+// field, the change columns and the change flags the transfer reads, all
+// in one transaction.
+class RecordSave
+{
+public:
+    enum class Outcome
+    {
+        Saved,
+        Refused,          // the input is not acceptable; message says why
+        ChangedElsewhere, // the row changed since it was loaded; ask, then save with overwrite
+        Failed            // the database refused; message names the cause
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::Failed;
+        int messageNumber = 0; // the text of message, or 0 for a database error
+        QString message;
+        QString title;
+        int focusField = -1; // index into the form's fields that takes the focus
+        bool warning = false;
+
+        bool ok() const { return outcome == Outcome::Saved; }
+        // The editor's own result: 0 saved, 1 refused.
+        int code() const { return ok() ? 0 : 1; }
+    };
+
+    RecordSave(RecordForm& form, QSqlDatabase master, LocaleSeparators separators = {});
+
+    // texts: one per field of the form, as the editor shows them; an
+    // automatic number and a normalised address are written back into them.
+    Result SaveData(QStringList& texts, bool overwrite = false,
+                    const QDateTime& now = QDateTime::currentDateTime());
+
+    // The value of the Update column a saved row of the table gets.
+    static int updateValue(const QString& table);
+    // Tables whose new rows are numbered by the program.
+    static bool isNumberedAutomatically(const QString& table);
+
+private:
+    QString keyPart(const RecordField& field, const QString& text, int part) const;
+    bool keyExists(const QStringList& texts, Result& result) const;
+    bool writeRow(const QStringList& texts, const QDateTime& now, qlonglong& rowId, Result& result);
+    bool raiseChangeFlags(const QDateTime& now, Result& result);
+    Result failed(const QString& description) const;
+    Result refused(int number, int title, int focus = -1, const QString& titleText = {}) const;
+
+    RecordForm& m_form;
+    QSqlDatabase m_master;
+    LocaleSeparators m_separators;
+};
+
+} // namespace ruvo

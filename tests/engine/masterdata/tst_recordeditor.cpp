@@ -1,0 +1,338 @@
+#include "TestMain.h"
+#include "base/BuiltInTexts.h"
+#include "masterdata/RecordForm.h"
+#include "masterdata/RecordSave.h"
+#include "store/DatabaseHandle.h"
+#include "store/InstallationData.h"
+#include "store/Sql.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace ruvo;
+
+namespace {
+
+QString textOf(int number)
+{
+    return BuiltInTexts::shipped().value(number);
+}
+
+using Mode = EditorRequest::Mode;
+
+} // namespace
+
+class TestRecordEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DatabaseHandle> m_master;
+    std::unique_ptr<DatabaseHandle> m_system;
+    const MessageText m_text{textOf};
+    const QDateTime m_now{QDate(2027, 3, 4), QTime(10, 11, 12)};
+
+    QSqlDatabase master() const { return m_master->db(); }
+    QSqlDatabase system() const { return m_system->db(); }
+
+    void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {})
+    {
+        DbError error;
+        QVERIFY2(Sql::exec(db, sql, params, &error), qPrintable(error.description + u' ' + sql));
+    }
+
+    QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        return Sql::scalar(master(), sql, params);
+    }
+
+    // A form built and loaded; texts receives the field texts.
+    bool open(RecordForm& form, QStringList& texts, const QString& table, Mode mode, const QString& key1 = {},
+              const QString& key2 = {})
+    {
+        const EditorRequest request = mode == Mode::New
+                                          ? EditorRequest::forNew(table, QStringLiteral("band"))
+                                          : EditorRequest::forRow(table, key1, key2, QStringLiteral("band"));
+        if (!form.build(system(), master(), request, mode, m_text)) {
+            qWarning() << form.error();
+            return false;
+        }
+        if (!form.load(master(), {}, texts)) {
+            qWarning() << form.error();
+            return false;
+        }
+        return texts.size() == form.fields().size();
+    }
+
+    int fieldIndex(const RecordForm& form, const QString& column)
+    {
+        for (int i = 0; i < form.fields().size(); ++i) {
+            if (form.fields()[i].column == column)
+                return i;
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_master = std::make_unique<DatabaseHandle>(QStringLiteral("editor-master"));
+        m_system = std::make_unique<DatabaseHandle>(QStringLiteral("editor-system"));
+        m_master->setPath(m_dir.filePath(QStringLiteral("ruvodat.db")));
+        m_system->setPath(m_dir.filePath(QStringLiteral("ruvosys.db")));
+        QVERIFY(m_master->createNew());
+        QVERIFY(m_system->createNew());
+        QString error;
+        QVERIFY2(InstallationData::load(master(), QStringLiteral("master"), error), qPrintable(error));
+        QVERIFY2(InstallationData::load(master(), QStringLiteral("sample"), error), qPrintable(error));
+        QVERIFY2(InstallationData::load(system(), QStringLiteral("system"), error), qPrintable(error));
+        exec(master(), QStringLiteral("update UPD set F2 = 0, F3 = null"));
+    }
+    void cleanup()
+    {
+        m_master.reset();
+        m_system.reset();
+    }
+
+    void formListsEditableFieldsInOrder()
+    {
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D30"), Mode::Edit, QStringLiteral("1")));
+        QStringList columns;
+        for (const RecordField& field : form.fields())
+            columns << field.column;
+        QCOMPARE(columns, (QStringList{"F1", "F2", "F3"}));
+        const RecordField& number = form.fields()[0];
+        QCOMPARE(number.caption, u' ' + textOf(2100));
+        QCOMPARE(number.info.type, 0);
+        QCOMPARE(number.width, 400); // three digits and one more at 100 twips
+        QCOMPARE(number.left, 2600);
+        QCOMPARE(number.top, 300);
+        QVERIFY(number.locked);
+        QVERIFY(!form.fields()[1].locked);
+        QVERIFY(form.hasKeyCheck());
+        QCOMPARE(texts.mid(0, 2), (QStringList{"1", "Kartoffelsalat"}));
+    }
+
+    void newRecordTakesDefaults()
+    {
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D12"), Mode::New));
+        QCOMPARE(texts.at(fieldIndex(form, QStringLiteral("F0"))), QStringLiteral("1"));
+        QCOMPARE(texts.at(fieldIndex(form, QStringLiteral("F1"))), QStringLiteral("0"));
+    }
+
+    void fieldRowWithoutItsColumnIsRefused_data()
+    {
+        QTest::addColumn<int>("fieldnr");
+        QTest::addColumn<QString>("dbfname");
+        QTest::newRow("past the last column") << 20 << "F20";
+        QTest::newRow("column of another name") << 3 << "F9";
+    }
+    void fieldRowWithoutItsColumnIsRefused()
+    {
+        QFETCH(int, fieldnr);
+        QFETCH(QString, dbfname);
+        exec(system(),
+             QStringLiteral("delete from field where %1 = 'D30' and fieldnr = ?")
+                 .arg(Sql::quoteIdentifier("table")),
+             {fieldnr});
+        exec(system(),
+             QStringLiteral("insert into field (%1, fieldnr, dbfname, %2, edit, Name) values ('D30', ?, ?, "
+                            "1, -1, '2000')")
+                 .arg(Sql::quoteIdentifier("table"), Sql::quoteIdentifier("Type")),
+             {fieldnr, dbfname});
+        RecordForm form;
+        QVERIFY(!form.build(system(), master(), EditorRequest::forNew(QStringLiteral("D30"), {}), Mode::New,
+                            m_text));
+        QVERIFY2(form.error().contains(dbfname), qPrintable(form.error()));
+        QVERIFY(form.error().contains(QStringLiteral("D30")));
+    }
+
+    void newNumberedRecordTakesNextNumber()
+    {
+        exec(system(), QStringLiteral("update data set link = 'D05;D99' where %1 = 'D30'")
+                           .arg(Sql::quoteIdentifier("Table")));
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D30"), Mode::New));
+        texts[0] = QStringLiteral("5");
+        texts[1] = QStringLiteral("Nudelsalat");
+        texts[2] = QStringLiteral("Nudeln kochen");
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(texts[0], QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("select count(*) from D30 where F1 = 5")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 2")).toString(),
+                 QStringLiteral("Nudelsalat"));
+        QCOMPARE(value(QStringLiteral("select F3 from D30 where F1 = 2")).toString(),
+                 QStringLiteral("Nudeln kochen "));
+        QCOMPARE(value(QStringLiteral("select \"Update\" from D30 where F1 = 2")).toInt(), 1);
+        QCOMPARE(
+            value(QStringLiteral(
+                      "select ChangeDate || ' ' || ChangeTime || ' ' || ChangeUser from D30 where F1 = 2"))
+                .toString(),
+            QStringLiteral("2027-03-04 10:11:12 RUVO"));
+        for (const QString& table : {QStringLiteral("D30"), QStringLiteral("D05"), QStringLiteral("D99")}) {
+            QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = ?"), {table}).toInt(), -1);
+            QCOMPARE(value(QStringLiteral("select F3 from UPD where F1 = ?"), {table}).toString(),
+                     QStringLiteral("2027-03-04"));
+        }
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D12'")).toInt(), 0);
+    }
+
+    void duplicateKeyIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("copied recipe keeps its number") << "D30" << int(Mode::Copy) << "1"
+                                                        << "F1";
+        QTest::newRow("new rate with a number in use") << "D12" << int(Mode::New) << "2"
+                                                       << "F1";
+    }
+    void duplicateKeyIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, mode);
+        QFETCH(QString, key);
+        QFETCH(QString, column);
+        const int before = value(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, table, Mode(mode), key));
+        texts[fieldIndex(form, column)] = key;
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
+        QCOMPARE(result.messageNumber, 1602);
+        QCOMPARE(result.message, textOf(1602));
+        QCOMPARE(result.title, textOf(1603));
+        QCOMPARE(result.code(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = ?"), {table}).toInt(), 0);
+    }
+
+    void emptyRequiredFieldIsRefused()
+    {
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D30"), Mode::New));
+        texts[1] = QStringLiteral("  ");
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
+        QCOMPARE(result.messageNumber, 1604);
+        QCOMPARE(result.title, textOf(2000));
+        QCOMPARE(result.focusField, 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from D30")).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D30'")).toInt(), 0);
+    }
+
+    void hundredthsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qlonglong>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two decimals") << "12.34" << 1234LL << "12.34";
+        QTest::newRow("whole number") << "5" << 500LL << "5.00";
+        QTest::newRow("empty") << "" << 0LL << "0.00";
+    }
+    void hundredthsRoundTrip()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qlonglong, stored);
+        QFETCH(QString, shown);
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D12"), Mode::Edit, QStringLiteral("1")));
+        const int rate = fieldIndex(form, QStringLiteral("F3"));
+        QCOMPARE(form.fields()[rate].info.type, 32);
+        QCOMPARE(texts[rate], QStringLiteral("7.00"));
+        texts[rate] = typed;
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(value(QStringLiteral("select F3 from D12 where F0 = 1 and F1 = 1")).toLongLong(), stored);
+        QCOMPARE(value(QStringLiteral("select \"Update\" from D12 where F0 = 1 and F1 = 1")).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D12'")).toInt(), -1);
+        RecordForm again;
+        QVERIFY(open(again, texts, QStringLiteral("D12"), Mode::Edit, QStringLiteral("1")));
+        QCOMPARE(texts[rate], shown);
+    }
+
+    void newPrinterGetsNormalAddress()
+    {
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("FIL"), Mode::New));
+        texts[1] = QStringLiteral("Theke");
+        texts[2] = QStringLiteral("192.168.001.010");
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(texts[0], QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("select IPAddress from FIL where StoreNo = 2")).toString(),
+                 QStringLiteral("192.168.1.10"));
+        QCOMPARE(value(QStringLiteral("select \"Update\" from FIL where StoreNo = 2")).toInt(), 0);
+        // Printers are not sent, so their flag stays down while it gets the date.
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'FIL'")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("select F3 from UPD where F1 = 'FIL'")).toString(),
+                 QStringLiteral("2027-03-04"));
+    }
+
+    void rowChangedElsewhereIsNotOverwritten()
+    {
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D30"), Mode::Edit, QStringLiteral("1")));
+        {
+            DatabaseHandle other(QStringLiteral("editor-other"));
+            other.setPath(m_master->path());
+            QVERIFY(other.open());
+            exec(other.db(),
+                 QStringLiteral("update D30 set F2 = 'Elsewhere', ChangeTime = '11:00:00' where F1 = 1"));
+        }
+        texts[1] = QStringLiteral("Here");
+        RecordSave save(form, master());
+        const RecordSave::Result refused = save.SaveData(texts, false, m_now);
+        QCOMPARE(refused.outcome, RecordSave::Outcome::ChangedElsewhere);
+        QCOMPARE(refused.messageNumber, 3854);
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
+                 QStringLiteral("Elsewhere"));
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D30'")).toInt(), 0);
+
+        const RecordSave::Result saved = save.SaveData(texts, true, m_now);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(), QStringLiteral("Here"));
+        QCOMPARE(value(QStringLiteral("select count(*) from D30")).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D30'")).toInt(), -1);
+
+        // The editor's own save is no change from elsewhere.
+        texts[1] = QStringLiteral("Again");
+        QVERIFY(save.SaveData(texts, false, m_now.addSecs(5)).ok());
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
+                 QStringLiteral("Again"));
+    }
+
+    void updateValueByTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("recipes are sent") << "D30" << 1;
+        QTest::newRow("articles are sent") << "D05" << 1;
+        QTest::newRow("customers") << "D08" << 0;
+        QTest::newRow("printers") << "FIL" << 0;
+        QTest::newRow("lists of texts") << "D93" << 0;
+    }
+    void updateValueByTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, expected);
+        QCOMPARE(RecordSave::updateValue(table), expected);
+    }
+};
+
+RUVO_TEST_MAIN(TestRecordEditor)
+#include "tst_recordeditor.moc"
