@@ -67,9 +67,8 @@ int runGridBenchmark(int count, QTextStream& out)
     DatabaseHandle system(QStringLiteral("bench-grid-system"));
     master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
     system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
-    if (!master.createNew() || !system.createNew() ||
-        !InstallationData::load(master.db(), QStringLiteral("master"), error) ||
-        !InstallationData::load(system.db(), QStringLiteral("system"), error) ||
+    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
+        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
         !fillArticles(master.db(), count, error)) {
         out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
         return 1;

@@ -70,9 +70,8 @@ int runTransferBenchmark(int count, QTextStream& out)
     DatabaseHandle system(QStringLiteral("bench-system"));
     master.setPath(masterPath);
     system.setPath(systemPath);
-    if (!master.createNew() || !system.createNew() ||
-        !InstallationData::load(master.db(), QStringLiteral("master"), error) ||
-        !InstallationData::load(system.db(), QStringLiteral("system"), error) ||
+    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
+        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
         !fillArticles(master.db(), count, error)) {
         out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
         return 1;

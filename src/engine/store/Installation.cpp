@@ -45,15 +45,7 @@ bool Installation::createDatabase(const QString& path, const QStringList& folder
     {
         DatabaseHandle handle(QStringLiteral("install"));
         handle.setPath(path);
-        // Writing the header makes the file a database even before it has tables.
-        bool ok = handle.createNew() && Sql::exec(handle.db(), QStringLiteral("PRAGMA user_version = 1"));
-        if (!ok)
-            error = handle.lastError().description;
-        for (const QString& folder : folders) {
-            if (ok)
-                ok = InstallationData::load(handle.db(), folder, error);
-        }
-        if (ok)
+        if (InstallationData::createDatabase(handle, folders, error))
             return true;
     }
     QFile::remove(path);

@@ -1,5 +1,7 @@
 #include "InstallationData.h"
 
+#include "DatabaseHandle.h"
+#include "Sql.h"
 #include "TableData.h"
 #include "Transaction.h"
 
@@ -43,6 +45,20 @@ bool load(const QSqlDatabase& db, const QString& folder, QString& error)
     if (!transaction.commit()) {
         error = transaction.error().description;
         return false;
+    }
+    return true;
+}
+
+bool createDatabase(DatabaseHandle& handle, const QStringList& folders, QString& error)
+{
+    // Writing the header makes the file a database even before it has tables.
+    if (!handle.createNew() || !Sql::exec(handle.db(), QStringLiteral("PRAGMA user_version = 1"))) {
+        error = handle.lastError().description;
+        return false;
+    }
+    for (const QString& folder : folders) {
+        if (!load(handle.db(), folder, error))
+            return false;
     }
     return true;
 }

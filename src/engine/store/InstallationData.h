@@ -7,6 +7,8 @@
 
 namespace ruvo {
 
+class DatabaseHandle;
+
 // The installation data shipped with the program: the tables and start rows
 // of new databases, read from text files (see data/install/README.md).
 namespace InstallationData {
@@ -17,6 +19,10 @@ QString folderPath(const QString& folder);
 // Loads every table file of folder into db in one transaction: all of it or,
 // after an error, nothing. The error names the file and the line or row.
 bool load(const QSqlDatabase& db, const QString& folder, QString& error);
+
+// A new database at the handle's path (one there is replaced), filled from
+// the folders in order and left open on the handle.
+bool createDatabase(DatabaseHandle& handle, const QStringList& folders, QString& error);
 
 } // namespace InstallationData
 

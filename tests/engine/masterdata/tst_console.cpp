@@ -95,11 +95,11 @@ private Q_SLOTS:
         m_system = std::make_unique<DatabaseHandle>(QStringLiteral("console-system"));
         m_master->setPath(m_dir.filePath(QStringLiteral("ruvodat.db")));
         m_system->setPath(m_dir.filePath(QStringLiteral("ruvosys.db")));
-        QVERIFY(m_master->createNew());
-        QVERIFY(m_system->createNew());
         QString error;
-        QVERIFY2(InstallationData::load(master(), QStringLiteral("master"), error), qPrintable(error));
-        QVERIFY2(InstallationData::load(m_system->db(), QStringLiteral("system"), error), qPrintable(error));
+        QVERIFY2(InstallationData::createDatabase(*m_master, {QStringLiteral("master")}, error),
+                 qPrintable(error));
+        QVERIFY2(InstallationData::createDatabase(*m_system, {QStringLiteral("system")}, error),
+                 qPrintable(error));
         exec(QStringLiteral("delete from D05"));
         exec(QStringLiteral("delete from D16"));
         QVERIFY(ConsoleQuery::prepareConnection(master()));

@@ -82,12 +82,12 @@ private Q_SLOTS:
         m_system = std::make_unique<DatabaseHandle>(QStringLiteral("editor-system"));
         m_master->setPath(m_dir.filePath(QStringLiteral("ruvodat.db")));
         m_system->setPath(m_dir.filePath(QStringLiteral("ruvosys.db")));
-        QVERIFY(m_master->createNew());
-        QVERIFY(m_system->createNew());
         QString error;
-        QVERIFY2(InstallationData::load(master(), QStringLiteral("master"), error), qPrintable(error));
-        QVERIFY2(InstallationData::load(master(), QStringLiteral("sample"), error), qPrintable(error));
-        QVERIFY2(InstallationData::load(system(), QStringLiteral("system"), error), qPrintable(error));
+        QVERIFY2(InstallationData::createDatabase(
+                     *m_master, {QStringLiteral("master"), QStringLiteral("sample")}, error),
+                 qPrintable(error));
+        QVERIFY2(InstallationData::createDatabase(*m_system, {QStringLiteral("system")}, error),
+                 qPrintable(error));
         exec(master(), QStringLiteral("update UPD set F2 = 0, F3 = null"));
     }
     void cleanup()
