@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
     xvfb x11-apps fonts-liberation2
+    ccache
 )
 
 missing=()

@@ -51,6 +51,8 @@ void EditorStart::showMainWindow()
     connect(m_main.get(), &MainWindow::readyForFirstView, this, [this] {
         ConsoleView* console = ConsoleView::forMainWindow(m_context, *m_main);
         console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
+        connect(console, &ConsoleView::openRequested, this,
+                [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
         m_main->showView(console);
     });
     m_splash.reset();
@@ -87,6 +89,17 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
             console->LoadTree();
     });
     m_main->showView(view);
+}
+
+void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* console)
+{
+    Q_UNUSED(console);
+    // Each kind of row opens in its own window; the console set the request
+    // and the mode before asking.
+    switch (opening.target) {
+    default:
+        break;
+    }
 }
 
 void EditorStart::openSettings(bool firstRun)

@@ -6,6 +6,7 @@
 namespace ruvo {
 
 class AppContext;
+struct ConsoleOpening;
 class ConsoleView;
 class MainWindow;
 class SplashWindow;
@@ -39,6 +40,7 @@ private:
     void connectEntries();
     void openSettings(bool firstRun);
     void openTransfer(bool fileExport, ConsoleView* console);
+    void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
 
     AppContext& m_context;
     StartSequence& m_start;
