@@ -90,6 +90,7 @@ bool RecordForm::build(const QSqlDatabase& system, const QSqlDatabase& master, c
     if (error.isError())
         return fail(error.description);
 
+    m_lastRowType = rows.isEmpty() ? -1 : rows.last().type;
     for (const FieldInfo& row : rows) {
         if (row.fieldnr < 99 && row.index)
             m_keyCheck = true;

@@ -51,6 +51,8 @@ public:
     // The key check runs only for tables with an index field.
     bool hasKeyCheck() const { return m_keyCheck; }
     const QString& error() const { return m_error; }
+    // The type of the table's last field row, edited or not (-1 for none).
+    int lastRowType() const { return m_lastRowType; }
     const MessageText& messageText() const { return m_text; }
 
     // The row loaded for editing and its change stamp when it was read.
@@ -73,6 +75,7 @@ private:
     QString m_link;
     QList<RecordField> m_fields;
     bool m_keyCheck = false;
+    int m_lastRowType = -1;
     QString m_error;
     qlonglong m_rowId = -1;
     QVariant m_loadedDate;

@@ -121,6 +121,17 @@ bool RecordSave::isNumberedAutomatically(const QString& table)
     return isOneOf(table.toUpper(), {"D02", "D03", "D08", "D18", "D30", "D31", "D45", "D92", "D93", "FIL"});
 }
 
+RecordSave::ConsoleRefresh RecordSave::consoleRefresh(const QString& table)
+{
+    const QString name = table.toUpper();
+    if (isOneOf(name, {"D05", "D99", "D08"}))
+        return {ConsoleRefresh::Kind::ShowSearch, 2, 1, false};
+    if (isOneOf(name,
+                {"D02", "D03", "D12", "D13", "D14", "D15", "D17", "D20", "D21", "D22", "D30", "D31", "FIL"}))
+        return {ConsoleRefresh::Kind::LoadGrid, 1, 0, true};
+    return {};
+}
+
 RecordSave::Result RecordSave::failed(const QString& description) const
 {
     Result result;
@@ -187,7 +198,9 @@ bool RecordSave::keyExists(const QStringList& texts, Result& result) const
         result = refused(ZeroKeyText, InputErrorTitle, keyField);
         return true;
     }
-    const BoundQuery query = TableDescriptor::RecordQuery(m_form.table(), parts[0], parts[1]);
+    BoundQuery query = TableDescriptor::RecordQuery(m_form.table(), parts[0], parts[1]);
+    if (query.isEmpty())
+        query = keyColumnsQuery(texts);
     if (query.isEmpty())
         return false;
     DbError error;
@@ -201,6 +214,32 @@ bool RecordSave::keyExists(const QStringList& texts, Result& result) const
         return true;
     }
     return false;
+}
+
+BoundQuery RecordSave::keyColumnsQuery(const QStringList& texts) const
+{
+    // Tables the descriptor has no select for are looked up by the columns
+    // of their first two key parts, in the form they are stored.
+    QStringList conditions;
+    QVariantList values;
+    const QList<RecordField>& fields = m_form.fields();
+    for (const QLatin1String part : {QLatin1String("I1"), QLatin1String("I2")}) {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].info.linkItem.trimmed().compare(part, Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant value = storedValue(fields[i], texts[i], m_separators);
+            if (!value.isValid())
+                continue;
+            conditions << Sql::quoteIdentifier(fields[i].column) + QStringLiteral(" = ?");
+            values << value;
+            break;
+        }
+    }
+    if (conditions.isEmpty())
+        return {};
+    return {QStringLiteral("select * from %1 where %2")
+                .arg(Sql::quoteIdentifier(m_form.table()), conditions.join(QStringLiteral(" and "))),
+            values};
 }
 
 bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlonglong& rowId, Result& result)
@@ -365,7 +404,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
         }
     }
 
-    if (!editing && m_form.hasKeyCheck() && table != QLatin1String("D03")) {
+    if (!editing && m_form.hasKeyCheck()) {
         Result result;
         if (keyExists(texts, result))
             return result;

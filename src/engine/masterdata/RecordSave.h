@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordForm.h"
+#include "TableDescriptor.h"
 #include "base/LocaleSeparators.h"
 
 #include <QDateTime>
@@ -50,9 +51,28 @@ public:
     // Tables whose new rows are numbered by the program.
     static bool isNumberedAutomatically(const QString& table);
 
+    // How the console shows a table again after one of its rows was saved:
+    // searched by the name in the form's second text box, reloaded and
+    // searched by the number in its first, or left as it is.
+    struct ConsoleRefresh
+    {
+        enum class Kind
+        {
+            None,
+            ShowSearch,
+            LoadGrid
+        };
+        Kind kind = Kind::None;
+        int textBox = 0;      // 1-based number of the text box the search takes
+        int gridColumn = 0;   // 0-based column of the console's grid searched
+        bool numeric = false; // the search takes the box's numeric value
+    };
+    static ConsoleRefresh consoleRefresh(const QString& table);
+
 private:
     QString keyPart(const RecordField& field, const QString& text, int part) const;
     bool keyExists(const QStringList& texts, Result& result) const;
+    BoundQuery keyColumnsQuery(const QStringList& texts) const;
     bool writeRow(const QStringList& texts, const QDateTime& now, qlonglong& rowId, Result& result);
     bool raiseChangeFlags(const QDateTime& now, Result& result);
     Result failed(const QString& description) const;

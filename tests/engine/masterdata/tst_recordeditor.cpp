@@ -195,6 +195,8 @@ private Q_SLOTS:
                                                         << "F1";
         QTest::newRow("new rate with a number in use") << "D12" << int(Mode::New) << "2"
                                                        << "F1";
+        QTest::newRow("copied barcode keeps its number") << "D03" << int(Mode::Copy) << "2"
+                                                         << "F1";
     }
     void duplicateKeyIsRefused()
     {
@@ -215,6 +217,40 @@ private Q_SLOTS:
         QCOMPARE(result.code(), 1);
         QCOMPARE(value(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = ?"), {table}).toInt(), 0);
+    }
+
+    // A table the descriptor has no select for is checked on the columns of
+    // its key parts, and its second key part may not be 0.
+    void tableWithoutRecordQueryIsCheckedOnKeyColumns_data()
+    {
+        QTest::addColumn<QString>("key2");
+        QTest::addColumn<int>("message");
+        QTest::newRow("pair in use") << "7" << 1602;
+        QTest::newRow("second part 0") << "0" << 1607;
+        QTest::newRow("new pair") << "8" << 0;
+    }
+    void tableWithoutRecordQueryIsCheckedOnKeyColumns()
+    {
+        QFETCH(QString, key2);
+        QFETCH(int, message);
+        exec(master(),
+             QStringLiteral("create table D27 (F1 integer, F2 integer, F3 text, \"Update\" integer, "
+                            "ChangeDate text, ChangeTime text, ChangeUser text)"));
+        exec(master(), QStringLiteral("insert into D27 (F1, F2, F3) values (3, 7, 'x')"));
+        const QString insert = QStringLiteral(
+            "insert into field (\"table\", fieldnr, dbfname, Name, Type, edit, la, cl, ct, length, LinkItem, "
+            "\"Index\") values ('D27', ?, ?, 2100, ?, -1, 1, 2600, ?, 5, ?, ?)");
+        exec(system(), insert, {1, QStringLiteral("F1"), 0, 300, QStringLiteral("I1"), -1});
+        exec(system(), insert, {2, QStringLiteral("F2"), 0, 700, QStringLiteral("I2"), -1});
+        exec(system(), insert, {3, QStringLiteral("F3"), 1, 1100, QString(), 0});
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D27"), Mode::New));
+        texts = {QStringLiteral("3"), key2, QStringLiteral("y")};
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QCOMPARE(result.messageNumber, message);
+        QCOMPARE(result.ok(), message == 0);
+        QCOMPARE(value(QStringLiteral("select count(*) from D27")).toInt(), message == 0 ? 2 : 1);
     }
 
     void emptyRequiredFieldIsRefused()
@@ -314,6 +350,31 @@ private Q_SLOTS:
         QVERIFY(save.SaveData(texts, false, m_now.addSecs(5)).ok());
         QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
                  QStringLiteral("Again"));
+    }
+
+    void consoleRefreshByTable_data()
+    {
+        using Kind = RecordSave::ConsoleRefresh::Kind;
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("textBox");
+        QTest::addColumn<int>("column");
+        QTest::newRow("articles by name") << "D05" << int(Kind::ShowSearch) << 2 << 1;
+        QTest::newRow("customers by name") << "D08" << int(Kind::ShowSearch) << 2 << 1;
+        QTest::newRow("recipes by number") << "D30" << int(Kind::LoadGrid) << 1 << 0;
+        QTest::newRow("printers by number") << "FIL" << int(Kind::LoadGrid) << 1 << 0;
+        QTest::newRow("label fields stay") << "D16" << int(Kind::None) << 0 << 0;
+    }
+    void consoleRefreshByTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, kind);
+        QFETCH(int, textBox);
+        QFETCH(int, column);
+        const RecordSave::ConsoleRefresh refresh = RecordSave::consoleRefresh(table);
+        QCOMPARE(int(refresh.kind), kind);
+        QCOMPARE(refresh.textBox, textBox);
+        QCOMPARE(refresh.gridColumn, column);
     }
 
     void updateValueByTable_data()

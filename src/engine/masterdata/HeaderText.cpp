@@ -1,0 +1,24 @@
+#include "HeaderText.h"
+
+#include "FieldTypes.h"
+
+namespace ruvo::HeaderText {
+
+QString format(const QString& text, int printStyle, int maxLength)
+{
+    const QString trimmed = text.trimmed();
+    switch (printStyle) {
+    case 1:
+    case 2:
+        return FieldTypes::centred(trimmed, maxLength);
+    case 3:
+    case 4: {
+        const int half = maxLength / 2;
+        return FieldTypes::centred(trimmed.left(half), half);
+    }
+    default:
+        return trimmed;
+    }
+}
+
+} // namespace ruvo::HeaderText
