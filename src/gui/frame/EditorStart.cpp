@@ -9,6 +9,7 @@
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/masterdata/ConsoleView.h"
+#include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
 
 #include <QApplication>
@@ -93,13 +94,34 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
 
 void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* console)
 {
-    Q_UNUSED(console);
     // Each kind of row opens in its own window; the console set the request
     // and the mode before asking.
     switch (opening.target) {
+    case ConsoleOpening::Target::RecordEditor:
+        openRecordEditor(opening, console);
+        break;
     default:
         break;
     }
+}
+
+void EditorStart::openRecordEditor(const ConsoleOpening& opening, ConsoleView* console)
+{
+    auto* view = new RecordEditorView(m_context, *m_main, opening.request, opening.mode);
+    if (!view->open()) {
+        m_context.showMessage({UserMessage::Icon::Error, m_context.LoadText(1002), view->error()});
+        m_main->SetTopForm(0);
+        delete view;
+        return;
+    }
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    connect(view, &RecordEditorView::saved, this,
+            [console = QPointer<ConsoleView>(console)](
+                const QString& table, const RecordSave::ConsoleRefresh& refresh, const QString& searchText) {
+                if (console)
+                    console->showSaved(table, refresh, searchText);
+            });
+    m_main->showView(view);
 }
 
 void EditorStart::openSettings(bool firstRun)

@@ -41,6 +41,7 @@ private:
     void openSettings(bool firstRun);
     void openTransfer(bool fileExport, ConsoleView* console);
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
+    void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
 
     AppContext& m_context;
     StartSequence& m_start;

@@ -19,6 +19,7 @@
 #include "masterdata/ConsoleQuery.h"
 #include "masterdata/ConsoleTree.h"
 #include "masterdata/GridLayout.h"
+#include "masterdata/RecordForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -378,6 +379,24 @@ void ConsoleView::ShowSearch(const QString& searchText)
     if (group >= 0 && m_grid->groupColumn() != group)
         m_grid->groupBy(group, Qt::AscendingOrder);
     m_searchBox->setFocus();
+}
+
+void ConsoleView::showSaved(const QString& table, const RecordSave::ConsoleRefresh& refresh,
+                            const QString& searchText)
+{
+    using Kind = RecordSave::ConsoleRefresh::Kind;
+    if (refresh.kind == Kind::None || !m_grid)
+        return;
+    if (refresh.kind == Kind::ShowSearch) {
+        const QString shown = ConsoleQuery::searchText(m_searchBox->text());
+        ShowSearch(shown.isEmpty() ? QStringLiteral("*") : shown);
+    } else {
+        // The grid may show the table under another of its views.
+        const QString shown = gridTable();
+        LoadGrid(RecordForm::editedTable(shown) == table ? shown : table, {}, gridDatabase());
+    }
+    m_searchText = searchText;
+    Search(0, refresh.gridColumn);
 }
 
 bool ConsoleView::Search(int startRow, int column, int)

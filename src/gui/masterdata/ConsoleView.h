@@ -3,6 +3,7 @@
 #include "ConsoleTreeView.h"
 #include "masterdata/ConsoleOpening.h"
 #include "masterdata/EditorRequest.h"
+#include "masterdata/RecordSave.h"
 #include "masterdata/TableDescriptor.h"
 
 #include <QWidget>
@@ -76,6 +77,10 @@ public:
     // column holds the search text current.
     bool Search(int startRow, int column, int searchType = 0);
     void setSearchText(const QString& text) { m_searchText = text; }
+    // Shows a table again after the record editor saved one of its rows
+    // and makes that row current.
+    void showSaved(const QString& table, const RecordSave::ConsoleRefresh& refresh,
+                   const QString& searchText);
 
     QString gridTable() const;
     int gridDatabase() const;

@@ -2,6 +2,7 @@
 
 #include "base/FieldInput.h"
 #include "base/WorkstationSettings.h"
+#include "masterdata/FieldTypes.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -194,6 +195,9 @@ bool FieldBehaviour::filterKey(QWidget* input, QKeyEvent* event)
         break;
     case KeyFilter::MoneyInput:
         result = FieldInput::MoneyInput(key, m_separators);
+        break;
+    case KeyFilter::ByFieldType:
+        result = FieldTypes::filterKey(tag(input).toInt(), key, m_separators);
         break;
     case KeyFilter::UpperCaseKey:
         // Enter moves on here as in every other field.

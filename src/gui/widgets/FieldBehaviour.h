@@ -28,7 +28,8 @@ public:
         DigitsOnly,
         DecimalInput,
         MoneyInput,
-        UpperCaseKey
+        UpperCaseKey,
+        ByFieldType // the keys the catalogue's field type in the tag takes
     };
 
     // Colours come from the settings as they are when the call is made.
