@@ -9,6 +9,7 @@
 #include "gui/frame/HelpViewer.h"
 #include "gui/frame/MainWindow.h"
 #include "gui/frame/ViewHost.h"
+#include "gui/widgets/BandLabel.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/GridPreview.h"
 #include "gui/widgets/GridView.h"
@@ -189,19 +190,9 @@ void ConsoleView::build()
     right->setSpacing(2);
     body->addLayout(right, 1);
 
-    m_band = new QLabel(this);
+    m_band = new BandLabel(this);
     m_band->setObjectName(QStringLiteral("Band"));
     m_band->setAccessibleName(text(1221));
-    m_band->setFrameShape(QFrame::Box);
-    m_band->setFixedHeight(pixels(this, 400));
-    m_band->setAutoFillBackground(true);
-    QFont bandFont(QStringLiteral("Tahoma"), 12);
-    bandFont.setBold(true);
-    m_band->setFont(bandFont);
-    QPalette bandPalette = m_band->palette();
-    bandPalette.setColor(QPalette::Window, palette().color(QPalette::Dark));
-    bandPalette.setColor(QPalette::WindowText, palette().color(QPalette::Base));
-    m_band->setPalette(bandPalette);
     m_band->setMouseTracking(true);
     m_band->installEventFilter(this);
     right->addWidget(m_band);

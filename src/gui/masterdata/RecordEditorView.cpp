@@ -8,6 +8,7 @@
 #include "base/Twips.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
+#include "gui/widgets/BandLabel.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 #include "masterdata/HeaderText.h"
@@ -168,6 +169,13 @@ void RecordEditorView::build()
             m_help(property("helpTopic").toString());
     });
     outer->addWidget(m_toolBar);
+
+    // The caption, with the row's key, stays in sight above the fields.
+    auto* band = new BandLabel(this);
+    band->setObjectName(QStringLiteral("Band"));
+    band->setText(m_mode == EditorRequest::Mode::New ? windowTitle() : windowTitle() + m_request.key1());
+    band->setAccessibleName(band->text());
+    outer->addWidget(band);
 
     // F3 saves; Esc leaves at once, without saving and without asking.
     auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
