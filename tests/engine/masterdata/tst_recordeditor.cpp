@@ -352,6 +352,60 @@ private Q_SLOTS:
                  QStringLiteral("Again"));
     }
 
+    // Every table the editor opens gets its form from the catalogue, and a
+    // row saved without a change keeps the values it had.
+    void everyCataloguedTableOpensAndSavesUnchanged_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char* table : {"D02", "D03", "D05", "D08", "D12", "D13", "D15", "D16", "D17", "D21", "D22",
+                                  "D24", "D30", "D31", "D45", "D99", "FIL"})
+            QTest::newRow(table) << QString::fromLatin1(table);
+    }
+    void everyCataloguedTableOpensAndSavesUnchanged()
+    {
+        QFETCH(QString, table);
+        RecordForm fresh;
+        QStringList defaults;
+        QVERIFY(open(fresh, defaults, table, Mode::New));
+        QVERIFY(!fresh.fields().isEmpty());
+
+        const QStringList columns = Sql::columnNames(master(), table);
+        DbError error;
+        QSqlQuery first =
+            Sql::select(master(), QStringLiteral("select * from %1 limit 1").arg(Sql::quoteIdentifier(table)),
+                        {}, &error);
+        QVERIFY2(!error.isError(), qPrintable(error.description));
+        if (!first.next())
+            return; // no row to edit in a new installation
+        const QSqlRecord before = first.record();
+        const QString keyColumn =
+            table == QLatin1String("FIL") ? QStringLiteral("StoreNo") : QStringLiteral("F1");
+        const QString key2 =
+            table == QLatin1String("D16") ? before.value(QStringLiteral("F2")).toString() : QString();
+        first = QSqlQuery();
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, table, Mode::Edit, before.value(keyColumn).toString(), key2));
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QSqlQuery again = Sql::select(
+            master(), QStringLiteral("select * from %1 where rowid = ?").arg(Sql::quoteIdentifier(table)),
+            {form.rowId()});
+        QVERIFY(again.next());
+        for (const RecordField& field : form.fields()) {
+            if (field.info.type == 28 || field.info.type == 6)
+                continue; // shown only, or stored with its closing blank
+            const QVariant was = before.value(field.column);
+            const QVariant now = again.record().value(field.column);
+            bool numeric = false;
+            const double wasNumber = was.toString().toDouble(&numeric);
+            if (numeric)
+                QCOMPARE(now.toDouble(), wasNumber);
+            else
+                QCOMPARE(now.toString().trimmed(), was.toString().trimmed());
+        }
+    }
+
     void consoleRefreshByTable_data()
     {
         using Kind = RecordSave::ConsoleRefresh::Kind;

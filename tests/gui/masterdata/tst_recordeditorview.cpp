@@ -8,6 +8,7 @@
 #include "store/Installation.h"
 #include "store/Sql.h"
 
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,6 +369,55 @@ private Q_SLOTS:
         click("exit");
         QCOMPARE(refusal.seen.size(), 1);
         QVERIFY(closed());
+    }
+
+    void rowChangedElsewhereIsOverwrittenOnlyWhenConfirmed()
+    {
+        open(QStringLiteral("D30"), Mode::Edit, QStringLiteral("1"));
+        typeInto(QStringLiteral("F2"), QStringLiteral("Nudelsalat"));
+        // Another workstation saves the same row meanwhile.
+        QVERIFY(Sql::exec(
+            master(),
+            QStringLiteral("update D30 set F2 = 'Bohnensalat', ChangeTime = '23:59:59' where F1 = 1")));
+        {
+            BoxAnswers no({QMessageBox::No});
+            click("save");
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen[0].text, m_context->LoadText(3854));
+            QVERIFY(!closed());
+        }
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
+                 QStringLiteral("Bohnensalat"));
+        BoxAnswers yes({QMessageBox::Yes});
+        click("save");
+        QCOMPARE(yes.seen.size(), 1);
+        QVERIFY(closed());
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
+                 QStringLiteral("Nudelsalat"));
+        QVERIFY(Sql::exec(master(), QStringLiteral("update D30 set F2 = 'Kartoffelsalat' where F1 = 1")));
+    }
+
+    void emptyEndDateOffersTheNextThirtyDays()
+    {
+        execSystem(QStringLiteral("update field set Type = 26, LinkItem = 'D2', length = 1400 "
+                                  "where \"table\" = 'D05' and fieldnr = 25"));
+        open(QStringLiteral("D05"), Mode::Edit, QStringLiteral("101"));
+        auto* picker = qobject_cast<QDateEdit*>(widget(QStringLiteral("F25")));
+        QVERIFY(picker);
+        const QDate today = QDate::currentDate();
+        // The day before the first selectable one stands for no date.
+        QCOMPARE(picker->minimumDate(), today.addDays(-1));
+        QCOMPARE(picker->maximumDate(), today.addDays(30));
+        QCOMPARE(m_view->input(QStringLiteral("F25"))->text(), QString());
+        picker->setDate(today.addDays(3));
+        QCOMPARE(m_view->input(QStringLiteral("F25"))->text(),
+                 today.addDays(3).toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY(m_view->isChanged());
+        QCOMPARE(m_view->SaveData(), 0);
+        QCOMPARE(value(QStringLiteral("select F25 from D05 where F1 = 101")).toString(),
+                 today.addDays(3).toString(Qt::ISODate));
+        execSystem(QStringLiteral("update field set Type = 0, LinkItem = null, length = 3 "
+                                  "where \"table\" = 'D05' and fieldnr = 25"));
     }
 
     void savedRowIsAnnounced()
