@@ -75,7 +75,11 @@ RecordEditorView::RecordEditorView(AppContext& context, ViewHost& host, const Ed
     connect(qApp, &QApplication::focusChanged, this, &RecordEditorView::onFocusChanged);
 }
 
-RecordEditorView::~RecordEditorView() = default;
+RecordEditorView::~RecordEditorView()
+{
+    // The inputs go before the window's focus moves on.
+    disconnect(qApp, &QApplication::focusChanged, this, &RecordEditorView::onFocusChanged);
+}
 
 void RecordEditorView::setSeparators(const LocaleSeparators& separators)
 {

@@ -8,6 +8,7 @@
 #include "store/Installation.h"
 #include "store/Sql.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -418,6 +419,31 @@ private Q_SLOTS:
                  today.addDays(3).toString(Qt::ISODate));
         execSystem(QStringLiteral("update field set Type = 0, LinkItem = null, length = 3 "
                                   "where \"table\" = 'D05' and fieldnr = 25"));
+    }
+
+    void headerLineIsAlignedToItsPrintStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("aligned");
+        QTest::newRow("left") << 0 << "Hofladen";
+        QTest::newRow("centred") << 1 << "        Hofladen";
+        QTest::newRow("double width") << 3 << "  Hofladen";
+    }
+    void headerLineIsAlignedToItsPrintStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, aligned);
+        open(QStringLiteral("D02"), Mode::Edit, QStringLiteral("1"));
+        typeInto(QStringLiteral("F2"), QStringLiteral(" Hofladen "));
+        auto* styles = qobject_cast<QComboBox*>(widget(QStringLiteral("F3")));
+        QVERIFY(styles);
+        styles->setCurrentIndex(
+            styles->findText(QStringLiteral("%1 :").arg(style, 2, 10, QChar(u'0')), Qt::MatchStartsWith));
+        auto* align = m_view->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY(align);
+        QCOMPARE(align->text(), QStringLiteral("Ausrichten"));
+        QTest::mouseClick(align, Qt::LeftButton);
+        QCOMPARE(line(QStringLiteral("F2"))->text(), aligned);
     }
 
     void savedRowIsAnnounced()
