@@ -23,6 +23,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -194,7 +195,7 @@ void LabelDesignerView::build()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(m_list);
-    body->addWidget(listBox, 2);
+    body->addWidget(listBox);
     connect(m_list, &QListWidget::currentItemChanged, this, [this] {
         if (!m_loading)
             Disp_Parameter();
@@ -206,7 +207,7 @@ void LabelDesignerView::build()
     middle->addWidget(m_panel);
     middle->addWidget(buildLabelData());
     middle->addStretch(1);
-    body->addLayout(middle, 2);
+    body->addLayout(middle);
     connect(m_panel, &LabelFieldPanel::edited, this, &LabelDesignerView::onPanelEdited);
     connect(m_panel, &LabelFieldPanel::boxLeft, &m_document, &LabelDocument::endEditRun);
 
@@ -218,7 +219,7 @@ void LabelDesignerView::build()
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    body->addWidget(m_scroll, 5);
+    body->addWidget(m_scroll, 1);
     connect(m_canvas, &LabelCanvas::fieldPressed, this, &LabelDesignerView::selectField);
     connect(m_canvas, &LabelCanvas::dragMoved, m_panel, &LabelFieldPanel::showPosition);
     connect(m_canvas, &LabelCanvas::dragDropped, this, &LabelDesignerView::onDropped);
@@ -269,6 +270,9 @@ void LabelDesignerView::fillFieldList()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(m_document.field(def.number).present ? Qt::Checked : Qt::Unchecked);
     }
+    // Every name shows whole, beside its check box.
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + m_list->verticalScrollBar()->sizeHint().width() +
+                            2 * m_list->frameWidth());
 }
 
 int LabelDesignerView::selectedField() const
@@ -465,7 +469,8 @@ void LabelDesignerView::leave()
 
 void LabelDesignerView::fitZoom()
 {
-    m_canvas->setZoom(m_canvas->fitZoom(m_scroll->viewport()->size()));
+    // A pixel or two spare, so rounding brings up no scroll bar.
+    m_canvas->setZoom(m_canvas->fitZoom(m_scroll->viewport()->size() - QSize(2, 2)));
 }
 
 void LabelDesignerView::printPreview()

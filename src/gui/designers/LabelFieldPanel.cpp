@@ -61,6 +61,8 @@ LabelFieldPanel::LabelFieldPanel(const TextOf& textOf, FieldBehaviour& behaviour
     m_length = addBox("lengthBox", 2044, 0, FourDigits, LabelEdit::F9, &m_lengthLabel);
     m_width = addBox("widthBox", 2052, 0, ThreeDigits, LabelEdit::F10, &m_widthLabel);
     m_thickness = addBox("thicknessBox", 2045, 0, FourDigits, LabelEdit::F11, &m_thicknessLabel);
+    // As wide as with every row shown, so the window does not shift from field to field.
+    setMinimumWidth(sizeHint().width());
     showField(LabelFieldKind::Text, LabelField{});
 }
 
@@ -91,6 +93,9 @@ QComboBox* LabelFieldPanel::addList(const char* name, int caption, LabelEdit edi
     auto* list = new QComboBox(this);
     list->setObjectName(QLatin1String(name));
     list->setAccessibleName(plain(m_textOf(caption)));
+    // Long descriptions open in the popup; the panel keeps its width.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(18);
     connect(list, &QComboBox::currentIndexChanged, this, [this, list, edit](int index) {
         if (!m_showing && index >= 0)
             Q_EMIT edited(edit, list->itemData(index).toInt());
