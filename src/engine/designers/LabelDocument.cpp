@@ -65,7 +65,7 @@ bool LabelDocument::load(const QSqlDatabase& master, const QSqlDatabase& system,
     m_undo.clear();
     m_number = number;
     m_fields.fill(LabelField{});
-    bool ok = LabelStore::readHeader(master, number, m_header, m_hasRow, error) &&
+    bool ok = LabelStore::readHeader(master, number, m_header, m_hasRow, m_stamp, error) &&
               m_catalogue.load(system, master, textOf, error) &&
               LabelStore::readFields(
                   master, number, [this](int n, const LabelField& f) { m_fields[n] = f; }, error);
@@ -74,16 +74,17 @@ bool LabelDocument::load(const QSqlDatabase& master, const QSqlDatabase& system,
     return ok;
 }
 
-bool LabelDocument::Daten_sichern(const QSqlDatabase& master, DbError& error, const QDateTime& now)
+LabelDocument::SaveOutcome LabelDocument::Daten_sichern(const QSqlDatabase& master, DbError& error,
+                                                        const QDateTime& now, bool overwrite)
 {
-    const bool saved = LabelStore::write(
+    const SaveOutcome outcome = LabelStore::write(
         master, m_number, m_header, m_catalogue, [this](int n) -> const LabelField& { return field(n); }, now,
-        error);
-    if (saved) {
+        overwrite, m_stamp, error);
+    if (outcome == SaveOutcome::Saved) {
         m_undo.setClean();
         endEditRun();
     }
-    return saved;
+    return outcome;
 }
 
 void LabelDocument::applyField(int number, const LabelField& value)

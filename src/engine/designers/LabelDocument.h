@@ -4,6 +4,7 @@
 #include "LabelEdit.h"
 #include "LabelField.h"
 #include "LabelHeader.h"
+#include "LabelStore.h"
 #include "store/DbError.h"
 
 #include <QDateTime>
@@ -47,9 +48,11 @@ public:
               const LabelCatalogue::TextOf& textOf, DbError& error);
     // Daten_sichern: the D14 row, and the format's D16 rows replaced by its
     // printed fields, in one transaction; on failure nothing is stored and
-    // the format still counts as changed.
-    bool Daten_sichern(const QSqlDatabase& master, DbError& error,
-                       const QDateTime& now = QDateTime::currentDateTime());
+    // the format still counts as changed. A format saved elsewhere since it
+    // was loaded is only overwritten when asked to.
+    using SaveOutcome = LabelStore::Outcome;
+    SaveOutcome Daten_sichern(const QSqlDatabase& master, DbError& error,
+                              const QDateTime& now = QDateTime::currentDateTime(), bool overwrite = false);
 
     // Edits; each is one undo step or merges into the step before it.
     void changeField(int number, const LabelField& value, LabelEdit edit);
@@ -82,6 +85,7 @@ private:
 
     int m_number = 0;
     bool m_hasRow = false;
+    QString m_stamp; // the format row's change stamp as last read or written
     LabelHeader m_header;
     std::array<LabelField, LabelField::LastNumber + 1> m_fields{}; // by field number; 0 unused
     LabelCatalogue m_catalogue;

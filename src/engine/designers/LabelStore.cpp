@@ -6,6 +6,7 @@
 #include "store/Transaction.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace ruvo::LabelStore {
 
@@ -16,17 +17,43 @@ QVariant parameterValue(const std::optional<int>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
+QString stampOf(const QSqlQuery& row)
+{
+    const QSqlRecord record = row.record();
+    const int date = record.indexOf(QStringLiteral("ChangeDate"));
+    const int time = record.indexOf(QStringLiteral("ChangeTime"));
+    return (date >= 0 ? row.value(date).toString() : QString()) + u' ' +
+           (time >= 0 ? row.value(time).toString() : QString());
+}
+
+// The stamp of the format's row now, or "" when it has none.
+bool currentStamp(const QSqlDatabase& master, int number, QString& stamp, DbError& error)
+{
+    QSqlQuery row = Sql::select(master, QStringLiteral("select * from D14 where F1 = ?"), {number}, &error);
+    if (error.isError())
+        return false;
+    stamp = row.next() ? stampOf(row) : QString();
+    return true;
+}
+
+bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header,
+               const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
+               const QDateTime& now, DbError& error);
+
 } // namespace
 
-bool readHeader(const QSqlDatabase& master, int number, LabelHeader& header, bool& hasRow, DbError& error)
+bool readHeader(const QSqlDatabase& master, int number, LabelHeader& header, bool& hasRow, QString& stamp,
+                DbError& error)
 {
     header = LabelHeader{};
+    stamp.clear();
     QSqlQuery row = Sql::select(master, QStringLiteral("select * from D14 where F1 = ?"), {number}, &error);
     if (error.isError())
         return false;
     hasRow = row.next();
     if (!hasRow)
         return true;
+    stamp = stampOf(row);
     // Name, width and height by position, as the format always kept them.
     header.name = row.value(1).toString();
     if (const int width = row.value(2).toInt(); width != 0)
@@ -62,14 +89,35 @@ bool readFields(const QSqlDatabase& master, int number,
     return true;
 }
 
-bool write(const QSqlDatabase& master, int number, const LabelHeader& header, const LabelCatalogue& catalogue,
-           const std::function<const LabelField&(int)>& fieldOf, const QDateTime& now, DbError& error)
+Outcome write(const QSqlDatabase& master, int number, const LabelHeader& header,
+              const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
+              const QDateTime& now, bool overwrite, QString& stamp, DbError& error)
 {
     Transaction transaction(master);
     if (!transaction.isActive()) {
         error = transaction.error();
-        return false;
+        return Outcome::Failed;
     }
+    QString found;
+    if (!currentStamp(master, number, found, error))
+        return Outcome::Failed;
+    if (found != stamp && !overwrite)
+        return Outcome::ChangedElsewhere;
+    if (!writeRows(master, number, header, catalogue, fieldOf, now, error))
+        return Outcome::Failed;
+    if (!transaction.commit()) {
+        error = transaction.error();
+        return Outcome::Failed;
+    }
+    return currentStamp(master, number, stamp, error) ? Outcome::Saved : Outcome::Failed;
+}
+
+namespace {
+
+bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header,
+               const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
+               const QDateTime& now, DbError& error)
+{
     const QVariantMap stamp = changeStampValues({}, now);
     // A format without its row is not created here: only its fields are stored.
     if (!Sql::exec(
@@ -111,13 +159,9 @@ bool write(const QSqlDatabase& master, int number, const LabelHeader& header, co
             return false;
         }
     }
-    if (!ChangeFlags::raise(master, QStringLiteral("D14"), true, false, now.date(), &error))
-        return false;
-    if (!transaction.commit()) {
-        error = transaction.error();
-        return false;
-    }
-    return true;
+    return ChangeFlags::raise(master, QStringLiteral("D14"), true, false, now.date(), &error);
 }
+
+} // namespace
 
 } // namespace ruvo::LabelStore

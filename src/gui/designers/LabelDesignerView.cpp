@@ -437,13 +437,20 @@ void LabelDesignerView::takeBoxes()
 bool LabelDesignerView::save()
 {
     takeBoxes();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QSqlDatabase master = m_context.databases().master().db();
     DbError error;
-    const bool saved = m_document.Daten_sichern(m_context.databases().master().db(), error);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LabelDocument::SaveOutcome outcome = m_document.Daten_sichern(master, error);
     QApplication::restoreOverrideCursor();
-    if (!saved)
+    // Another workstation saved this format meanwhile: the user decides.
+    if (outcome == LabelDocument::SaveOutcome::ChangedElsewhere) {
+        if (!m_ask || !m_ask(this, text(1001), text(3854)))
+            return false;
+        outcome = m_document.Daten_sichern(master, error, QDateTime::currentDateTime(), true);
+    }
+    if (outcome == LabelDocument::SaveOutcome::Failed)
         m_context.showMessage({UserMessage::Icon::Error, text(1002), text(5109) + u'\n' + error.description});
-    return saved;
+    return outcome == LabelDocument::SaveOutcome::Saved;
 }
 
 void LabelDesignerView::onSave()

@@ -58,7 +58,8 @@ class TestLabelDocument : public QObject
     void save()
     {
         DbError error;
-        QVERIFY2(m_doc->Daten_sichern(master(), error, SavedAt), qPrintable(error.description));
+        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt), LabelDocument::SaveOutcome::Saved);
+        QVERIFY2(!error.isError(), qPrintable(error.description));
         QVERIFY(!m_doc->isChanged());
     }
     // The D16 rows of a format as "field:x,y,rotation,parameter,mark,f9,f10,f11".
@@ -191,6 +192,7 @@ private Q_SLOTS:
     {
         QVERIFY(Sql::exec(master(), "update D14 set \"Update\" = 0, ChangeDate = null where F1 = 21"));
         QVERIFY(Sql::exec(master(), "update UPD set F2 = 0 where F1 = 'D14'"));
+        open(21);
         m_doc->setName(QStringLiteral("Neu"));
         save();
         const QVariantList row = formatRow(21);
@@ -355,7 +357,7 @@ private Q_SLOTS:
         m_doc->setName(QStringLiteral("Neu"));
         m_doc->moveField(3, QPoint(30, 40));
         DbError error;
-        QVERIFY(!m_doc->Daten_sichern(master(), error, SavedAt));
+        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt), LabelDocument::SaveOutcome::Failed);
         QVERIFY(error.description.contains(QStringLiteral("disk full")));
         QVERIFY(m_doc->isChanged());
         QCOMPARE(storedFields(21), fieldsBefore);
@@ -364,6 +366,25 @@ private Q_SLOTS:
         QVERIFY(Sql::exec(master(), "drop trigger refuse"));
         save();
         QVERIFY(storedFields(21).contains("3:30,40,0,5,1,0,0,0"));
+    }
+
+    void aSaveElsewhereIsNotOverwrittenUnasked()
+    {
+        m_doc->setName(QStringLiteral("Hier"));
+        // Another workstation saves the format meanwhile.
+        QVERIFY(Sql::exec(master(), "update D14 set F2 = 'Dort', ChangeDate = '2026-12-13', ChangeTime = "
+                                    "'06:59:59' where F1 = 21"));
+        DbError error;
+        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt),
+                 LabelDocument::SaveOutcome::ChangedElsewhere);
+        QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Dort"));
+        QVERIFY(m_doc->isChanged());
+        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt, true), LabelDocument::SaveOutcome::Saved);
+        QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Hier"));
+        // Its own save does not count as one elsewhere.
+        m_doc->setName(QStringLiteral("Wieder"));
+        save();
+        QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Wieder"));
     }
 
     void aMissingCatalogueIsAnError()

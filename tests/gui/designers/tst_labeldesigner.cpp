@@ -322,6 +322,32 @@ private Q_SLOTS:
         QCOMPARE(storedXOf(21, 3), storedX);
     }
 
+    void aSaveElsewhereAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes overwrites") << int(QMessageBox::Yes) << "Hier";
+        QTest::newRow("no keeps the other") << int(QMessageBox::No) << "Dort";
+    }
+    void aSaveElsewhereAsksBeforeOverwriting()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        m_view->nameBox()->setFocus();
+        m_view->nameBox()->selectAll();
+        QTest::keyClicks(m_view->nameBox(), "Hier");
+        QVERIFY(Sql::exec(master(), "update D14 set F2 = 'Dort', ChangeTime = '23:59:59' where F1 = 21"));
+        QSignalSpy closed(m_view, &LabelDesignerView::closed);
+        BoxAnswers answers({QMessageBox::StandardButton(answer)});
+        click("save");
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().text, m_context->LoadText(3854));
+        QCOMPARE(Sql::scalar(master(), "select F2 from D14 where F1 = 21").toString(), stored);
+        // Not saved: the designer stays open with the change.
+        QCOMPARE(closed.size(), answer == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(doc().isChanged(), answer != QMessageBox::Yes);
+    }
+
     // What was saved is what the printer receives.
     void savedFormatIsExported()
     {
