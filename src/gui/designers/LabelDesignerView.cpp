@@ -1,9 +1,9 @@
 #include "LabelDesignerView.h"
 
 #include "LabelCanvas.h"
+#include "LabelDataGroup.h"
 #include "LabelFieldPanel.h"
 #include "LabelPrint.h"
-#include "base/Dots.h"
 #include "designers/LabelGeometry.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
@@ -13,11 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -136,46 +133,6 @@ void LabelDesignerView::buildToolBar()
     });
 }
 
-QWidget* LabelDesignerView::buildLabelData()
-{
-    auto* group = new QGroupBox(text(2161), this);
-    group->setObjectName(QStringLiteral("fraLabelData"));
-    group->setAccessibleName(group->title());
-    auto* form = new QFormLayout(group);
-    m_name = new QLineEdit(group);
-    m_name->setObjectName(QStringLiteral("nameBox"));
-    m_name->setAccessibleName(text(5113));
-    m_behaviour->attach(m_name);
-    form->addRow(text(5113), m_name);
-    const auto sizeRow = [&](const char* name, int caption, QLabel** mm) {
-        auto* box = new QLineEdit(group);
-        box->setObjectName(QLatin1String(name));
-        box->setAccessibleName(text(caption));
-        box->setMaxLength(5);
-        m_behaviour->attach(box, QStringLiteral("0"), FieldBehaviour::KeyFilter::DigitsOnly);
-        *mm = new QLabel(group);
-        (*mm)->setObjectName(QLatin1String(name) + QStringLiteral("Mm"));
-        (*mm)->setMinimumWidth((*mm)->fontMetrics().horizontalAdvance(QStringLiteral("0000.000 mm")));
-        auto* row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(*mm);
-        form->addRow(text(caption), row);
-        return box;
-    };
-    m_width = sizeRow("widthBox", 2052, &m_widthMm);
-    m_height = sizeRow("heightBox", 2053, &m_heightMm);
-    connect(m_name, &QLineEdit::textEdited, this, &LabelDesignerView::takeName);
-    connect(m_name, &QLineEdit::editingFinished, &m_document, &LabelDocument::endEditRun);
-    connect(m_width, &QLineEdit::editingFinished, this, [this] { takeSize(m_width, false); });
-    connect(m_height, &QLineEdit::editingFinished, this, [this] { takeSize(m_height, true); });
-    // The millimetres follow what is typed.
-    connect(m_width, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_widthMm->setText(Dots(t.toInt()).millimetreText()); });
-    connect(m_height, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_heightMm->setText(Dots(t.toInt()).millimetreText()); });
-    return group;
-}
-
 void LabelDesignerView::build()
 {
     auto* outer = new QVBoxLayout(this);
@@ -205,7 +162,9 @@ void LabelDesignerView::build()
     auto* middle = new QVBoxLayout;
     m_panel = new LabelFieldPanel([this](int n) { return text(n); }, *m_behaviour, this);
     middle->addWidget(m_panel);
-    middle->addWidget(buildLabelData());
+    m_labelData = new LabelDataGroup(
+        m_document, [this](int n) { return text(n); }, *m_behaviour, this);
+    middle->addWidget(m_labelData);
     middle->addStretch(1);
     body->addLayout(middle);
     connect(m_panel, &LabelFieldPanel::edited, this, &LabelDesignerView::onPanelEdited);
@@ -239,6 +198,7 @@ void LabelDesignerView::showEvent(QShowEvent* event)
 void LabelDesignerView::LoadAll()
 {
     m_loading = true;
+    m_labelData->setLoading(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Databases& databases = m_context.databases();
     DbError error;
@@ -255,6 +215,7 @@ void LabelDesignerView::LoadAll()
     ShowLabelInfo();
     fillFieldList();
     m_loading = false;
+    m_labelData->setLoading(false);
     m_list->setCurrentRow(0);
     Disp_Parameter();
     m_list->setFocus();
@@ -302,12 +263,7 @@ void LabelDesignerView::Disp_Parameter()
 void LabelDesignerView::ShowLabelInfo()
 {
     const LabelHeader& header = m_document.header();
-    if (m_name->text() != header.name)
-        m_name->setText(header.name);
-    for (auto [box, value] : {std::pair{m_width, header.width}, std::pair{m_height, header.height}}) {
-        if (box->text().toInt() != value || box->text().isEmpty())
-            box->setText(QString::number(value));
-    }
+    m_labelData->showHeader();
     m_panel->setLimits(header.width, header.height);
     const QString caption = text(1117) + QStringLiteral(" - ") + header.name;
     setWindowTitle(caption);
@@ -404,39 +360,9 @@ void LabelDesignerView::onNudged(int dx, int dy)
     m_document.moveField(number, m_panel->position());
 }
 
-void LabelDesignerView::takeName()
-{
-    if (!m_loading)
-        m_document.setName(m_name->text());
-}
-
-void LabelDesignerView::takeSize(QLineEdit* box, bool height)
-{
-    if (m_loading)
-        return;
-    const int typed = box->text().toInt();
-    const bool bounded = height ? m_document.setHeight(typed) : m_document.setWidth(typed);
-    m_document.endEditRun();
-    if (bounded) {
-        QApplication::beep();
-        box->setText(QString::number(height ? m_document.header().height : m_document.header().width));
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
-    }
-}
-
-void LabelDesignerView::takeBoxes()
-{
-    // A button of the toolbar takes no focus: what was typed last counts.
-    const LabelHeader& header = m_document.header();
-    if (m_width->text().toInt() != header.width)
-        takeSize(m_width, false);
-    if (m_height->text().toInt() != header.height)
-        takeSize(m_height, true);
-}
-
 bool LabelDesignerView::save()
 {
-    takeBoxes();
+    m_labelData->takePending();
     const QSqlDatabase master = m_context.databases().master().db();
     DbError error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -461,7 +387,7 @@ void LabelDesignerView::onSave()
 
 void LabelDesignerView::onBack()
 {
-    takeBoxes();
+    m_labelData->takePending();
     if (m_document.isChanged() && m_ask && m_ask(this, text(1002), text(1004)) && !save())
         return;
     leave();

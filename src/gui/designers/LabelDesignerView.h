@@ -6,8 +6,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QScrollArea;
@@ -18,6 +16,7 @@ namespace ruvo {
 class AppContext;
 class FieldBehaviour;
 class LabelCanvas;
+class LabelDataGroup;
 class LabelFieldPanel;
 class ViewHost;
 
@@ -54,9 +53,7 @@ public:
     QListWidget* fieldList() const { return m_list; }
     LabelFieldPanel* panel() const { return m_panel; }
     LabelCanvas* canvas() const { return m_canvas; }
-    QLineEdit* nameBox() const { return m_name; }
-    QLineEdit* widthBox() const { return m_width; }
-    QLineEdit* heightBox() const { return m_height; }
+    LabelDataGroup* labelData() const { return m_labelData; }
 
     // The test print as a PDF of the label's real size; false when it cannot be written.
     bool writePdf(const QString& path);
@@ -73,7 +70,6 @@ protected:
 private:
     void build();
     void buildToolBar();
-    QWidget* buildLabelData();
     QAction* addButton(const char* key, const QIcon& icon, int number, const QKeySequence& shortcut = {});
     void LoadAll();
     void fillFieldList();
@@ -84,9 +80,6 @@ private:
     void onFieldChanged(int number);
     void onDropped(const QPoint& dots);
     void onNudged(int dx, int dy);
-    void takeName();
-    void takeSize(QLineEdit* box, bool height);
-    void takeBoxes();
     bool save();
     void onBack();
     void onSave();
@@ -111,11 +104,7 @@ private:
     LabelFieldPanel* m_panel = nullptr;
     LabelCanvas* m_canvas = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QLineEdit* m_name = nullptr;
-    QLineEdit* m_width = nullptr;
-    QLineEdit* m_height = nullptr;
-    QLabel* m_widthMm = nullptr;
-    QLabel* m_heightMm = nullptr;
+    LabelDataGroup* m_labelData = nullptr;
 
     std::function<void(const QString&)> m_help;
     Question m_ask;

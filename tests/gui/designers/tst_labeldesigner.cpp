@@ -5,6 +5,7 @@
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/designers/LabelCanvas.h"
+#include "gui/designers/LabelDataGroup.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/designers/LabelFieldPanel.h"
 #include "gui/frame/EditorStart.h"
@@ -115,9 +116,9 @@ private Q_SLOTS:
         QCOMPARE(entry(3)->checkState(), Qt::Checked);
         QCOMPARE(entry(2)->checkState(), Qt::Unchecked);
         QVERIFY(!(list->item(0)->flags() & Qt::ItemIsEditable));
-        QCOMPARE(m_view->widthBox()->text(), QStringLiteral("464"));
+        QCOMPARE(m_view->labelData()->widthBox()->text(), QStringLiteral("464"));
         QCOMPARE(m_view->findChild<QLabel*>(QStringLiteral("widthBoxMm"))->text(), QStringLiteral("58 mm"));
-        QCOMPARE(m_view->nameBox()->text(), QStringLiteral("Std 58x40"));
+        QCOMPARE(m_view->labelData()->nameBox()->text(), QStringLiteral("Std 58x40"));
         // The first entry, a barcode, is selected and shown.
         QCOMPARE(m_view->selectedField(), 1);
         QVERIFY(panel()->barcodeHeights()->isVisible());
@@ -260,7 +261,7 @@ private Q_SLOTS:
 
     void widthAboveTheBoundBecomesTheBound()
     {
-        QLineEdit* width = m_view->widthBox();
+        QLineEdit* width = m_view->labelData()->widthBox();
         width->setFocus();
         width->selectAll();
         QTest::keyClicks(width, "900");
@@ -278,7 +279,7 @@ private Q_SLOTS:
     void heightAcross700RedrawsSmaller()
     {
         const QRect before = m_view->canvas()->elementRect(3);
-        QLineEdit* height = m_view->heightBox();
+        QLineEdit* height = m_view->labelData()->heightBox();
         height->setFocus();
         height->selectAll();
         QTest::keyClicks(height, "701");
@@ -333,9 +334,9 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(QString, stored);
-        m_view->nameBox()->setFocus();
-        m_view->nameBox()->selectAll();
-        QTest::keyClicks(m_view->nameBox(), "Hier");
+        m_view->labelData()->nameBox()->setFocus();
+        m_view->labelData()->nameBox()->selectAll();
+        QTest::keyClicks(m_view->labelData()->nameBox(), "Hier");
         QVERIFY(Sql::exec(master(), "update D14 set F2 = 'Dort', ChangeTime = '23:59:59' where F1 = 21"));
         QSignalSpy closed(m_view, &LabelDesignerView::closed);
         BoxAnswers answers({QMessageBox::StandardButton(answer)});
