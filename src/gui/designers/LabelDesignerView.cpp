@@ -17,8 +17,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -408,23 +406,12 @@ void LabelDesignerView::fitZoom()
 
 void LabelDesignerView::printPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    LabelPrint::preparePrinter(printer, m_document);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("labelPrintPreview"));
-    dialog.setWindowTitle(text(3755));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { LabelPrint::print(*p, m_document); });
-    dialog.exec();
+    LabelPrint::preview(this, text(3755), m_document);
 }
 
 bool LabelDesignerView::writePdf(const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    LabelPrint::preparePrinter(printer, m_document);
-    return LabelPrint::print(printer, m_document);
+    return LabelPrint::writePdf(path, m_document);
 }
 
 void LabelDesignerView::exportPdf()

@@ -4,8 +4,11 @@
 #include "designers/LabelDocument.h"
 #include "designers/LabelPainter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace ruvo::LabelPrint {
@@ -36,6 +39,41 @@ bool print(QPrinter& printer, const LabelDocument& document)
     painter.scale(millimetresPerTwip * pixelsPerMillimetre, millimetresPerTwip * pixelsPerMillimetre);
     LabelPainter(document).paint(painter);
     return painter.end();
+}
+
+bool writePdf(const QString& path, const LabelDocument& document)
+{
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool written = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(partial);
+        preparePrinter(printer, document);
+        written = print(printer, document);
+    } // the printer closes its file here
+    if (!written || !QFileInfo(partial).isFile()) {
+        QFile::remove(partial);
+        return false;
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return QFile::rename(partial, path);
+}
+
+void preview(QWidget* parent, const QString& title, const LabelDocument& document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, document);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("labelPrintPreview"));
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter* p) { print(*p, document); });
+    dialog.exec();
 }
 
 } // namespace ruvo::LabelPrint

@@ -2,6 +2,8 @@
 
 class QPageLayout;
 class QPrinter;
+class QString;
+class QWidget;
 
 namespace ruvo {
 
@@ -16,6 +18,11 @@ QPageLayout pageLayout(const LabelDocument& document);
 // and keep its own; the label is then drawn at its size in the corner).
 void preparePrinter(QPrinter& printer, const LabelDocument& document);
 bool print(QPrinter& printer, const LabelDocument& document);
+// The label as a PDF file, written under another name and renamed when
+// complete, so a failure leaves no half file and an older file stays whole.
+bool writePdf(const QString& path, const LabelDocument& document);
+// The print preview dialog, from which the user prints.
+void preview(QWidget* parent, const QString& title, const LabelDocument& document);
 
 } // namespace LabelPrint
 

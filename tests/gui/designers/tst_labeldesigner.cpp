@@ -389,6 +389,10 @@ private Q_SLOTS:
         QVERIFY(m.hasMatch());
         QVERIFY(qAbs(m.captured(1).toDouble() - 58 / 25.4 * 72) < 1);
         QVERIFY(qAbs(m.captured(2).toDouble() - 40 / 25.4 * 72) < 1);
+        // Written again over the old file, and nowhere when the folder is missing.
+        QVERIFY(m_view->writePdf(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"label.pdf"});
+        QVERIFY(!m_view->writePdf(dir.filePath(QStringLiteral("missing/label.pdf"))));
     }
 
     // The whole road: the console opens format 21, the designer saves a
