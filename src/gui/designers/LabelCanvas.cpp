@@ -21,17 +21,17 @@ LabelCanvas::LabelCanvas(LabelDocument& document, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    connect(&document, &LabelDocument::fieldChanged, this, [this] { update(); });
+    connect(&document, &LabelDocument::fieldChanged, this, &LabelCanvas::redraw);
     connect(&document, &LabelDocument::headerChanged, this, [this] {
         updateGeometry();
         adjustSize();
-        update();
+        redraw();
     });
     connect(&document, &LabelDocument::loaded, this, [this] {
         m_painter.clearPictures();
         updateGeometry();
         adjustSize();
-        update();
+        redraw();
     });
 }
 
@@ -40,10 +40,16 @@ double LabelCanvas::pixelsPerInch() const
     return logicalDpiX() * m_zoom;
 }
 
+void LabelCanvas::redraw()
+{
+    m_label = QPixmap();
+    update();
+}
+
 void LabelCanvas::setSelected(int number)
 {
     m_selected = number;
-    update();
+    redraw();
 }
 
 void LabelCanvas::setZoom(double zoom)
@@ -54,7 +60,7 @@ void LabelCanvas::setZoom(double zoom)
     m_zoom = zoom;
     updateGeometry();
     adjustSize();
-    update();
+    redraw();
     Q_EMIT zoomChanged(m_zoom);
 }
 
@@ -96,15 +102,30 @@ QRect LabelCanvas::elementRect(int number) const
 
 void LabelCanvas::paintEvent(QPaintEvent*)
 {
+    // The label is drawn once per change; a drag only moves the ghost over it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_label.isNull() || m_label.size() != size() * ratio) {
+        m_label = QPixmap(size() * ratio);
+        m_label.setDevicePixelRatio(ratio);
+        m_label.fill(palette().color(QPalette::Dark));
+        QPainter painter(&m_label);
+        painter.setRenderHint(QPainter::Antialiasing);
+        transformToLabel(painter);
+        m_painter.paint(painter, m_document.field(m_selected).present ? m_selected : 0);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Dark));
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(0, 0, m_label);
+    if (m_dragging) {
+        transformToLabel(painter);
+        paintGhost(painter);
+    }
+}
+
+void LabelCanvas::transformToLabel(QPainter& painter) const
+{
     painter.translate(Margin, Margin);
     const double scale = pixelsPerInch() / Twips::PerInch;
     painter.scale(scale, scale);
-    m_painter.paint(painter, m_document.field(m_selected).present ? m_selected : 0);
-    if (m_dragging)
-        paintGhost(painter);
 }
 
 void LabelCanvas::paintGhost(QPainter& painter) const

@@ -2,6 +2,7 @@
 
 #include "designers/LabelPainter.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace ruvo {
@@ -62,6 +63,8 @@ protected:
 
 private:
     double pixelsPerInch() const;
+    void redraw();
+    void transformToLabel(QPainter& painter) const;
     QPoint ghostPosition() const;
     void paintGhost(QPainter& painter) const;
 
@@ -72,6 +75,7 @@ private:
     bool m_dragging = false;
     QPoint m_grabOffset; // twips from the element's corner to the pointer
     QRect m_ghost;       // twips
+    QPixmap m_label;     // the label as last drawn
 };
 
 } // namespace ruvo
