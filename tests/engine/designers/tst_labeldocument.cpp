@@ -1,10 +1,13 @@
 #include "TestMain.h"
 #include "designers/LabelDocument.h"
+#include "designers/LabelPainter.h"
 #include "printer/LabelWriters.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
 #include "store/Sql.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -385,6 +388,31 @@ private Q_SLOTS:
         m_doc->setName(QStringLiteral("Wieder"));
         save();
         QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Wieder"));
+    }
+
+    // Logos lie below the texts and take their picture's size; a logo
+    // without a picture still shows as a small square.
+    void logosAreDrawnBelowTheTexts()
+    {
+        open(22);
+        LabelPainter painter(*m_doc);
+        const QList<int> order = painter.stackingOrder();
+        QCOMPARE(order.first(), 44);
+        QCOMPARE(order.size(), m_doc->printedFields().size());
+        QCOMPARE(painter.elementOf(44), QRect(1040, 80, 2560, 960));
+        QCOMPARE(painter.fieldAt(QPoint(2000, 500)), 44);
+        // A text moved onto the logo lies above it: a press there finds the text.
+        m_doc->moveField(3, QPoint(110, 20));
+        QCOMPARE(painter.fieldAt(QPoint(1200, 300)), 3);
+        QCOMPARE(painter.fieldAt(QPoint(3500, 300)), 44);
+        LabelField logo = m_doc->field(44);
+        logo.parameter = 12; // no picture
+        m_doc->changeField(44, logo, LabelEdit::Parameter);
+        QCOMPARE(painter.elementOf(44), QRect(1040, 80, 320, 320));
+        QImage image(painter.frame().size(), QImage::Format_RGB32);
+        QPainter p(&image);
+        painter.paint(p, 3);
+        QVERIFY(image.pixelColor(painter.frame().width() - 1, 0) == Qt::black); // the border
     }
 
     void aMissingCatalogueIsAnError()
