@@ -40,6 +40,9 @@ public:
     void setHelp(std::function<void(const QString& topic)> help) { m_help = std::move(help); }
     void setQuestion(Question question) { m_ask = std::move(question); }
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Closing this window with unsaved changes asks first: save, discard or
+    // stay.
+    void guardClose(QWidget* window);
     // The pause before loading, so the window shows first; tests shorten it.
     void setStartDelay(int milliseconds) { m_startDelay = milliseconds; }
 
@@ -66,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

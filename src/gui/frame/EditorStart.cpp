@@ -133,6 +133,7 @@ void EditorStart::openLabelDesigner(int format, ConsoleView* console)
 {
     auto* view = new LabelDesignerView(m_context, *m_main, format);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    view->guardClose(m_main.get());
     // The console shows the formats again with the one just designed current.
     connect(view, &LabelDesignerView::closed, this, [console = QPointer<ConsoleView>(console)](int number) {
         if (!console)

@@ -349,6 +349,36 @@ private Q_SLOTS:
         QCOMPARE(doc().isChanged(), answer != QMessageBox::Yes);
     }
 
+    void closingTheProgramAsksToSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("storedX");
+        QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << false << 12;
+        QTest::newRow("no discards") << int(QMessageBox::No) << true << 12;
+        QTest::newRow("yes saves") << int(QMessageBox::Yes) << true << 50;
+    }
+    void closingTheProgramAsksToSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, storedX);
+        QWidget window;
+        m_view->guardClose(&window);
+        window.show();
+        {
+            BoxAnswers none({});
+            QVERIFY(window.close()); // nothing changed: no question
+            QCOMPARE(none.seen.size(), 0);
+        }
+        window.show();
+        doc().moveField(3, QPoint(50, 10));
+        BoxAnswers answers({QMessageBox::StandardButton(answer)});
+        QCOMPARE(window.close(), closes);
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(storedXOf(21, 3), storedX);
+    }
+
     // What was saved is what the printer receives.
     void savedFormatIsExported()
     {
