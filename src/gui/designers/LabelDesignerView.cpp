@@ -91,6 +91,7 @@ void LabelDesignerView::buildToolBar()
     m_toolBar->setMovable(false);
     QAction* back = addButton("back", icon(QStringLiteral("back")), 1031);
     QAction* saveButton = addButton("save", icon(QStringLiteral("save")), 1013, QKeySequence::Save);
+    m_saveAction = saveButton;
     saveButton->setToolTip(text(1023));
     connect(back, &QAction::triggered, this, &LabelDesignerView::onBack);
     connect(saveButton, &QAction::triggered, this, &LabelDesignerView::onSave);
@@ -208,6 +209,11 @@ void LabelDesignerView::LoadAll()
         const QString cause =
             error.isError() ? error.description : databases.master().lastError().description;
         m_context.showMessage({UserMessage::Icon::Error, text(1002), text(5110) + u'\n' + cause});
+        // A format read only in part must not be saved over the whole one.
+        for (QWidget* part : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_panel),
+                              static_cast<QWidget*>(m_labelData), static_cast<QWidget*>(m_canvas)})
+            part->setEnabled(false);
+        m_saveAction->setEnabled(false);
     }
     m_panel->setChoices(m_document.catalogue());
     ShowLabelInfo();
@@ -379,7 +385,7 @@ bool LabelDesignerView::save()
 
 void LabelDesignerView::onSave()
 {
-    if (save())
+    if (m_saveAction->isEnabled() && save())
         leave();
 }
 

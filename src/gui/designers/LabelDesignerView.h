@@ -104,6 +104,7 @@ private:
     int m_startDelay = 50;
 
     QToolBar* m_toolBar = nullptr;
+    QAction* m_saveAction = nullptr;
     QListWidget* m_list = nullptr;
     LabelFieldPanel* m_panel = nullptr;
     LabelCanvas* m_canvas = nullptr;

@@ -132,6 +132,24 @@ private Q_SLOTS:
             QVERIFY(m_view->canvas()->rect().contains(m_view->canvas()->elementRect(field).center()));
     }
 
+    void aFormatThatCannotBeReadCannotBeSaved()
+    {
+        QStringList messages;
+        m_context->setMessageSink([&messages](const UserMessage& m) { messages << m.text; });
+        QVERIFY(Sql::exec(master(), "alter table D16 rename to D16old"));
+        open();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith(m_context->LoadText(5110)));
+        QVERIFY(!m_view->fieldList()->isEnabled());
+        QVERIFY(!m_view->canvas()->isEnabled());
+        QVERIFY(!m_view->toolBar()->findChild<QAction*>(QStringLiteral("save"))->isEnabled());
+        // Back still leads out, without a question.
+        BoxAnswers none({});
+        click("back");
+        QCOMPARE(none.seen.size(), 0);
+        QCOMPARE(m_host->closed.size(), 1);
+    }
+
     void panelShowsWhatTheKindHas_data()
     {
         QTest::addColumn<int>("field");
