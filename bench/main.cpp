@@ -1,4 +1,5 @@
 #include "GridBenchmark.h"
+#include "LabelBenchmark.h"
 #include "TransferBenchmark.h"
 #include "base/HeadlessEnvironment.h"
 
@@ -14,9 +15,12 @@ int main(int argc, char* argv[])
     const int count = args.value(2).toInt(&ok);
     if (args.value(1) == QLatin1String("grid") && ok && count >= 1)
         return ruvo::bench::runGridBenchmark(count, out);
+    if (args.value(1) == QLatin1String("label") && ok && count >= 1)
+        return ruvo::bench::runLabelBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
         out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
-               "       ruvo-bench grid N"
+               "       ruvo-bench grid N\n"
+               "       ruvo-bench label RUNS"
             << Qt::endl;
         return 2;
     }

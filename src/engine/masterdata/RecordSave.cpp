@@ -1,5 +1,6 @@
 #include "RecordSave.h"
 
+#include "ChangeFlags.h"
 #include "FieldTypes.h"
 #include "TableDescriptor.h"
 #include "base/NumberFormat.h"
@@ -309,20 +310,9 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
 bool RecordSave::raiseChangeFlags(const QDateTime& now, Result& result)
 {
     const QString table = m_form.table();
-    const QString today = now.date().toString(Qt::ISODate);
     DbError error;
     const auto raise = [&](const QString& name, bool changed, bool storeOne) {
-        const QString where =
-            storeOne ? QStringLiteral(" where F0 = 1 and F1 = ?") : QStringLiteral(" where F1 = ?");
-        const QVariant count =
-            Sql::scalar(m_master, QStringLiteral("select count(*) from UPD") + where, {name}, &error);
-        if (error.isError())
-            return false;
-        if (count.toInt() == 0)
-            return Sql::exec(m_master, QStringLiteral("insert into UPD (F1, F2, F3, F0) values (?, ?, ?, 1)"),
-                             {name, Sql::boolValue(changed), today}, &error);
-        return Sql::exec(m_master, QStringLiteral("update UPD set F2 = ?, F3 = ?") + where,
-                         {Sql::boolValue(changed), today, name}, &error);
+        return ChangeFlags::raise(m_master, name, changed, storeOne, now.date(), &error);
     };
     bool ok = raise(table.left(3), !isOneOf(table, {"FIL", "D92", "D93"}), false);
     for (const QString& linked : m_form.linkedTables()) {

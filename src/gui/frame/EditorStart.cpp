@@ -8,9 +8,11 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
+#include "gui/designers/LabelDesignerView.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
+#include "gui/widgets/GridView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -100,6 +102,9 @@ void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* co
     case ConsoleOpening::Target::RecordEditor:
         openRecordEditor(opening, console);
         break;
+    case ConsoleOpening::Target::LabelDesigner:
+        openLabelDesigner(opening.request.key1().toInt(), console);
+        break;
     default:
         break;
     }
@@ -121,6 +126,23 @@ void EditorStart::openRecordEditor(const ConsoleOpening& opening, ConsoleView* c
                 if (console)
                     console->showSaved(table, refresh, searchText);
             });
+    m_main->showView(view);
+}
+
+void EditorStart::openLabelDesigner(int format, ConsoleView* console)
+{
+    auto* view = new LabelDesignerView(m_context, *m_main, format);
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    view->guardClose(m_main.get());
+    // The console shows the formats again with the one just designed current.
+    connect(view, &LabelDesignerView::closed, this, [console = QPointer<ConsoleView>(console)](int number) {
+        if (!console)
+            return;
+        console->LoadGrid(QStringLiteral("D14"), {}, 0);
+        console->setSearchText(QString::number(number));
+        console->Search(0, 0);
+        console->grid()->setFocus();
+    });
     m_main->showView(view);
 }
 

@@ -42,6 +42,7 @@ private:
     void openTransfer(bool fileExport, ConsoleView* console);
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
+    void openLabelDesigner(int format, ConsoleView* console);
 
     AppContext& m_context;
     StartSequence& m_start;

@@ -1,0 +1,91 @@
+#include "LabelBenchmark.h"
+
+#include "designers/LabelDocument.h"
+#include "designers/LabelPainter.h"
+#include "store/DatabaseHandle.h"
+#include "store/InstallationData.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+
+namespace ruvo::bench {
+
+namespace {
+
+// The best of the runs in milliseconds, or -1 when one fails.
+double best(int runs, const std::function<bool()>& run)
+{
+    double fastest = 1e12;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!run())
+            return -1;
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+} // namespace
+
+int runLabelBenchmark(int repetitions, QTextStream& out)
+{
+    QTemporaryDir dir;
+    DatabaseHandle master(QStringLiteral("bench-label-master"));
+    DatabaseHandle system(QStringLiteral("bench-label-system"));
+    master.setPath(dir.filePath(QStringLiteral("master.db")));
+    system.setPath(dir.filePath(QStringLiteral("system.db")));
+    QString error;
+    if (!InstallationData::createDatabase(master, {QStringLiteral("master"), QStringLiteral("sample")},
+                                          error) ||
+        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error)) {
+        out << "installation failed: " << error << Qt::endl;
+        return 1;
+    }
+    const auto textOf = [](int number) { return QStringLiteral("Text %1").arg(number); };
+    LabelDocument doc;
+    DbError dbError;
+    if (!doc.load(master.db(), system.db(), 21, textOf, dbError)) {
+        out << "loading failed: " << dbError.description << Qt::endl;
+        return 1;
+    }
+    QImage screen(1920, 1200, QImage::Format_ARGB32_Premultiplied);
+    LabelPainter painter(doc);
+    const auto draw = [&] {
+        QPainter p(&screen);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(1920.0 / painter.frame().width(), 1920.0 / painter.frame().width());
+        painter.paint(p, 3);
+        return true;
+    };
+    const double paintSample = best(repetitions, draw);
+    const int sampleFields = int(doc.printedFields().size());
+    for (const LabelFieldDefinition& def : doc.catalogue().definitions())
+        doc.tick(def.number);
+    const int printed = int(doc.printedFields().size());
+    if (doc.Daten_sichern(master.db(), dbError) != LabelDocument::SaveOutcome::Saved) {
+        out << "saving failed: " << dbError.description << Qt::endl;
+        return 1;
+    }
+
+    const double load =
+        best(repetitions, [&] { return doc.load(master.db(), system.db(), 21, textOf, dbError); });
+    const double paint = best(repetitions, draw);
+    const double save = best(repetitions, [&] {
+        doc.setName(doc.header().name == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A"));
+        return doc.Daten_sichern(master.db(), dbError) == LabelDocument::SaveOutcome::Saved;
+    });
+    out << "draw sample format (" << sampleFields << " fields) ms: " << QString::number(paintSample, 'f', 2)
+        << Qt::endl;
+    out << "printed fields: " << printed << Qt::endl;
+    out << "open format ms: " << QString::number(load, 'f', 2) << Qt::endl;
+    out << "draw label ms: " << QString::number(paint, 'f', 2) << Qt::endl;
+    out << "save format ms: " << QString::number(save, 'f', 2) << Qt::endl;
+    return load < 0 || paint < 0 || save < 0 ? 1 : 0;
+}
+
+} // namespace ruvo::bench

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "designers/LabelDocument.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+class QToolBar;
+
+namespace ruvo {
+
+class AppContext;
+class FieldBehaviour;
+class LabelCanvas;
+class LabelDataGroup;
+class LabelFieldPanel;
+class ViewHost;
+
+// The label format designer ("frmLabel"): the list of fields a format can
+// print, the panel of the selected field, the label's name and size and the
+// preview in which fields are dragged. Edits go to the format's document,
+// which keeps the undo steps and saves.
+class LabelDesignerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A yes/no question; true for yes.
+    using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
+    // The name of a file to write ("" when the user cancels).
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
+    LabelDesignerView(AppContext& context, ViewHost& host, int format, QWidget* parent = nullptr);
+    ~LabelDesignerView() override;
+
+    void setHelp(std::function<void(const QString& topic)> help) { m_help = std::move(help); }
+    void setQuestion(Question question) { m_ask = std::move(question); }
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Closing this window with unsaved changes asks first: save, discard or
+    // stay.
+    void guardClose(QWidget* window);
+    // The pause before loading, so the window shows first; tests shorten it.
+    void setStartDelay(int milliseconds) { m_startDelay = milliseconds; }
+
+    int format() const { return m_format; }
+    LabelDocument& document() { return m_document; }
+    bool isLoading() const { return m_loading; }
+    int selectedField() const;
+    void selectField(int number);
+
+    QToolBar* toolBar() const { return m_toolBar; }
+    QListWidget* fieldList() const { return m_list; }
+    LabelFieldPanel* panel() const { return m_panel; }
+    LabelCanvas* canvas() const { return m_canvas; }
+    LabelDataGroup* labelData() const { return m_labelData; }
+
+    // The test print as a PDF of the label's real size; false when it cannot be written.
+    bool writePdf(const QString& path);
+
+Q_SIGNALS:
+    // The format is open and drawn.
+    void loaded();
+    // The designer is gone; the console shows the format again.
+    void closed(int format);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void buildToolBar();
+    QAction* addButton(const char* key, const QIcon& icon, int number, const QKeySequence& shortcut = {});
+    void LoadAll();
+    void fillFieldList();
+    void Disp_Parameter();
+    void ShowLabelInfo();
+    void onItemChanged(QListWidgetItem* item);
+    void onPanelEdited(LabelEdit edit, int value);
+    void onFieldChanged(int number);
+    void onDropped(const QPoint& dots);
+    void onNudged(int dx, int dy);
+    bool save();
+    void onBack();
+    void onSave();
+    void leave();
+    void printPreview();
+    void exportPdf();
+    void fitZoom();
+    QString text(int number) const;
+
+    AppContext& m_context;
+    ViewHost& m_host;
+    int m_format;
+    LabelDocument m_document;
+    std::unique_ptr<FieldBehaviour> m_behaviour;
+    bool m_loading = true;
+    bool m_panelEditing = false;
+    bool m_started = false;
+    int m_startDelay = 50;
+
+    QToolBar* m_toolBar = nullptr;
+    QAction* m_saveAction = nullptr;
+    QListWidget* m_list = nullptr;
+    LabelFieldPanel* m_panel = nullptr;
+    LabelCanvas* m_canvas = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    LabelDataGroup* m_labelData = nullptr;
+
+    std::function<void(const QString&)> m_help;
+    Question m_ask;
+    FileChooser m_chooseFile;
+};
+
+} // namespace ruvo
