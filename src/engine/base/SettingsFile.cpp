@@ -124,6 +124,7 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
     s.oemCodePage =
         leadingInt(ini.read(General, QStringLiteral("OemCodePage"), QString::number(s.oemCodePage)));
     readCommunication(ini, s);
+    s.paintProgram = ini.read(General, QStringLiteral("PaintProgram")).trimmed();
     s.systemDbPassword = ini.read(Database, QStringLiteral("Password"), s.systemDbPassword);
     s.lockedColor = buttonFaceColor();
     return s;

@@ -56,6 +56,10 @@ struct WorkstationSettings
     int ansiCodePage = 1252;
     int oemCodePage = 850;
 
+    // The paint program the logo editor starts on a picture, [General]
+    // PaintProgram; empty: the first of mtpaint, kolourpaint, gimp found.
+    QString paintProgram;
+
     // The password that older system databases were protected with. Our own
     // files carry none; the value is kept for reading files of such installations.
     QString systemDbPassword = QStringLiteral("qz7302");

@@ -1,0 +1,185 @@
+#include "LogoDocument.h"
+
+#include "LogoCommands.h"
+#include "LogoStore.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace ruvo {
+
+LogoDocument::LogoDocument(int number, QObject* parent) : QObject(parent), m_number(number) {}
+
+void LogoDocument::setName(const QString& name)
+{
+    if (name != m_name)
+        m_undo.push(new LogoNameChange(*this, name));
+}
+
+void LogoDocument::setNameState(const QString& name)
+{
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void LogoDocument::setPictureState(const LogoPicture& picture, const QString& fileName)
+{
+    m_picture = picture;
+    m_fileName = fileName;
+    m_unreadable = false;
+    Q_EMIT pictureChanged();
+}
+
+bool LogoDocument::Load_DBImage(const QSqlDatabase& master, DbError* error)
+{
+    LogoStore::Row row;
+    m_rowExists = LogoStore::find(master, m_number, row, error);
+    m_picture = {};
+    m_fileName.clear();
+    m_name = m_rowExists ? row.name : QString();
+    m_unreadable = false;
+    if (m_rowExists && !row.picture.isEmpty()) {
+        QImage image;
+        if (LogoBitmap::read(row.picture, image) == LogoBitmap::Fault::None)
+            m_picture = {row.picture, image};
+        else
+            m_unreadable = true;
+    }
+    m_noPictureYet = row.picture.isEmpty();
+    m_undo.clear();
+    Q_EMIT nameChanged();
+    Q_EMIT pictureChanged();
+    return m_rowExists;
+}
+
+LogoBitmap::Fault LogoDocument::Load_BMP(const QString& path)
+{
+    QByteArray bytes;
+    if (const auto fault = LogoBitmap::readFile(path, bytes); fault != LogoBitmap::Fault::None)
+        return fault;
+    QImage image;
+    if (const auto fault = LogoBitmap::read(bytes, image); fault != LogoBitmap::Fault::None)
+        return fault;
+    const LogoPicture picture =
+        LogoBitmap::looksLikeBmp(bytes) ? LogoPicture{bytes, image} : LogoPicture::fromImage(image);
+    m_undo.push(new LogoPictureChange(*this, QFileInfo(path).fileName(), picture, path.trimmed()));
+    return LogoBitmap::Fault::None;
+}
+
+void LogoDocument::importPicture(const QImage& prepared, const QString& fileName)
+{
+    m_undo.push(new LogoPictureChange(*this, QFileInfo(fileName).fileName(),
+                                      LogoPicture::fromMonoImage(prepared), fileName));
+}
+
+void LogoDocument::replacePicture(const QImage& image, const QString& stepText)
+{
+    m_undo.push(new LogoPictureChange(*this, stepText, LogoPicture::fromImage(image), m_fileName));
+}
+
+QImage LogoDocument::paintStart() const
+{
+    if (hasPicture())
+        return m_picture.image;
+    QImage area(EmptyArea, EmptyArea, QImage::Format_RGB32);
+    area.fill(Qt::white);
+    return area;
+}
+
+LogoBitmap::Fault LogoDocument::takePaintResult(const QString& path, const LogoConversion::Progress& progress)
+{
+    QByteArray bytes;
+    if (const auto fault = LogoBitmap::readFile(path, bytes); fault != LogoBitmap::Fault::None)
+        return fault;
+    QImage image;
+    if (const auto fault = LogoBitmap::read(bytes, image); fault != LogoBitmap::Fault::None)
+        return fault;
+    LogoConversion::Convert2BW(image, progress);
+    m_undo.push(new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
+    m_noPictureYet = false;
+    return LogoBitmap::Fault::None;
+}
+
+int LogoDocument::saveCheck() const
+{
+    if (m_number == NoNumber)
+        return 1604;
+    // The printer's own logos are not edited here, whichever way the number came.
+    if (m_number > 0 && m_number < FirstUserLogo)
+        return 4618;
+    if (height() % 8 != 0)
+        return 1125;
+    if (width() % 8 != 0)
+        return 1127;
+    if (width() > LogoConversion::MaxWidth)
+        return 1126;
+    return 0;
+}
+
+LogoDocument::SaveResult LogoDocument::save(const QSqlDatabase& master, const QDateTime& now)
+{
+    SaveResult result;
+    result.refusal = saveCheck();
+    if (result.refusal != 0)
+        return result;
+    LogoStore::Values values;
+    values.number = m_number;
+    values.name = m_name.trimmed().isEmpty() ? QStringLiteral("Logo %1").arg(m_number) : m_name;
+    values.picture = m_picture.bitmap;
+    values.height = height();
+    values.width = width();
+    // A stored picture this program cannot read is never replaced by nothing.
+    values.keepPicture = m_unreadable;
+    if (!LogoStore::write(master, values, now, &result.error))
+        return result;
+    m_name = values.name;
+    m_rowExists = true;
+    m_undo.setClean();
+    Q_EMIT nameChanged();
+    return result;
+}
+
+bool LogoDocument::deleteLogo(const QSqlDatabase& master, DbError* error, const QDateTime& now)
+{
+    if (!LogoStore::clearPicture(master, m_number, now, error))
+        return false;
+    m_picture = {};
+    m_fileName.clear();
+    m_unreadable = false;
+    m_noPictureYet = true;
+    m_undo.clear();
+    Q_EMIT pictureChanged();
+    return true;
+}
+
+QString LogoDocument::exportName() const
+{
+    QString name = m_name;
+    return name.replace(u' ', u'_');
+}
+
+bool LogoDocument::exportTo(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_picture.bitmap) != m_picture.bitmap.size() ||
+        !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool LogoDocument::writeScratch(const QString& path, const QImage& image, QString* error) const
+{
+    const QByteArray bytes = LogoBitmap::toBmp(image);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ruvo

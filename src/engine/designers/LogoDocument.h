@@ -1,0 +1,119 @@
+#pragma once
+
+#include "LogoBitmap.h"
+#include "LogoConversion.h"
+#include "LogoPicture.h"
+#include "store/DbError.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QUndoStack>
+
+namespace ruvo {
+
+// One logo being edited: number, name, picture and the file it came from.
+// Every change is a step on the undo stack; "changed" means the stack is not
+// at its clean state. Nothing reaches the database before save().
+class LogoDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int NoNumber = -1; // the number box is empty
+    static constexpr int FirstUserLogo = 11;
+    static constexpr int MaxNumber = 99; // two digits
+    // A logo without picture is shown as an empty area of this size.
+    static constexpr int EmptyArea = 80;
+
+    explicit LogoDocument(int number = NoNumber, QObject* parent = nullptr);
+
+    int number() const { return m_number; }
+    void setNumber(int number) { m_number = number; }
+    const QString& name() const { return m_name; }
+    void setName(const QString& name);
+    const QString& fileName() const { return m_fileName; }
+    const LogoPicture& picture() const { return m_picture; }
+    // The size the boxes show and a save stores: 0 x 0 without a picture.
+    int height() const { return m_picture.height(); }
+    int width() const { return m_picture.width(); }
+    bool hasPicture() const { return !m_picture.isEmpty(); }
+    // True while the logo's row has no picture and no paint run gave it one.
+    bool noPictureYet() const { return m_noPictureYet; }
+    bool rowExists() const { return m_rowExists; }
+    // The stored picture could not be decoded; it is kept as it is.
+    bool storedPictureUnreadable() const { return m_unreadable; }
+
+    QUndoStack* undoStack() { return &m_undo; }
+    bool isChanged() const { return !m_undo.isClean(); }
+
+    // Reads the logo's row; without one there is no picture and saving adds
+    // the row. The undo stack starts anew.
+    bool Load_DBImage(const QSqlDatabase& master, DbError* error = nullptr);
+
+    // Reads a picture file in any format Qt's readers take. A bitmap keeps
+    // its bytes as they are; other formats become a 24-bit bitmap. On a fault
+    // nothing changes.
+    LogoBitmap::Fault Load_BMP(const QString& path);
+
+    // A picture from outside after the import options (pure black and white,
+    // stored one bit a dot), with the name of its file.
+    void importPicture(const QImage& prepared, const QString& fileName);
+
+    // A picture edited here: a stroke of the pixel editor, a new canvas size.
+    void replacePicture(const QImage& image, const QString& stepText);
+
+    // The picture the paint program left in path: converted by the black
+    // rule and taken as one undo step, the file name cleared. On a fault
+    // nothing changes.
+    LogoBitmap::Fault takePaintResult(const QString& path, const LogoConversion::Progress& progress = {});
+
+    // The picture the paint program starts on: a white area when there is none.
+    QImage paintStart() const;
+
+    // The text number of the first check a save fails, 0 when all pass.
+    int saveCheck() const;
+
+    struct SaveResult
+    {
+        int refusal = 0; // text number of a failed check
+        DbError error;   // a failure of the database
+        bool ok() const { return refusal == 0 && !error.isError(); }
+    };
+    // Checks, then writes the row in one transaction; the name left empty
+    // becomes "Logo " and the number. Refused or failed, the database is
+    // unchanged.
+    SaveResult save(const QSqlDatabase& master, const QDateTime& now = QDateTime::currentDateTime());
+
+    // Empties the picture of the row (size 0 x 0, marked as changed); the row stays.
+    bool deleteLogo(const QSqlDatabase& master, DbError* error,
+                    const QDateTime& now = QDateTime::currentDateTime());
+
+    // The file name an export proposes: the name, blanks replaced by "_".
+    QString exportName() const;
+    // Writes the shown picture as a bitmap file, completely or not at all.
+    bool exportTo(const QString& path, QString* error = nullptr) const;
+    // Writes the picture (or the start area of a paint run) to a scratch file.
+    bool writeScratch(const QString& path, const QImage& image, QString* error = nullptr) const;
+
+Q_SIGNALS:
+    void pictureChanged();
+    void nameChanged();
+
+private:
+    friend class LogoPictureChange;
+    friend class LogoNameChange;
+    void setPictureState(const LogoPicture& picture, const QString& fileName);
+    void setNameState(const QString& name);
+
+    int m_number;
+    QString m_name;
+    QString m_fileName;
+    LogoPicture m_picture;
+    bool m_noPictureYet = true;
+    bool m_rowExists = false;
+    bool m_unreadable = false;
+    QUndoStack m_undo;
+};
+
+} // namespace ruvo

@@ -1,0 +1,264 @@
+#include "LogoFixture.h"
+#include "TestMain.h"
+#include "designers/LogoConversion.h"
+#include "designers/LogoDocument.h"
+#include "designers/LogoDrawing.h"
+#include "designers/LogoStore.h"
+
+#include <QSignalSpy>
+#include <QtEndian>
+
+using namespace ruvo;
+
+class TestLogoDocument : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Logo 12 with a picture of the size loaded from a bitmap file.
+    static void loadPicture(LogoFixture& f, LogoDocument& document, int width, int height)
+    {
+        const QString file =
+            f.file(QStringLiteral("in.bmp"), LogoBitmap::toBmp(LogoFixture::picture(width, height)));
+        QCOMPARE(document.Load_BMP(file), LogoBitmap::Fault::None);
+    }
+
+private Q_SLOTS:
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("too wide") << 12 << 64 << 840 << 1126;
+        QTest::newRow("height before width") << 12 << 60 << 840 << 1125;
+        QTest::newRow("width not of 8") << 12 << 64 << 60 << 1127;
+        QTest::newRow("number empty first") << int(LogoDocument::NoNumber) << 60 << 60 << 1604;
+        QTest::newRow("internal logo") << 5 << 64 << 64 << 4618;
+        QTest::newRow("widest") << 12 << 8 << 832 << 0;
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(int, number);
+        QFETCH(int, height);
+        QFETCH(int, width);
+        QFETCH(int, refusal);
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(number);
+        document.Load_DBImage(f.master());
+        loadPicture(f, document, width, height);
+        document.setName(QStringLiteral("Neu"));
+        const QString before = f.snapshot();
+        const LogoDocument::SaveResult result = document.save(f.master());
+        QCOMPARE(result.refusal, refusal);
+        if (refusal != 0) {
+            QCOMPARE(f.snapshot(), before);
+            QVERIFY(document.isChanged());
+        } else {
+            QVERIFY(result.ok());
+            QVERIFY(!document.isChanged());
+        }
+    }
+
+    void emptyNameBecomesLogoAndNumber()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        // A logo without a row: the save adds it.
+        QVERIFY(Sql::exec(f.master(), QStringLiteral("delete from D20 where F1 = 12")));
+        LogoDocument document(12);
+        QVERIFY(!document.Load_DBImage(f.master()));
+        loadPicture(f, document, 16, 8);
+        const QDateTime now(QDate(2026, 12, 13), QTime(9, 30, 5));
+        QVERIFY(document.save(f.master(), now).ok());
+        QSqlQuery row =
+            Sql::select(f.master(), QStringLiteral("select F1, F2, F3, F4, F5, \"Update\", "
+                                                   "ChangeDate, ChangeTime from D20 where F1 = 12"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(1).toString(), QStringLiteral("Logo 12"));
+        QCOMPARE(row.value(2).toByteArray(), document.picture().bitmap);
+        QCOMPARE(row.value(3).toInt(), 8);
+        QCOMPARE(row.value(4).toInt(), 16);
+        QCOMPARE(row.value(5).toInt(), 1);
+        QCOMPARE(row.value(6).toString(), QStringLiteral("2026-12-13"));
+        QCOMPARE(row.value(7).toString(), QStringLiteral("09:30:05"));
+        QVERIFY(!row.next());
+        QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select F2 from UPD where F1 = 'D20'")).toInt(), -1);
+    }
+
+    void savingAnExistingRowKeepsOneRow()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        QVERIFY(document.Load_DBImage(f.master()));
+        QCOMPARE(document.name(), QStringLiteral("Brotlaib"));
+        QCOMPARE(document.width(), 256);
+        QCOMPARE(document.height(), 96);
+        document.setName(QStringLiteral("Brot"));
+        QVERIFY(document.isChanged());
+        QVERIFY(document.save(f.master()).ok());
+        QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select count(*) from D20 where F1 = 11")).toInt(),
+                 1);
+        LogoDocument again(11);
+        QVERIFY(again.Load_DBImage(f.master()));
+        QCOMPARE(again.name(), QStringLiteral("Brot"));
+        QCOMPARE(again.picture().bitmap, document.picture().bitmap);
+    }
+
+    void deleteKeepsTheRowAndAnEmptyLogoSaves()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        QVERIFY(document.Load_DBImage(f.master()));
+        Sql::exec(f.master(), QStringLiteral("update D20 set \"Update\" = 0 where F1 = 11"));
+        DbError error;
+        QVERIFY(document.deleteLogo(f.master(), &error));
+        QSqlQuery row = Sql::select(
+            f.master(), QStringLiteral("select F2, F3, F4, F5, \"Update\" from D20 where F1 = 11"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("Brotlaib"));
+        QVERIFY(row.value(1).toByteArray().isEmpty());
+        QCOMPARE(row.value(2).toInt(), 0);
+        QCOMPARE(row.value(3).toInt(), 0);
+        QCOMPARE(row.value(4).toInt(), 1);
+
+        LogoDocument later(11);
+        QVERIFY(later.Load_DBImage(f.master()));
+        QVERIFY(later.noPictureYet());
+        QCOMPARE(later.saveCheck(), 0);
+        QVERIFY(later.save(f.master()).ok());
+        QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select count(*) from D20 where F1 = 11")).toInt(),
+                 1);
+    }
+
+    void exportNameAndFile()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        document.Load_DBImage(f.master());
+        document.setName(QStringLiteral("Brot und  Kuchen"));
+        QCOMPARE(document.exportName(), QStringLiteral("Brot_und__Kuchen"));
+        const QString target = f.path(QStringLiteral("out.bmp"));
+        QVERIFY(document.exportTo(target));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), document.picture().bitmap);
+        QString error;
+        QVERIFY(!document.exportTo(f.path(QStringLiteral("missing/folder/out.bmp")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void bitmapBytesAreKeptOtherFormatsConverted()
+    {
+        LogoFixture f;
+        LogoDocument document(12);
+        // A 1-bit bitmap as the printer maker's tools write it stays byte for byte.
+        const QByteArray mono = LogoBitmap::toMonoBmp(LogoFixture::picture(24, 16));
+        QCOMPARE(document.Load_BMP(f.file(QStringLiteral("mono.bmp"), mono)), LogoBitmap::Fault::None);
+        QCOMPARE(document.picture().bitmap, mono);
+        QCOMPARE(document.fileName(), f.path(QStringLiteral("mono.bmp")));
+        // A PNG with a transparent area: stored as a bitmap, transparency white.
+        QImage png(16, 8, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        png.setPixel(3, 2, qRgba(0, 0, 0, 255));
+        QCOMPARE(document.Load_BMP(f.file(QStringLiteral("p.png"), LogoFixture::encoded(png, "PNG"))),
+                 LogoBitmap::Fault::None);
+        QVERIFY(LogoBitmap::looksLikeBmp(document.picture().bitmap));
+        QImage stored;
+        QCOMPARE(LogoBitmap::read(document.picture().bitmap, stored), LogoBitmap::Fault::None);
+        QCOMPARE(stored.pixel(3, 2), qRgb(0, 0, 0));
+        QCOMPARE(stored.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(document.undoStack()->count(), 2);
+    }
+
+    void brokenFilesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        const QByteArray bmp = LogoBitmap::toBmp(LogoFixture::picture(64, 64));
+        QTest::newRow("truncated bmp") << bmp.left(bmp.size() - 100) << int(LogoBitmap::Fault::Truncated);
+        QTest::newRow("header only") << bmp.left(20) << int(LogoBitmap::Fault::Truncated);
+        QByteArray huge = bmp;
+        qToLittleEndian<qint32>(50000, huge.data() + 18);
+        QTest::newRow("bmp of 50000 columns") << huge << int(LogoBitmap::Fault::TooLarge);
+        QByteArray png = LogoFixture::encoded(LogoFixture::picture(64, 64), "PNG");
+        // The header claims more rows than the data holds (the header's CRC made to match).
+        QByteArray lying = png;
+        qToBigEndian<quint32>(4000, lying.data() + 20);
+        qToBigEndian<quint32>(crc32(lying.mid(12, 17)), lying.data() + 29);
+        QTest::newRow("png with lying header") << lying << int(LogoBitmap::Fault::Damaged);
+        QTest::newRow("truncated png") << png.left(png.size() / 2) << int(LogoBitmap::Fault::Damaged);
+        QTest::newRow("broken svg") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height")
+                                    << int(LogoBitmap::Fault::Damaged);
+        QTest::newRow("text") << QByteArray("hello") << int(LogoBitmap::Fault::UnknownFormat);
+    }
+    void brokenFilesChangeNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        document.Load_DBImage(f.master());
+        const QByteArray before = document.picture().bitmap;
+        QCOMPARE(int(document.Load_BMP(f.file(QStringLiteral("broken"), bytes))), fault);
+        QCOMPARE(document.picture().bitmap, before);
+        QVERIFY(!document.isChanged());
+        QCOMPARE(int(document.Load_BMP(f.path(QStringLiteral("absent.bmp")))),
+                 int(LogoBitmap::Fault::CannotOpen));
+    }
+
+    void undoOfAStrokeRestoresEveryPixel()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        document.Load_DBImage(f.master());
+        const QImage before = document.picture().image;
+        const QByteArray bitmapBefore = document.picture().bitmap;
+        QImage stroke = before;
+        LogoDrawing::drawLine(stroke, QPoint(0, 0), QPoint(200, 90), qRgb(0, 0, 0), 3);
+        LogoDrawing::floodFill(stroke, QPoint(250, 5), qRgb(0, 0, 0));
+        document.replacePicture(stroke, QStringLiteral("Stift"));
+        QVERIFY(document.isChanged());
+        QCOMPARE(document.picture().image, stroke);
+        document.undoStack()->undo();
+        QVERIFY(!document.isChanged());
+        QCOMPARE(document.picture().image, before);
+        QCOMPARE(document.picture().bitmap, bitmapBefore);
+        document.undoStack()->redo();
+        QCOMPARE(document.picture().image, stroke);
+    }
+
+    void nameTypingIsOneStep()
+    {
+        LogoDocument document(12);
+        QSignalSpy named(&document, &LogoDocument::nameChanged);
+        for (const char* typed : {"B", "Br", "Bro", "Brot"})
+            document.setName(QLatin1String(typed));
+        QCOMPARE(document.undoStack()->count(), 1);
+        QCOMPARE(named.count(), 4);
+        document.undoStack()->undo();
+        QCOMPARE(document.name(), QString());
+        QVERIFY(!document.isChanged());
+    }
+
+private:
+    static quint32 crc32(const QByteArray& data)
+    {
+        quint32 crc = 0xFFFFFFFF;
+        for (const char c : data) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+        return ~crc;
+    }
+};
+
+RUVO_TEST_MAIN(TestLogoDocument)
+#include "tst_logodocument.moc"
