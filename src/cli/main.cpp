@@ -4,6 +4,7 @@
 #include "ExportCommand.h"
 #include "InitCommand.h"
 #include "LogCommand.h"
+#include "LogoCommand.h"
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Request));
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Keys));
     commands.push_back(std::make_unique<LogCommand>());
+    commands.push_back(std::make_unique<LogoCommand>());
     return commands;
 }
 

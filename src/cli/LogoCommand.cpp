@@ -1,0 +1,126 @@
+#include "LogoCommand.h"
+
+#include "designers/LogoDocument.h"
+
+#include <QDir>
+
+namespace ruvo::cli {
+
+namespace {
+
+bool parseNumber(const QString& text, int& number)
+{
+    bool ok = false;
+    number = text.toInt(&ok);
+    return ok && !text.startsWith(u'+') && number >= 0 && number <= LogoDocument::MaxNumber;
+}
+
+bool openMaster(CliEnvironment& env)
+{
+    AppContext& context = env.context;
+    if (!context.settings().dataPathValid) {
+        env.fail(env.text(3110, {QDir::toNativeSeparators(env.home)}) + u' ' + env.text(3405));
+        return false;
+    }
+    DatabaseHandle& master = context.databases().master();
+    if (!context.databases().openMaster()) {
+        const QString file = QDir::toNativeSeparators(master.path());
+        env.fail(master.lastError().number == DbError::FileNotFound
+                     ? env.text(3111, {file}) + u' ' + env.text(3405)
+                     : env.text(3112, {file, master.lastError().description}));
+        return false;
+    }
+    return true;
+}
+
+int importLogo(LogoDocument& logo, const QString& file, const QCommandLineParser& parser,
+               const QCommandLineOption& name, CliEnvironment& env)
+{
+    const LogoBitmap::Fault fault = logo.Load_BMP(file);
+    if (fault != LogoBitmap::Fault::None) {
+        env.fail(env.text(5200, {QDir::toNativeSeparators(file), env.text(int(fault))}));
+        return Failure;
+    }
+    if (parser.isSet(name))
+        logo.setName(parser.value(name).left(20));
+    const LogoDocument::SaveResult result = logo.save(env.context.databases().master().db());
+    if (result.refusal != 0) {
+        env.fail(env.text(result.refusal));
+        return Failure;
+    }
+    if (result.error.isError()) {
+        env.fail(env.text(5214, {QString::number(logo.number()), result.error.description}));
+        return Failure;
+    }
+    env.say(env.text(5208, {QString::number(logo.number()), QString::number(logo.width()),
+                            QString::number(logo.height())}));
+    return Success;
+}
+
+} // namespace
+
+QString LogoCommand::summary() const
+{
+    return QStringLiteral("Load a picture file into a logo of D20, write a logo's picture to a file, "
+                          "or delete it.");
+}
+
+int LogoCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    const QStringList args = parser.positionalArguments();
+    const QString action = args.value(0);
+    const qsizetype wanted = action == QLatin1String("delete") ? 2 : 3;
+    if ((action != QLatin1String("import") && action != QLatin1String("export") &&
+         action != QLatin1String("delete")) ||
+        args.size() != wanted || (parser.isSet(m_name) && action != QLatin1String("import"))) {
+        env.fail(env.text(5215));
+        return UsageError;
+    }
+    int number = 0;
+    if (!parseNumber(args[1], number)) {
+        env.fail(env.text(5213, {args[1]}));
+        return UsageError;
+    }
+    if (!openMaster(env))
+        return Failure;
+    const QSqlDatabase master = env.context.databases().master().db();
+    LogoDocument logo(number);
+    DbError error;
+    const bool exists = logo.Load_DBImage(master, &error);
+    if (error.isError()) {
+        env.fail(env.text(
+            3112, {QDir::toNativeSeparators(env.context.databases().master().path()), error.description}));
+        return Failure;
+    }
+    if (action == QLatin1String("import"))
+        return importLogo(logo, args[2], parser, m_name, env);
+    if (!exists) {
+        env.fail(env.text(5212, {args[1]}));
+        return Failure;
+    }
+    if (action == QLatin1String("export")) {
+        if (!logo.hasPicture()) {
+            env.fail(env.text(5211, {args[1]}));
+            return Failure;
+        }
+        QString reason;
+        if (!logo.exportTo(args[2], &reason)) {
+            env.fail(env.text(5207, {QDir::toNativeSeparators(args[2]), reason}));
+            return Failure;
+        }
+        env.say(env.text(5209, {args[1], QDir::toNativeSeparators(args[2])}));
+        return Success;
+    }
+    if (number > 0 && number < LogoDocument::FirstUserLogo) {
+        env.fail(env.text(4618));
+        return Failure;
+    }
+    if (!logo.deleteLogo(master, &error)) {
+        env.fail(env.text(5214, {args[1], error.description}));
+        return Failure;
+    }
+    env.say(env.text(5210, {args[1]}));
+    return Success;
+}
+
+} // namespace ruvo::cli
