@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
+    libqt6svg6
     xvfb x11-apps fonts-liberation2
     ccache
 )
