@@ -9,6 +9,7 @@
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/designers/LabelDesignerView.h"
+#include "gui/designers/LogoView.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
@@ -105,6 +106,9 @@ void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* co
     case ConsoleOpening::Target::LabelDesigner:
         openLabelDesigner(opening.request.key1().toInt(), console);
         break;
+    case ConsoleOpening::Target::LogoEditor:
+        openLogo(opening, console);
+        break;
     default:
         break;
     }
@@ -140,6 +144,24 @@ void EditorStart::openLabelDesigner(int format, ConsoleView* console)
             return;
         console->LoadGrid(QStringLiteral("D14"), {}, 0);
         console->setSearchText(QString::number(number));
+        console->Search(0, 0);
+        console->grid()->setFocus();
+    });
+    m_main->showView(view);
+}
+
+void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
+{
+    // The new-record command carries no key: the editor starts on logo 0.
+    const bool isNew = opening.mode == EditorRequest::Mode::New;
+    const int number = isNew ? 0 : opening.request.key1().toInt();
+    auto* view = new LogoView(m_context, *m_main, number, isNew);
+    view->guardClose(m_main.get());
+    connect(view, &LogoView::closed, this, [console = QPointer<ConsoleView>(console)](int shown) {
+        if (!console)
+            return;
+        console->LoadGrid(QStringLiteral("D20"), {}, 0);
+        console->setSearchText(QString::number(shown));
         console->Search(0, 0);
         console->grid()->setFocus();
     });

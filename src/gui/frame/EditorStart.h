@@ -40,6 +40,7 @@ private:
     void connectEntries();
     void openSettings(bool firstRun);
     void openTransfer(bool fileExport, ConsoleView* console);
+    void openLogo(const ConsoleOpening& opening, ConsoleView* console);
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);

@@ -1,0 +1,428 @@
+#include "LogoView.h"
+
+#include "LogoCanvas.h"
+#include "LogoImportDialog.h"
+#include "LogoPixelTools.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/widgets/Icons.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+LogoView::LogoView(AppContext& context, ViewHost& host, int number, bool isNew, QWidget* parent)
+    : QWidget(parent), m_context(context), m_host(host), m_document(number), m_isNew(isNew)
+{
+    setObjectName(QStringLiteral("frmLogo"));
+    setProperty("helpTopic", QStringLiteral("logo"));
+    setWindowTitle(text(4597));
+    setAccessibleName(windowTitle());
+    m_chooseFile = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                      bool save) {
+        return save ? QFileDialog::getSaveFileName(parent, title, proposed, filter)
+                    : QFileDialog::getOpenFileName(parent, title, proposed, filter);
+    };
+    m_chooseImport = [this](QWidget* parent, const QImage& picture, ImportChoice& choice) {
+        LogoImportDialog dialog(
+            picture, [this](int n) { return text(n); }, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice.keepOriginal = dialog.keepOriginal();
+        choice.result = dialog.result();
+        return true;
+    };
+    build();
+    connect(&m_document, &LogoDocument::pictureChanged, this, &LogoView::showDocument);
+    connect(&m_document, &LogoDocument::nameChanged, this, [this] {
+        if (m_name->text() != m_document.name())
+            m_name->setText(m_document.name());
+    });
+    connect(&m_paint, &LogoPaintRun::finished, this, &LogoView::onPaintFinished);
+
+    m_host.SetTopForm(1);
+    DbError error;
+    if (m_context.databases().openMaster())
+        m_document.Load_DBImage(m_context.databases().master().db(), &error);
+    else
+        error = m_context.databases().master().lastError();
+    m_number->setText(number >= 0 ? QString::number(number) : QString());
+    m_name->setText(m_document.name());
+    showDocument();
+    m_host.ShowStatus(error.isError()                        ? error.description
+                      : m_document.storedPictureUnreadable() ? text(5226)
+                                                             : QString());
+    (m_isNew ? m_number : m_name)->setFocus();
+}
+
+LogoView::~LogoView() = default;
+
+QString LogoView::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+QString LogoView::homeFile(const QString& name) const
+{
+    return QDir(m_context.home()).filePath(name);
+}
+
+QAction* LogoView::addButton(const char* key, const QString& iconKey, int number)
+{
+    QAction* action = m_toolBar->addAction(icon(iconKey), text(number));
+    action->setObjectName(QLatin1String(key));
+    QWidget* button = m_toolBar->widgetForAction(action);
+    button->setObjectName(QLatin1String(key));
+    button->setAccessibleName(QString(action->text()).remove(u'&'));
+    return action;
+}
+
+void LogoView::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(windowTitle());
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    m_exit = addButton("exit", QStringLiteral("back"), 1010);
+    m_save = addButton("save", QStringLiteral("save"), 1013);
+    m_delete = addButton("delete", QStringLiteral("delete"), 1014);
+    m_edit = addButton("edit", QStringLiteral("edit"), 1015);
+    m_search = addButton("search", QStringLiteral("open"), 1124);
+    m_export = addButton("export", QStringLiteral("export"), 1436);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("pbar"));
+    m_progress->setAccessibleName(text(1015));
+    m_progress->setMaximumWidth(200);
+    m_progressAction = m_toolBar->addWidget(m_progress);
+    m_progressAction->setVisible(false);
+    outer->addWidget(m_toolBar);
+    connect(m_exit, &QAction::triggered, this, &LogoView::onExit);
+    connect(m_save, &QAction::triggered, this, &LogoView::onSave);
+    connect(m_delete, &QAction::triggered, this, &LogoView::onDelete);
+    connect(m_edit, &QAction::triggered, this, &LogoView::EditLogo);
+    connect(m_search, &QAction::triggered, this, &LogoView::onSearch);
+    connect(m_export, &QAction::triggered, this, &LogoView::onExport);
+
+    auto* form = new QFormLayout;
+    form->setContentsMargins(12, 8, 12, 8);
+    const auto box = [this, form](const char* name, int caption, bool locked) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setAccessibleName(text(caption));
+        edit->setReadOnly(locked);
+        form->addRow(text(caption), edit);
+        // Enter moves on, as in every form of the program.
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        return edit;
+    };
+    m_number = box("txtNumber", 4605, !m_isNew);
+    m_number->setMaxLength(2);
+    m_number->setMaximumWidth(60);
+    m_number->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
+    m_name = box("txtName", 1561, false);
+    m_name->setMaxLength(20);
+    m_name->setMaximumWidth(300);
+    m_file = box("txtFile", 4720, true);
+    m_height = box("txtHeight", 2053, true);
+    m_height->setMaximumWidth(80);
+    m_width = box("txtWidth", 2052, true);
+    m_width->setMaximumWidth(80);
+    outer->addLayout(form);
+    connect(m_name, &QLineEdit::textEdited, &m_document, &LogoDocument::setName);
+    connect(m_number, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        m_document.setNumber(typed.isEmpty() ? LogoDocument::NoNumber : typed.toInt());
+    });
+
+    m_canvas = new LogoCanvas(this);
+    m_canvas->setAccessibleName(text(5241));
+    m_canvas->setEmptyArea(QSize(LogoDocument::EmptyArea, LogoDocument::EmptyArea));
+    connect(m_canvas, &LogoCanvas::strokeFinished, this,
+            [this](const QImage& image) { m_document.replacePicture(image, text(5240)); });
+    m_tools = new LogoPixelTools(
+        m_document, m_canvas, [this](int n) { return text(n); }, this);
+    outer->addWidget(m_tools);
+    outer->addWidget(m_tools->sizeBar());
+    // Undo and redo answer their keys wherever the focus is in the editor.
+    for (const char* name : {"undo", "redo"})
+        addAction(m_tools->tool(QLatin1String(name)));
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("picView"));
+    m_area->setAccessibleName(text(5241));
+    m_area->setWidget(m_canvas);
+    m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_area->setBackgroundRole(QPalette::Dark);
+    outer->addWidget(m_area, 1);
+}
+
+void LogoView::showDocument()
+{
+    m_canvas->setImage(m_document.picture().image);
+    m_file->setText(QDir::toNativeSeparators(m_document.fileName()));
+    m_height->setText(QString::number(m_document.height()));
+    m_width->setText(QString::number(m_document.width()));
+    m_tools->showSize();
+    const bool picture = m_document.hasPicture();
+    m_export->setEnabled(picture && !m_paint.isRunning());
+}
+
+void LogoView::EnaCmd(bool on)
+{
+    m_host.ShowStatus(on ? QString() : text(5224));
+    for (QAction* action : {m_exit, m_save, m_delete, m_edit})
+        action->setEnabled(on);
+    if (on)
+        QApplication::restoreOverrideCursor();
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void LogoView::warn(int number)
+{
+    QMessageBox box(QMessageBox::Warning, text(1001), text(number), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void LogoView::showFault(const QString& file, LogoBitmap::Fault fault)
+{
+    QMessageBox box(QMessageBox::Warning, text(1002),
+                    m_context.messages()(5200, {QDir::toNativeSeparators(file), text(int(fault))}),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void LogoView::writeImageCopy()
+{
+    if (m_document.hasPicture())
+        m_document.writeScratch(homeFile(QStringLiteral("image.bmp")), m_document.picture().image);
+}
+
+void LogoView::onSearch()
+{
+    const QString chosen = m_chooseFile(this, text(1124), QDir::homePath(), text(5228), false).trimmed();
+    if (chosen.isEmpty())
+        return;
+    EnaCmd(false);
+    QByteArray bytes;
+    QImage picture;
+    LogoBitmap::Fault fault = LogoBitmap::readFile(chosen, bytes);
+    if (fault == LogoBitmap::Fault::None)
+        fault = LogoBitmap::read(bytes, picture);
+    EnaCmd(true);
+    if (fault != LogoBitmap::Fault::None) {
+        showFault(chosen, fault);
+        return;
+    }
+    ImportChoice choice;
+    if (!m_chooseImport(this, picture, choice))
+        return;
+    EnaCmd(false);
+    if (choice.keepOriginal)
+        fault = m_document.Load_BMP(chosen);
+    else
+        m_document.importPicture(choice.result, chosen);
+    EnaCmd(true);
+    if (fault != LogoBitmap::Fault::None)
+        showFault(chosen, fault);
+    else
+        writeImageCopy();
+}
+
+void LogoView::onExport()
+{
+    if (!m_document.hasPicture())
+        return;
+    const QString target = m_chooseFile(this, text(1436), m_document.exportName(), text(5229), true);
+    if (target.isEmpty())
+        return;
+    QString reason;
+    if (!m_document.exportTo(target, &reason)) {
+        QMessageBox box(QMessageBox::Warning, text(1002),
+                        m_context.messages()(5207, {QDir::toNativeSeparators(target), reason}),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+void LogoView::EditLogo()
+{
+    const QString program = LogoPaintRun::resolve(m_context.settings().paintProgram);
+    if (program.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, text(1001), text(5221), QMessageBox::Ok, this);
+        box.exec();
+        m_tools->tool(QStringLiteral("pencil"))->setChecked(true);
+        if (!m_document.hasPicture())
+            m_document.replacePicture(m_document.paintStart(), text(5240));
+        return;
+    }
+    const QString scratch = homeFile(QStringLiteral("ELogo.bmp"));
+    QString reason;
+    if (!m_document.writeScratch(scratch, m_document.paintStart(), &reason)) {
+        QMessageBox box(QMessageBox::Warning, text(1002),
+                        m_context.messages()(5207, {QDir::toNativeSeparators(scratch), reason}),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    if (!m_paint.start(program, scratch)) {
+        QMessageBox box(QMessageBox::Warning, text(1002), m_context.messages()(5222, {program}),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    // Only leaving stays possible while the program has the picture.
+    for (QAction* action : {m_save, m_delete, m_edit, m_search, m_export})
+        action->setEnabled(false);
+    m_tools->setEnabled(false);
+    m_progress->setRange(0, 0);
+    m_progressAction->setVisible(true);
+    m_host.ShowStatus(m_context.messages()(5220, {QFileInfo(program).fileName()}));
+}
+
+void LogoView::onPaintFinished(bool crashed)
+{
+    m_progressAction->setVisible(false);
+    for (QAction* action : {m_save, m_delete, m_edit, m_search})
+        action->setEnabled(true);
+    m_tools->setEnabled(true);
+    m_host.ShowStatus(QString());
+    if (crashed) {
+        QMessageBox box(QMessageBox::Warning, text(1002), text(5227), QMessageBox::Ok, this);
+        box.exec();
+        showDocument();
+        return;
+    }
+    const QString scratch = homeFile(QStringLiteral("ELogo.bmp"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_progressAction->setVisible(true);
+    const LogoBitmap::Fault fault = m_document.takePaintResult(scratch, [this](int done, int total) {
+        m_progress->setRange(0, total);
+        m_progress->setValue(done);
+        return true;
+    });
+    m_progressAction->setVisible(false);
+    QApplication::restoreOverrideCursor();
+    if (fault != LogoBitmap::Fault::None) {
+        showFault(scratch, fault);
+        showDocument();
+        return;
+    }
+    m_document.writeScratch(scratch, m_document.picture().image);
+    writeImageCopy();
+}
+
+bool LogoView::save()
+{
+    const int refusal = m_document.saveCheck();
+    if (refusal != 0) {
+        warn(refusal);
+        if (refusal == 1604)
+            m_number->setFocus();
+        return false;
+    }
+    EnaCmd(false);
+    const LogoDocument::SaveResult result = m_document.save(m_context.databases().master().db());
+    EnaCmd(true);
+    if (result.error.isError()) {
+        QMessageBox box(
+            QMessageBox::Warning, text(1002),
+            m_context.messages()(5214, {QString::number(m_document.number()), result.error.description}),
+            QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    writeImageCopy();
+    return true;
+}
+
+void LogoView::onSave()
+{
+    if (save())
+        leave();
+}
+
+void LogoView::onDelete()
+{
+    QMessageBox box(QMessageBox::Question, text(1001), text(1046), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    EnaCmd(false);
+    DbError error;
+    const bool ok = m_document.deleteLogo(m_context.databases().master().db(), &error);
+    EnaCmd(true);
+    if (!ok) {
+        QMessageBox failed(QMessageBox::Warning, text(1002), error.description, QMessageBox::Ok, this);
+        failed.exec();
+        return;
+    }
+    leave();
+}
+
+bool LogoView::askEndPaint()
+{
+    if (!m_paint.isRunning())
+        return true;
+    QMessageBox box(QMessageBox::Question, text(1001), text(5223), QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    m_paint.end();
+    return true;
+}
+
+void LogoView::onExit()
+{
+    if (m_closing || !askEndPaint())
+        return;
+    if (m_document.isChanged()) {
+        QMessageBox box(QMessageBox::Question, text(1001), text(1606), QMessageBox::Yes | QMessageBox::No,
+                        this);
+        if (box.exec() == QMessageBox::Yes && !save())
+            return;
+    }
+    leave();
+}
+
+void LogoView::leave()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_paint.end();
+    m_host.SetTopForm(0);
+    m_host.ShowStatus(QString());
+    Q_EMIT closed(m_document.number());
+    m_host.closeView(this);
+}
+
+void LogoView::guardClose(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool LogoView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched != this && m_paint.isRunning() && !askEndPaint()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ruvo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "designers/LogoConversion.h"
+#include "designers/LogoDocument.h"
+#include "designers/LogoPaintRun.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QProgressBar;
+class QScrollArea;
+class QToolBar;
+
+namespace ruvo {
+
+class AppContext;
+class LogoCanvas;
+class LogoPixelTools;
+class ViewHost;
+
+// The logo editor ("frmLogo"): number, name, file and size of one logo of
+// D20 above its picture, which a file, the paint program or the built-in
+// pixel editor changes. The rules are LogoDocument's; this shows them, asks
+// and waits for the paint program without blocking the window.
+class LogoView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A file to open (save false) or to write; "" when the user cancels.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
+                                              const QString& filter, bool save)>;
+    // How a picture file becomes the logo; false when the user cancels.
+    struct ImportChoice
+    {
+        bool keepOriginal = true;
+        QImage result;
+    };
+    using ImportChooser = std::function<bool(QWidget* parent, const QImage& picture, ImportChoice& choice)>;
+
+    // number: the logo from the console's request; isNew: the console's
+    // new-record command, whose number may still be typed.
+    LogoView(AppContext& context, ViewHost& host, int number, bool isNew, QWidget* parent = nullptr);
+    ~LogoView() override;
+
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setImportChooser(ImportChooser chooser) { m_chooseImport = std::move(chooser); }
+    // Closing this window while the paint program runs asks first and ends the program.
+    void guardClose(QWidget* window);
+
+    LogoDocument& document() { return m_document; }
+    LogoCanvas* canvas() const { return m_canvas; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    LogoPixelTools* pixelTools() const { return m_tools; }
+    QProgressBar* progressBar() const { return m_progress; }
+    bool isWaitingForPaint() const { return m_paint.isRunning(); }
+
+Q_SIGNALS:
+    // The editor is gone; the console shows the logo's row anew.
+    void closed(int number);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QAction* addButton(const char* key, const QString& iconKey, int number);
+    void showDocument();
+    void EnaCmd(bool on);
+    void onSave();
+    bool save();
+    void onDelete();
+    void onSearch();
+    void onExport();
+    void EditLogo();
+    void onPaintFinished(bool crashed);
+    void onExit();
+    void leave();
+    bool askEndPaint();
+    void writeImageCopy();
+    void showFault(const QString& file, LogoBitmap::Fault fault);
+    void warn(int number);
+    QString text(int number) const;
+    QString homeFile(const QString& name) const;
+
+    AppContext& m_context;
+    ViewHost& m_host;
+    LogoDocument m_document;
+    LogoPaintRun m_paint;
+    bool m_isNew;
+
+    QToolBar* m_toolBar;
+    QAction* m_exit;
+    QAction* m_save;
+    QAction* m_delete;
+    QAction* m_edit;
+    QAction* m_search;
+    QAction* m_export;
+    QProgressBar* m_progress;
+    QAction* m_progressAction;
+    QLineEdit* m_number;
+    QLineEdit* m_name;
+    QLineEdit* m_file;
+    QLineEdit* m_height;
+    QLineEdit* m_width;
+    LogoPixelTools* m_tools;
+    QScrollArea* m_area;
+    LogoCanvas* m_canvas;
+
+    FileChooser m_chooseFile;
+    ImportChooser m_chooseImport;
+    bool m_closing = false;
+};
+
+} // namespace ruvo
