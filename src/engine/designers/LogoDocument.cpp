@@ -8,6 +8,16 @@
 
 namespace ruvo {
 
+namespace {
+
+LogoBitmap::Fault readPicture(const QString& path, QByteArray& bytes, QImage& image)
+{
+    const LogoBitmap::Fault fault = LogoBitmap::readFile(path, bytes);
+    return fault != LogoBitmap::Fault::None ? fault : LogoBitmap::read(bytes, image);
+}
+
+} // namespace
+
 LogoDocument::LogoDocument(int number, QObject* parent) : QObject(parent), m_number(number) {}
 
 void LogoDocument::setName(const QString& name)
@@ -55,10 +65,8 @@ bool LogoDocument::Load_DBImage(const QSqlDatabase& master, DbError* error)
 LogoBitmap::Fault LogoDocument::Load_BMP(const QString& path)
 {
     QByteArray bytes;
-    if (const auto fault = LogoBitmap::readFile(path, bytes); fault != LogoBitmap::Fault::None)
-        return fault;
     QImage image;
-    if (const auto fault = LogoBitmap::read(bytes, image); fault != LogoBitmap::Fault::None)
+    if (const auto fault = readPicture(path, bytes, image); fault != LogoBitmap::Fault::None)
         return fault;
     const LogoPicture picture =
         LogoBitmap::looksLikeBmp(bytes) ? LogoPicture{bytes, image} : LogoPicture::fromImage(image);
@@ -89,10 +97,8 @@ QImage LogoDocument::paintStart() const
 LogoBitmap::Fault LogoDocument::takePaintResult(const QString& path, const LogoConversion::Progress& progress)
 {
     QByteArray bytes;
-    if (const auto fault = LogoBitmap::readFile(path, bytes); fault != LogoBitmap::Fault::None)
-        return fault;
     QImage image;
-    if (const auto fault = LogoBitmap::read(bytes, image); fault != LogoBitmap::Fault::None)
+    if (const auto fault = readPicture(path, bytes, image); fault != LogoBitmap::Fault::None)
         return fault;
     LogoConversion::Convert2BW(image, progress);
     m_undo.push(new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
