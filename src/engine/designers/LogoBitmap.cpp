@@ -119,7 +119,7 @@ Fault checkBmp(const QByteArray& bytes)
     const qint64 rows = header.height < 0 ? -header.height : header.height;
     if (header.width <= 0 || rows == 0)
         return Fault::BadSize;
-    if (header.width > MaxSide || rows > MaxSide)
+    if (header.width > MaxSide || rows > MaxSide || header.width * rows > MaxPixels)
         return Fault::TooLarge;
     if (header.bitsPerPixel <= 8 && header.paletteEntries > (qint64(1) << header.bitsPerPixel))
         return Fault::Damaged;
@@ -149,7 +149,8 @@ Fault read(const QByteArray& bytes, QImage& image, int scaledWidth)
     if (!reader.canRead())
         return Fault::UnknownFormat;
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
+    if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide ||
+                           qint64(size.width()) * size.height() > MaxPixels))
         return Fault::TooLarge;
     if (size.isValid() && size.isEmpty())
         return Fault::BadSize;

@@ -26,6 +26,8 @@ enum class Fault
 // Loading takes any size a printer could be given after scaling; larger
 // headers are refused before a pixel is decoded.
 constexpr int MaxSide = 10000;
+// ... and at most a camera picture's worth of dots, to be scaled down.
+constexpr qint64 MaxPixels = 25'000'000;
 
 // One pixel is one printer dot, 8 dots a millimetre: 8000 dots a metre.
 constexpr int DotsPerMetre = 8000;
