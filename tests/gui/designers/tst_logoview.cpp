@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -171,8 +172,16 @@ private Q_SLOTS:
         auto* view = qobject_cast<LogoView*>(window->frontView());
         QCOMPARE(view->document().number(), 11);
         QCOMPARE(view->canvas()->size(), QSize(256, 96));
-        if (qEnvironmentVariableIsSet("RUVO_LOGO_SHOT"))
+        // RUVO_LOGO_SHOT=FILE.png keeps a picture of the window for the documentation.
+        if (qEnvironmentVariableIsSet("RUVO_LOGO_SHOT")) {
+            window->resize(1000, 640);
+            view->pixelTools()->sizeBar()->findChild<QSpinBox*>(QStringLiteral("spnZoom"))->setValue(2);
+            // The temporary folder of the test means nothing to a reader.
+            if (auto* data = window->findChild<QLabel*>(QStringLiteral("statusData")))
+                data->setText(QStringLiteral("shop/data/ruvodat.db"));
+            QTest::qWait(200);
             window->grab().save(qEnvironmentVariable("RUVO_LOGO_SHOT"));
+        }
 
         rows->setCurrentIndex(grid->rowIndex(0));
         QTest::mouseClick(view->toolBar()->findChild<QWidget*>(QStringLiteral("exit")), Qt::LeftButton);
