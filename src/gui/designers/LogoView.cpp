@@ -5,6 +5,7 @@
 #include "LogoPixelTools.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
+#include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 
 #include <QApplication>
@@ -120,17 +121,20 @@ void LogoView::build()
 
     auto* form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);
-    const auto box = [this, form](const char* name, int caption, bool locked) {
+    // Highlight on focus and Enter to move on, as in every form of the program.
+    auto* behaviour = new FieldBehaviour(m_context.settings(), this);
+    const auto box = [this, form,
+                      behaviour](const char* name, int caption, bool locked,
+                                 FieldBehaviour::KeyFilter filter = FieldBehaviour::KeyFilter::EnterToTab) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setAccessibleName(text(caption));
         edit->setReadOnly(locked);
         form->addRow(text(caption), edit);
-        // Enter moves on, as in every form of the program.
-        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        behaviour->attach(edit, {}, filter);
         return edit;
     };
-    m_number = box("txtNumber", 4605, !m_isNew);
+    m_number = box("txtNumber", 4605, !m_isNew, FieldBehaviour::KeyFilter::DigitsOnly);
     m_number->setMaxLength(2);
     m_number->setMaximumWidth(60);
     m_number->setValidator(
@@ -145,7 +149,7 @@ void LogoView::build()
     m_width->setMaximumWidth(80);
     outer->addLayout(form);
     connect(m_name, &QLineEdit::textEdited, &m_document, &LogoDocument::setName);
-    connect(m_number, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    connect(m_number, &QLineEdit::textChanged, this, [this](const QString& typed) {
         m_document.setNumber(typed.isEmpty() ? LogoDocument::NoNumber : typed.toInt());
     });
 
@@ -331,8 +335,10 @@ bool LogoView::save()
     const int refusal = m_document.saveCheck();
     if (refusal != 0) {
         warn(refusal);
-        if (refusal == 1604)
+        if (refusal == 1604) {
+            activateWindow();
             m_number->setFocus();
+        }
         return false;
     }
     EnaCmd(false);

@@ -335,6 +335,31 @@ private Q_SLOTS:
         QCOMPARE(stored("F2", 11).toString(), name);
     }
 
+    void aNewLogoTakesItsNumber()
+    {
+        open(0, QString(), true);
+        QLineEdit* number = box("txtNumber");
+        QVERIFY(!number->isReadOnly());
+        QVERIFY(number->hasFocus());
+        number->clear();
+        QTest::keyClicks(number, QStringLiteral("x"));
+        QCOMPARE(number->text(), QString());
+        {
+            BoxAnswers answers({QMessageBox::Ok});
+            click("save");
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(answers.seen.first().text, m_context->LoadText(1604));
+            QTRY_VERIFY(number->hasFocus());
+        }
+        QTest::keyClicks(number, QStringLiteral("16"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QVERIFY(box("txtName")->hasFocus());
+        QTest::keyClicks(box("txtName"), QStringLiteral("Torte"));
+        click("save");
+        QCOMPARE(m_host->closed.size(), 1);
+        QCOMPARE(stored("F2", 16).toString(), QStringLiteral("Torte"));
+    }
+
     void deleteEmptiesThePicture()
     {
         open(11);
