@@ -39,6 +39,7 @@ private Q_SLOTS:
         QCOMPARE(s.highlightColor, 9107443u);
         QCOMPARE(s.flags, 0.0);
         QCOMPARE(s.systemDbPassword, QStringLiteral("qz7302"));
+        QCOMPARE(s.paintProgram, QString());
     }
 
     void writeCreatesFoldersAndReadsBack()
@@ -90,6 +91,7 @@ private Q_SLOTS:
                                                            "Testmode=2\r\n"
                                                            "bgColor=0\r\n"
                                                            "IP=\"192.168.0.9\"\r\n"
+                                                           "PaintProgram= kolourpaint \r\n"
                                                            "[Database]\r\n"
                                                            "Datapath=" +
                                                                QByteArray(120, 'd') + "\r\n");
@@ -101,6 +103,7 @@ private Q_SLOTS:
         QCOMPARE(s.textMode, 2);
         QCOMPARE(s.highlightColor, 9107443u);
         QCOMPARE(s.ipAddress, QStringLiteral("192.168.0.9"));
+        QCOMPARE(s.paintProgram, QStringLiteral("kolourpaint"));
         QCOMPARE(s.dataFolder.size(), 99);
         QVERIFY(s.dataPathValid);
     }

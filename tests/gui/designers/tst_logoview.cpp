@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QtEndian>
 
 using namespace ruvo;
 
@@ -287,6 +288,7 @@ private Q_SLOTS:
         });
         click("search");
         QCOMPARE(box("txtWidth")->text(), QStringLiteral("840"));
+        QVERIFY(m_view->document().isChanged());
         QCOMPARE(box("txtFile")->text(), QDir::toNativeSeparators(m_chosenFile));
         const QByteArray before = stored("F3", 11).toByteArray();
         BoxAnswers answers({QMessageBox::Ok});
@@ -297,6 +299,31 @@ private Q_SLOTS:
         QVERIFY(m_host->closed.isEmpty());
         QCOMPARE(stored("F3", 11).toByteArray(), before);
         QCOMPARE(stored("F5", 11).toInt(), 256);
+    }
+
+    void aConvertedImportIsStoredInOneBitADot()
+    {
+        open(12);
+        QImage photo(900, 300, QImage::Format_RGB32);
+        photo.fill(qRgb(200, 200, 200));
+        m_chosenFile = home(QStringLiteral("photo.jpg"));
+        QVERIFY(photo.save(m_chosenFile));
+        m_view->setImportChooser([](QWidget* parent, const QImage& picture, LogoView::ImportChoice& choice) {
+            // The dialog as the user leaves it: scaled to fit, black rule.
+            LogoImportDialog dialog(
+                picture, [](int n) { return QString::number(n); }, parent);
+            choice.keepOriginal = dialog.keepOriginal();
+            choice.result = dialog.result();
+            return true;
+        });
+        click("search");
+        QCOMPARE(box("txtWidth")->text(), QStringLiteral("832"));
+        QCOMPARE(box("txtHeight")->text(), QStringLiteral("280"));
+        click("save");
+        const QByteArray bitmap = stored("F3", 12).toByteArray();
+        QCOMPARE(qFromLittleEndian<quint16>(bitmap.constData() + 28), quint16(1)); // bits a dot
+        QCOMPARE(stored("F5", 12).toInt(), 832);
+        QCOMPARE(stored("F4", 12).toInt(), 280);
     }
 
     void aBrokenFileIsRefusedWithAMessage()
@@ -417,6 +444,16 @@ private Q_SLOTS:
             click("exit");
             QCOMPARE(answers.seen.size(), 1);
             QVERIFY(m_host->closed.isEmpty());
+            QVERIFY(m_view->isWaitingForPaint());
+        }
+        {
+            // The main window closing asks the same.
+            QWidget window;
+            m_view->guardClose(&window);
+            window.show();
+            BoxAnswers answers({QMessageBox::No});
+            QVERIFY(!window.close());
+            QCOMPARE(answers.seen.size(), 1);
             QVERIFY(m_view->isWaitingForPaint());
         }
         BoxAnswers answers({QMessageBox::Yes});
