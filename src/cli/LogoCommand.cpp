@@ -42,7 +42,7 @@ int importLogo(LogoDocument& logo, const QString& file, const QCommandLineParser
         return Failure;
     }
     if (parser.isSet(name))
-        logo.setName(parser.value(name).left(20));
+        logo.setName(parser.value(name));
     const LogoDocument::SaveResult result = logo.save(env.context.databases().master().db());
     if (result.refusal != 0) {
         env.fail(env.text(result.refusal));
@@ -74,6 +74,11 @@ int LogoCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
          action != QLatin1String("delete")) ||
         args.size() != wanted || (parser.isSet(m_name) && action != QLatin1String("import"))) {
         env.fail(env.text(5215));
+        return UsageError;
+    }
+    // The name's column holds 20 characters; a longer name is not cut behind the user's back.
+    if (parser.value(m_name).size() > LogoDocument::MaxNameLength) {
+        env.fail(env.text(5217, {QString::number(LogoDocument::MaxNameLength)}));
         return UsageError;
     }
     int number = 0;

@@ -93,6 +93,9 @@ private Q_SLOTS:
             << QStringList{"logo", "import", "11", "@cut.bmp"} << 1 << QStringLiteral("unvollständig");
         QTest::newRow("internal logo")
             << QStringList{"logo", "import", "3", "@top.png"} << 1 << QStringLiteral("Interne Logos");
+        QTest::newRow("long name") << QStringList{"logo",     "import", "12",
+                                                  "@top.png", "--name", QString(21, u'x')}
+                                   << 2 << QStringLiteral("höchstens 20 Zeichen");
         QTest::newRow("number") << QStringList{"logo", "delete", "100"} << 2 << QStringLiteral("0 bis 99");
         QTest::newRow("usage") << QStringList{"logo", "paint", "11"} << 2 << QStringLiteral("logo braucht");
         QTest::newRow("no picture") << QStringList{"logo", "export", "15", "@x.bmp"} << 1

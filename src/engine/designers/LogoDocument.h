@@ -23,6 +23,7 @@ public:
     static constexpr int NoNumber = -1; // the number box is empty
     static constexpr int FirstUserLogo = 11;
     static constexpr int MaxNumber = 99; // two digits
+    static constexpr int MaxNameLength = 20;
     // A logo without picture is shown as an empty area of this size.
     static constexpr int EmptyArea = 80;
 

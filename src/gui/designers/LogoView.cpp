@@ -140,7 +140,7 @@ void LogoView::build()
     m_number->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
     m_name = box("txtName", 1561, false);
-    m_name->setMaxLength(20);
+    m_name->setMaxLength(LogoDocument::MaxNameLength);
     m_name->setMaximumWidth(300);
     m_file = box("txtFile", 4720, true);
     m_height = box("txtHeight", 2053, true);
@@ -364,6 +364,12 @@ void LogoView::onSave()
 
 void LogoView::onDelete()
 {
+    // Only a logo of the user's own has a picture to delete.
+    const int number = m_document.number();
+    if (number == LogoDocument::NoNumber || (number > 0 && number < LogoDocument::FirstUserLogo)) {
+        warn(number == LogoDocument::NoNumber ? 1604 : 4618);
+        return;
+    }
     QMessageBox box(QMessageBox::Question, text(1001), text(1046), QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
