@@ -203,6 +203,16 @@ private Q_SLOTS:
         QVERIFY(box("txtName")->hasFocus());
         QVERIFY(!m_view->progressBar()->isVisible());
         QCOMPARE(m_host->topForm, QList<int>{1});
+        // Screen readers and test robots find every control by its names.
+        for (QWidget* control : m_view->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control) &&
+                !qobject_cast<QAbstractSpinBox*>(control))
+                continue;
+            if (!control->isVisible() || control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
         // Zoomed, the picture grows and the viewing area scrolls.
         m_view->pixelTools()->sizeBar()->findChild<QSpinBox*>(QStringLiteral("spnZoom"))->setValue(4);
         QCOMPARE(m_view->canvas()->size(), QSize(1024, 384));
