@@ -2,6 +2,7 @@
 
 #include "LogoCanvas.h"
 #include "LogoImportDialog.h"
+#include "LogoPaintSession.h"
 #include "LogoPixelTools.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
@@ -45,13 +46,27 @@ LogoView::LogoView(AppContext& context, ViewHost& host, int number, bool isNew, 
         choice.result = dialog.result();
         return true;
     };
+    m_paint = new LogoPaintSession(m_context, m_document, this);
     build();
     connect(&m_document, &LogoDocument::pictureChanged, this, &LogoView::showDocument);
     connect(&m_document, &LogoDocument::nameChanged, this, [this] {
         if (m_name->text() != m_document.name())
             m_name->setText(m_document.name());
     });
-    connect(&m_paint, &LogoPaintRun::finished, this, &LogoView::onPaintFinished);
+    connect(m_paint, &LogoPaintSession::started, this, [this](const QString& program) {
+        setPainting(true);
+        m_host.ShowStatus(m_context.messages()(5220, {program}));
+    });
+    connect(m_paint, &LogoPaintSession::progress, this, [this](int done, int total) {
+        m_progress->setRange(0, total);
+        m_progress->setValue(done);
+    });
+    connect(m_paint, &LogoPaintSession::ended, this, [this](bool taken) {
+        setPainting(false);
+        showDocument();
+        if (taken)
+            writeImageCopy();
+    });
 
     m_host.SetTopForm(1);
     DbError error;
@@ -68,7 +83,16 @@ LogoView::LogoView(AppContext& context, ViewHost& host, int number, bool isNew, 
     (m_isNew ? m_number : m_name)->setFocus();
 }
 
-LogoView::~LogoView() = default;
+LogoView::~LogoView()
+{
+    // The paint program never outlives the editor that started it.
+    m_paint->end();
+}
+
+bool LogoView::isWaitingForPaint() const
+{
+    return m_paint->isRunning();
+}
 
 QString LogoView::text(int number) const
 {
@@ -182,7 +206,7 @@ void LogoView::showDocument()
     m_width->setText(QString::number(m_document.width()));
     m_tools->showSize();
     const bool picture = m_document.hasPicture();
-    m_export->setEnabled(picture && !m_paint.isRunning());
+    m_export->setEnabled(picture && !m_paint->isRunning());
 }
 
 void LogoView::EnaCmd(bool on)
@@ -196,18 +220,25 @@ void LogoView::EnaCmd(bool on)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+int LogoView::ask(QMessageBox::Icon icon, int caption, const QString& message, bool question,
+                  QMessageBox::StandardButton preset)
+{
+    QMessageBox box(icon, text(caption), message,
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    if (preset != QMessageBox::NoButton)
+        box.setDefaultButton(preset);
+    return box.exec();
+}
+
 void LogoView::warn(int number)
 {
-    QMessageBox box(QMessageBox::Warning, text(1001), text(number), QMessageBox::Ok, this);
-    box.exec();
+    ask(QMessageBox::Warning, 1001, text(number));
 }
 
 void LogoView::showFault(const QString& file, LogoBitmap::Fault fault)
 {
-    QMessageBox box(QMessageBox::Warning, text(1002),
-                    m_context.messages()(5200, {QDir::toNativeSeparators(file), text(int(fault))}),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ask(QMessageBox::Warning, 1002,
+        m_context.messages()(5200, {QDir::toNativeSeparators(file), text(int(fault))}));
 }
 
 void LogoView::writeImageCopy()
@@ -256,78 +287,41 @@ void LogoView::onExport()
         return;
     QString reason;
     if (!m_document.exportTo(target, &reason)) {
-        QMessageBox box(QMessageBox::Warning, text(1002),
-                        m_context.messages()(5207, {QDir::toNativeSeparators(target), reason}),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ask(QMessageBox::Warning, 1002,
+            m_context.messages()(5207, {QDir::toNativeSeparators(target), reason}));
     }
 }
 
 void LogoView::EditLogo()
 {
-    const QString program = LogoPaintRun::resolve(m_context.settings().paintProgram);
-    if (program.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, text(1001), text(5221), QMessageBox::Ok, this);
-        box.exec();
+    switch (m_paint->start()) {
+    case LogoPaintSession::Start::NoProgram: {
+        ask(QMessageBox::Information, 1001, text(5221));
+        // The built-in editor takes over, on a white area when there is no picture.
         m_tools->tool(QStringLiteral("pencil"))->setChecked(true);
         if (!m_document.hasPicture())
             m_document.replacePicture(m_document.paintStart(), text(5240));
         return;
     }
-    const QString scratch = homeFile(QStringLiteral("ELogo.bmp"));
-    QString reason;
-    if (!m_document.writeScratch(scratch, m_document.paintStart(), &reason)) {
-        QMessageBox box(QMessageBox::Warning, text(1002),
-                        m_context.messages()(5207, {QDir::toNativeSeparators(scratch), reason}),
-                        QMessageBox::Ok, this);
-        box.exec();
+    case LogoPaintSession::Start::Failed:
         return;
+    case LogoPaintSession::Start::Started:
+        break;
     }
-    if (!m_paint.start(program, scratch)) {
-        QMessageBox box(QMessageBox::Warning, text(1002), m_context.messages()(5222, {program}),
-                        QMessageBox::Ok, this);
-        box.exec();
-        return;
-    }
-    // Only leaving stays possible while the program has the picture.
-    for (QAction* action : {m_save, m_delete, m_edit, m_search, m_export})
-        action->setEnabled(false);
-    m_tools->setEnabled(false);
-    m_progress->setRange(0, 0);
-    m_progressAction->setVisible(true);
-    m_host.ShowStatus(m_context.messages()(5220, {QFileInfo(program).fileName()}));
 }
 
-void LogoView::onPaintFinished(bool crashed)
+void LogoView::setPainting(bool painting)
 {
-    m_progressAction->setVisible(false);
+    // Only leaving stays possible while the program has the picture.
     for (QAction* action : {m_save, m_delete, m_edit, m_search})
-        action->setEnabled(true);
-    m_tools->setEnabled(true);
-    m_host.ShowStatus(QString());
-    if (crashed) {
-        QMessageBox box(QMessageBox::Warning, text(1002), text(5227), QMessageBox::Ok, this);
-        box.exec();
-        showDocument();
-        return;
-    }
-    const QString scratch = homeFile(QStringLiteral("ELogo.bmp"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_progressAction->setVisible(true);
-    const LogoBitmap::Fault fault = m_document.takePaintResult(scratch, [this](int done, int total) {
-        m_progress->setRange(0, total);
-        m_progress->setValue(done);
-        return true;
-    });
-    m_progressAction->setVisible(false);
-    QApplication::restoreOverrideCursor();
-    if (fault != LogoBitmap::Fault::None) {
-        showFault(scratch, fault);
-        showDocument();
-        return;
-    }
-    m_document.writeScratch(scratch, m_document.picture().image);
-    writeImageCopy();
+        action->setEnabled(!painting);
+    m_export->setEnabled(!painting && m_document.hasPicture());
+    m_tools->setEnabled(!painting);
+    m_tools->sizeBar()->setEnabled(!painting);
+    m_progress->setRange(0, 0);
+    m_progressAction->setVisible(painting);
+    if (!painting)
+        m_host.ShowStatus(QString());
 }
 
 bool LogoView::save()
@@ -345,11 +339,8 @@ bool LogoView::save()
     const LogoDocument::SaveResult result = m_document.save(m_context.databases().master().db());
     EnaCmd(true);
     if (result.error.isError()) {
-        QMessageBox box(
-            QMessageBox::Warning, text(1002),
-            m_context.messages()(5214, {QString::number(m_document.number()), result.error.description}),
-            QMessageBox::Ok, this);
-        box.exec();
+        ask(QMessageBox::Warning, 1002,
+            m_context.messages()(5214, {QString::number(m_document.number()), result.error.description}));
         return false;
     }
     writeImageCopy();
@@ -370,41 +361,25 @@ void LogoView::onDelete()
         warn(number == LogoDocument::NoNumber ? 1604 : 4618);
         return;
     }
-    QMessageBox box(QMessageBox::Question, text(1001), text(1046), QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (ask(QMessageBox::Question, 1001, text(1046), true, QMessageBox::No) != QMessageBox::Yes)
         return;
     EnaCmd(false);
     DbError error;
     const bool ok = m_document.deleteLogo(m_context.databases().master().db(), &error);
     EnaCmd(true);
     if (!ok) {
-        QMessageBox failed(QMessageBox::Warning, text(1002), error.description, QMessageBox::Ok, this);
-        failed.exec();
+        ask(QMessageBox::Warning, 1002, error.description);
         return;
     }
     leave();
 }
 
-bool LogoView::askEndPaint()
-{
-    if (!m_paint.isRunning())
-        return true;
-    QMessageBox box(QMessageBox::Question, text(1001), text(5223), QMessageBox::Yes | QMessageBox::No, this);
-    if (box.exec() != QMessageBox::Yes)
-        return false;
-    m_paint.end();
-    return true;
-}
-
 void LogoView::onExit()
 {
-    if (m_closing || !askEndPaint())
+    if (m_closing || !m_paint->askToEnd())
         return;
     if (m_document.isChanged()) {
-        QMessageBox box(QMessageBox::Question, text(1001), text(1606), QMessageBox::Yes | QMessageBox::No,
-                        this);
-        if (box.exec() == QMessageBox::Yes && !save())
+        if (ask(QMessageBox::Question, 1001, text(1606), true) == QMessageBox::Yes && !save())
             return;
     }
     leave();
@@ -415,7 +390,7 @@ void LogoView::leave()
     if (m_closing)
         return;
     m_closing = true;
-    m_paint.end();
+    m_paint->end();
     m_host.SetTopForm(0);
     m_host.ShowStatus(QString());
     Q_EMIT closed(m_document.number());
@@ -430,7 +405,7 @@ void LogoView::guardClose(QWidget* window)
 
 bool LogoView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched != this && m_paint.isRunning() && !askEndPaint()) {
+    if (event->type() == QEvent::Close && watched != this && m_paint->isRunning() && !m_paint->askToEnd()) {
         event->ignore();
         return true;
     }

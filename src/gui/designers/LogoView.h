@@ -2,8 +2,8 @@
 
 #include "designers/LogoConversion.h"
 #include "designers/LogoDocument.h"
-#include "designers/LogoPaintRun.h"
 
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 
@@ -17,6 +17,7 @@ namespace ruvo {
 
 class AppContext;
 class LogoCanvas;
+class LogoPaintSession;
 class LogoPixelTools;
 class ViewHost;
 
@@ -55,7 +56,7 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     LogoPixelTools* pixelTools() const { return m_tools; }
     QProgressBar* progressBar() const { return m_progress; }
-    bool isWaitingForPaint() const { return m_paint.isRunning(); }
+    bool isWaitingForPaint() const;
 
 Q_SIGNALS:
     // The editor is gone; the console shows the logo's row anew.
@@ -75,12 +76,14 @@ private:
     void onSearch();
     void onExport();
     void EditLogo();
-    void onPaintFinished(bool crashed);
+    void setPainting(bool painting);
     void onExit();
     void leave();
-    bool askEndPaint();
     void writeImageCopy();
     void showFault(const QString& file, LogoBitmap::Fault fault);
+    // A message box over the editor; a question has Yes and No.
+    int ask(QMessageBox::Icon icon, int caption, const QString& message, bool question = false,
+            QMessageBox::StandardButton preset = QMessageBox::NoButton);
     void warn(int number);
     QString text(int number) const;
     QString homeFile(const QString& name) const;
@@ -88,7 +91,7 @@ private:
     AppContext& m_context;
     ViewHost& m_host;
     LogoDocument m_document;
-    LogoPaintRun m_paint;
+    LogoPaintSession* m_paint = nullptr;
     bool m_isNew;
 
     QToolBar* m_toolBar;
