@@ -8,6 +8,7 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
+#include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
@@ -105,6 +106,9 @@ void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* co
     case ConsoleOpening::Target::LabelDesigner:
         openLabelDesigner(opening.request.key1().toInt(), console);
         break;
+    case ConsoleOpening::Target::KeyboardDesigner:
+        openKeyboardDesigner(opening, console);
+        break;
     default:
         break;
     }
@@ -142,6 +146,23 @@ void EditorStart::openLabelDesigner(int format, ConsoleView* console)
         console->setSearchText(QString::number(number));
         console->Search(0, 0);
         console->grid()->setFocus();
+    });
+    m_main->showView(view);
+}
+
+void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleView* console)
+{
+    auto* view = new KeyboardDesigner(m_context, *m_main, opening.request, opening.mode);
+    view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("index")); });
+    // The console shows the keyboards as saved, with the one just edited current.
+    connect(view, &KeyboardDesigner::closed, this, [console = QPointer<ConsoleView>(console)](int keyboard) {
+        if (!console)
+            return;
+        console->LoadGrid(QStringLiteral("D91"), {}, console->gridDatabase());
+        if (keyboard > 0) {
+            console->setSearchText(QString::number(keyboard));
+            console->Search(0, 0);
+        }
     });
     m_main->showView(view);
 }

@@ -1,0 +1,424 @@
+#include "KeyboardDesigner.h"
+
+#include "KeyboardArticleList.h"
+#include "KeyboardKey.h"
+#include "KeyboardKeyArea.h"
+#include "base/Twips.h"
+#include "designers/KeyboardDocument.h"
+#include "designers/KeyboardSheet.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/widgets/Icons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int LevelText = 1580; // "Tastatur 1" .. "Tastatur 5"
+constexpr int DragHintText = 1566;
+constexpr int ClearHintText = 1567;
+
+} // namespace
+
+KeyboardDesigner::KeyboardDesigner(AppContext& context, ViewHost& host, const EditorRequest& request,
+                                   EditorRequest::Mode mode, QWidget* parent)
+    : QWidget(parent), m_context(context), m_host(host), m_new(mode == EditorRequest::Mode::New)
+{
+    setObjectName(QStringLiteral("frmKeyboard"));
+    setProperty("helpTopic", QStringLiteral("index"));
+    setWindowTitle(text(1413));
+    setAccessibleName(windowTitle());
+    Databases& databases = m_context.databases();
+    if (!databases.master().isOpen())
+        databases.openMaster();
+    m_document =
+        new KeyboardDocument(databases.master().db(), databases.system().db(), m_context.messages(), this);
+    m_ask = [](QWidget* parent, const QString& caption, const QString& question) {
+        QMessageBox box(QMessageBox::Warning, caption, question, QMessageBox::Yes | QMessageBox::No, parent);
+        return box.exec() == QMessageBox::Yes;
+    };
+    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    };
+    build();
+
+    m_host.SetTopForm(1);
+    m_host.ShowStatus({});
+    if (m_new)
+        LoadKBType();
+    else
+        LoadKeyboard(request.key1().toInt());
+}
+
+KeyboardDesigner::~KeyboardDesigner() = default;
+
+QString KeyboardDesigner::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+QAction* KeyboardDesigner::action(const QString& name) const
+{
+    return m_toolBar->findChild<QAction*>(name);
+}
+
+QAction* KeyboardDesigner::addButton(const char* key, const QIcon& picture, int number, int toolTip)
+{
+    QAction* button = m_toolBar->addAction(picture, text(number));
+    button->setObjectName(QLatin1String(key));
+    if (toolTip)
+        button->setToolTip(text(toolTip));
+    QWidget* widget = m_toolBar->widgetForAction(button);
+    widget->setObjectName(QLatin1String(key));
+    widget->setAccessibleName(button->text().remove(u'&').trimmed());
+    return button;
+}
+
+void KeyboardDesigner::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(windowTitle());
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    connect(addButton("exit", icon(QStringLiteral("back")), 1031, 1020), &QAction::triggered, this,
+            &KeyboardDesigner::onExit);
+    QAction* save = addButton("save", icon(QStringLiteral("save")), 1039, 1023);
+    connect(save, &QAction::triggered, this, &KeyboardDesigner::onSave);
+    m_toolBar->addSeparator();
+    m_levels = new QActionGroup(this);
+    m_levels->setExclusive(true);
+    for (int level = 1; level <= KeyboardDocument::Levels; ++level) {
+        const QByteArray key = "l" + QByteArray::number(level);
+        QAction* button =
+            addButton(key.constData(), icon(QStringLiteral("I%1").arg(level)), LevelText + level - 1);
+        button->setCheckable(true);
+        button->setVisible(false);
+        m_levels->addAction(button);
+        connect(button, &QAction::triggered, this, [this, level] { showLevel(level); });
+    }
+    m_toolBar->addSeparator();
+
+    // The buttons keep their captions; what they would take back or do
+    // again shows as their tool tip, so the toolbar does not jump.
+    QUndoStack* undo = m_document->undoStack();
+    QAction* undoButton = addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5308);
+    undoButton->setShortcut(QKeySequence::Undo);
+    undoButton->setEnabled(false);
+    connect(undoButton, &QAction::triggered, undo, &QUndoStack::undo);
+    connect(undo, &QUndoStack::canUndoChanged, undoButton, &QAction::setEnabled);
+    connect(undo, &QUndoStack::undoTextChanged, undoButton, &QAction::setToolTip);
+    QAction* redoButton = addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5309);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    redoButton->setShortcuts(redoKeys);
+    redoButton->setEnabled(false);
+    connect(redoButton, &QAction::triggered, undo, &QUndoStack::redo);
+    connect(undo, &QUndoStack::canRedoChanged, redoButton, &QAction::setEnabled);
+    connect(undo, &QUndoStack::redoTextChanged, redoButton, &QAction::setToolTip);
+    m_toolBar->addSeparator();
+    connect(addButton("print", icon(QStringLiteral("print")), 5313, 5316), &QAction::triggered, this,
+            &KeyboardDesigner::onPrint);
+    connect(addButton("pdf", icon(QStringLiteral("export")), 5314, 5315), &QAction::triggered, this,
+            &KeyboardDesigner::onPdf);
+    connect(addButton("help", icon(QStringLiteral("help")), 1018), &QAction::triggered, this, [this] {
+        if (m_help)
+            m_help();
+    });
+    outer->addWidget(m_toolBar);
+
+    auto* header = new QGridLayout;
+    header->setContentsMargins(8, 4, 8, 4);
+    buildHeader(header);
+    outer->addLayout(header);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("keyScroll"));
+    m_scroll->setAccessibleName(text(5311));
+    m_keys = new KeyboardKeyArea(*m_document, m_scroll);
+    m_keys->setAccessibleName(text(5311));
+    m_keys->installEventFilter(this);
+    m_scroll->setWidget(m_keys);
+    m_scroll->setWidgetResizable(false);
+    const double dpi = logicalDpiX();
+    m_scroll->verticalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));
+    m_scroll->horizontalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));
+    body->addWidget(m_scroll, 1);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setFixedWidth(Twips(3800).toPixels(dpi));
+    m_articles = new KeyboardArticleList(m_tabs);
+    m_articles->setHeaderLabels({text(1562), text(1563)});
+    m_articles->setAccessibleName(text(1651));
+    m_articles->viewport()->installEventFilter(this);
+    m_tabs->addTab(m_articles, text(1651));
+    body->addWidget(m_tabs);
+    outer->addLayout(body, 1);
+
+    connect(m_keys, &KeyboardKeyArea::hovered, this, [this](int key) {
+        m_keyNumber->setText(key ? QString::number(KeyboardFace::shownNumber(key, m_level)) : QString());
+    });
+    connect(m_keys, &KeyboardKeyArea::assignRequested, this, &KeyboardDesigner::assignSelected);
+    connect(m_document, &KeyboardDocument::articlesChanged, this, &KeyboardDesigner::fillArticles);
+    connect(m_document, &KeyboardDocument::nameChanged, this, [this](const QString& name) {
+        if (m_name->text() != name)
+            m_name->setText(name);
+    });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (m_document->isLoaded())
+            m_document->rename(name);
+    });
+}
+
+void KeyboardDesigner::buildHeader(QGridLayout* header)
+{
+    const auto label = [this](int number, QWidget* buddy) {
+        auto* caption = new QLabel(number ? text(number) : text(5307), this);
+        caption->setBuddy(buddy);
+        buddy->setAccessibleName(caption->text());
+        return caption;
+    };
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("txtNumber"));
+    m_number->setReadOnly(true);
+    m_number->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
+    m_type = new QLineEdit(this);
+    m_type->setObjectName(QStringLiteral("txtType"));
+    m_type->setReadOnly(true);
+    m_type->setAccessibleName(text(5312));
+    m_type->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
+    m_typeChoice = new QComboBox(this);
+    m_typeChoice->setObjectName(QStringLiteral("cmbType"));
+    m_typeChoice->setAccessibleName(text(5312));
+    m_typeChoice->hide();
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("txtName"));
+    m_name->setMaxLength(30);
+    m_keyNumber = new QLineEdit(this);
+    m_keyNumber->setObjectName(QStringLiteral("txtKey"));
+    m_keyNumber->setReadOnly(true);
+    m_keyNumber->setFocusPolicy(Qt::NoFocus);
+    m_keyNumber->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
+    QPalette blue = m_keyNumber->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    m_keyNumber->setPalette(blue);
+
+    header->addWidget(label(1564, m_number), 0, 0);
+    header->addWidget(m_number, 0, 1);
+    header->addWidget(m_type, 0, 2);
+    header->addWidget(m_typeChoice, 0, 2);
+    header->addWidget(label(1565, m_name), 0, 3);
+    header->addWidget(m_name, 0, 4);
+    header->addWidget(label(0, m_keyNumber), 0, 5);
+    header->addWidget(m_keyNumber, 0, 6);
+    header->setColumnStretch(4, 1);
+}
+
+void KeyboardDesigner::LoadKBType()
+{
+    DbError error;
+    Databases& databases = m_context.databases();
+    const QList<KeyboardType> types = KeyboardType::LoadKBType(databases.system().db(), error);
+    if (error.isError())
+        showError(error.description);
+    const int number = KeyboardDocument::nextKeyboardNumber(databases.master().db(), error);
+    if (error.isError())
+        showError(error.description);
+    for (const KeyboardType& type : types)
+        m_typeChoice->addItem(type.choiceText(), type.number);
+    m_type->hide();
+    m_typeChoice->show();
+    m_number->setText(QString::number(number));
+    m_name->clear();
+    m_scroll->hide();
+    m_tabs->hide();
+    m_typeChoice->setFocus();
+}
+
+void KeyboardDesigner::LoadKeyboard(int number)
+{
+    QString error;
+    const bool ok = m_document->LoadKeyboard(number, error);
+    if (!m_document->isLoaded()) {
+        showError(error);
+        return;
+    }
+    m_new = false;
+    m_typeChoice->hide();
+    m_type->show();
+    m_number->setText(QStringLiteral("%1").arg(m_document->number(), 2, 10, QLatin1Char('0')));
+    m_type->setText(QString::number(m_document->type().number));
+    m_name->setText(m_document->name());
+    const QList<QAction*> levels = m_levels->actions();
+    for (int level = 1; level <= levels.size(); ++level)
+        levels[level - 1]->setVisible(level <= m_document->type().layers);
+    m_keys->build();
+    m_scroll->show();
+    m_tabs->show();
+    showLevel(1);
+    if (!ok)
+        showError(error);
+}
+
+void KeyboardDesigner::showLevel(int level)
+{
+    m_level = level;
+    m_levels->actions().value(level - 1)->setChecked(true);
+    m_keys->PaintKeyboard(level);
+    m_articles->setEnabled(level <= KeyboardDocument::StoredLevels);
+    fillArticles();
+}
+
+void KeyboardDesigner::fillArticles()
+{
+    m_articles->fill(m_document->availableArticles());
+}
+
+void KeyboardDesigner::assignSelected(int key)
+{
+    const QString payload = m_articles->isEnabled() ? m_articles->currentPayload() : QString();
+    if (payload.isEmpty() || !m_document->drop(key, m_level, payload))
+        QApplication::beep();
+}
+
+void KeyboardDesigner::onSave()
+{
+    QString error;
+    if (m_new) {
+        const int type = m_typeChoice->currentData().toInt();
+        if (m_typeChoice->currentIndex() < 0)
+            return;
+        if (!m_document->SaveNewKeyboard(m_number->text().toInt(), type, m_name->text(), error)) {
+            showError(error);
+            return;
+        }
+        LoadKeyboard(m_document->number());
+        return;
+    }
+    if (!m_document->isLoaded())
+        return;
+    if (!m_document->SaveData(error)) {
+        showError(error);
+        return;
+    }
+    close();
+}
+
+void KeyboardDesigner::onExit()
+{
+    if (m_closing)
+        return;
+    if (m_document->isChanged() && m_ask(this, text(1001), text(1004))) {
+        QString error;
+        // A save that fails keeps the designer open with every change.
+        if (!m_document->SaveData(error)) {
+            showError(error);
+            return;
+        }
+    }
+    close();
+}
+
+void KeyboardDesigner::close()
+{
+    m_closing = true;
+    m_host.ShowStatus({});
+    m_host.SetTopForm(0);
+    Q_EMIT closed(m_document->number());
+    m_host.closeView(this);
+}
+
+QStringList KeyboardDesigner::sheetHeaders() const
+{
+    QStringList headers;
+    const QString title =
+        m_context.messages()(5310, {QString::number(m_document->number()), m_document->name()});
+    for (int level = 1; level <= KeyboardSheet::pageCount(*m_document); ++level)
+        headers << title + QStringLiteral(" \u2013 ") + text(LevelText + level - 1);
+    return headers;
+}
+
+void KeyboardDesigner::onPrint()
+{
+    if (!m_document->isLoaded())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(sheetHeaders().value(0));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("frmPreview"));
+    preview.setWindowTitle(text(3755));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* device) {
+        QPainter painter(device);
+        if (!painter.isActive())
+            return;
+        const QRect page = device->pageLayout().paintRectPixels(device->resolution());
+        const QStringList headers = sheetHeaders();
+        for (int level = 1; level <= headers.size(); ++level) {
+            if (level > 1)
+                device->newPage();
+            KeyboardSheet::paintPage(painter, QRect(QPoint(0, 0), page.size()), *m_document, level,
+                                     headers[level - 1]);
+        }
+    });
+    preview.exec();
+}
+
+void KeyboardDesigner::onPdf()
+{
+    if (!m_document->isLoaded())
+        return;
+    QString fileName = m_chooseFile(this, text(5315), text(3760));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".pdf");
+    QString error;
+    if (!KeyboardSheet::writePdf(fileName, *m_document, sheetHeaders(), error))
+        showError(m_context.messages()(5317, {fileName}) + u'\n' + error);
+}
+
+void KeyboardDesigner::showError(const QString& message)
+{
+    m_context.showMessage({UserMessage::Icon::Error, text(1002), message});
+}
+
+bool KeyboardDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::DragEnter) {
+        if (watched == m_articles->viewport())
+            m_host.ShowStatus(text(DragHintText));
+        else if (watched == m_keys)
+            m_host.ShowStatus(text(ClearHintText));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ruvo
