@@ -20,6 +20,27 @@ QRectF scaled(const QRect& twips, double factor, const QPointF& origin)
             twips.height() * factor};
 }
 
+// Draws a name into a key: smaller until it fits on its lines, and cut
+// short with "..." when even the smallest size does not.
+void drawName(QPainter& painter, const QRectF& rect, const QString& name, QFont font)
+{
+    constexpr double Smallest = 4.5;
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    for (double size = font.pointSizeF(); size >= Smallest; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics(font, painter.device());
+        const QRectF needed = metrics.boundingRect(rect, flags, name);
+        if (needed.width() <= rect.width() && needed.height() <= rect.height()) {
+            painter.setFont(font);
+            painter.drawText(rect, flags, name);
+            return;
+        }
+    }
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.drawText(rect, Qt::AlignCenter, metrics.elidedText(name, Qt::ElideRight, rect.width()));
+}
+
 } // namespace
 
 int KeyboardSheet::pageCount(const KeyboardDocument& document)
@@ -74,8 +95,7 @@ void KeyboardSheet::paintPage(QPainter& painter, const QRect& page, const Keyboa
             assignment.kind == KeyboardAssignment::Kind::None && assignment.numberValue() == 0
                 ? QString()
                 : assignment.text;
-        painter.drawText(QRectF(inner.left(), inner.top() + third, inner.width(), 2 * third),
-                         Qt::AlignCenter | Qt::TextWordWrap, name);
+        drawName(painter, QRectF(inner.left(), inner.top() + third, inner.width(), 2 * third), name, keyFont);
     }
     painter.restore();
 }

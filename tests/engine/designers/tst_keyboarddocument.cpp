@@ -4,10 +4,13 @@
 #include "designers/KeyboardFace.h"
 #include "designers/KeyboardGeometry.h"
 #include "designers/KeyboardPayload.h"
+#include "designers/KeyboardSheet.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
 #include "store/Sql.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -506,6 +509,51 @@ private Q_SLOTS:
         QCOMPARE(value("select count(*) from D91 where F1 = 2").toInt(), 0);
         QCOMPARE(value("select count(*) from D01 where F1 = 2").toInt(), 0);
         QVERIFY(!document.isLoaded());
+    }
+
+    void sheetShowsTheKeysOfEachLevel()
+    {
+        auto document = open(1);
+        QCOMPARE(KeyboardSheet::pageCount(*document), 2);
+        const auto greenPixels = [&document](int level) {
+            QImage page(1000, 400, QImage::Format_RGB32);
+            page.setDotsPerMeterX(3780); // 96 dots per inch
+            page.setDotsPerMeterY(3780);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            KeyboardSheet::paintPage(painter, page.rect(), *document, level, QStringLiteral("Tastatur 1"));
+            painter.end();
+            int count = 0;
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = 0; x < page.width(); ++x)
+                    count += page.pixel(x, y) == KeyboardFace::ArticleColour.rgb();
+            }
+            return count;
+        };
+        // Twenty article keys on level 1, two on level 2, at the same size.
+        const int first = greenPixels(1);
+        const int second = greenPixels(2);
+        QVERIFY2(second > 0 && first > 8 * second && first < 12 * second,
+                 qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
+        for (const int key : document->keys())
+            document->clear(key, 2);
+        QCOMPARE(greenPixels(2), 0);
+    }
+
+    void sheetPdfIsWholeOrNothing()
+    {
+        auto document = open(1);
+        QString error;
+        const QString file = m_dir.filePath(QStringLiteral("tasten.pdf"));
+        QVERIFY2(KeyboardSheet::writePdf(file, *document, {QStringLiteral("1"), QStringLiteral("2")}, error),
+                 qPrintable(error));
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(4) == "%PDF");
+        const QString missing = m_dir.filePath(QStringLiteral("no/such/folder/tasten.pdf"));
+        QVERIFY(!KeyboardSheet::writePdf(missing, *document, {QStringLiteral("1")}, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(missing));
     }
 };
 
