@@ -3,10 +3,15 @@
 #include "WidgetTestMain.h"
 #include "designers/KeyboardDocument.h"
 #include "frame/AppContext.h"
+#include "frame/StartSequence.h"
 #include "gui/designers/KeyboardArticleList.h"
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/KeyboardKey.h"
 #include "gui/designers/KeyboardKeyArea.h"
+#include "gui/frame/EditorStart.h"
+#include "gui/frame/MainWindow.h"
+#include "gui/masterdata/ConsoleView.h"
+#include "gui/widgets/GridView.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -334,6 +339,55 @@ private Q_SLOTS:
         QCOMPARE(m_view->sheetHeaders(),
                  (QStringList{QStringLiteral("Tastatur 1: Bedientheke \u2013 Tastatur 1"),
                               QStringLiteral("Tastatur 1: Bedientheke \u2013 Tastatur 2")}));
+    }
+
+    // The way a shop gets there: the keyboards in the console, a double
+    // click on one; after saving the console shows that keyboard again.
+    void opensFromTheConsoleAndReturnsToIt()
+    {
+        m_context.reset();
+        AppContext context(m_home->path(), {}, Computer);
+        StartSequence start(context);
+        EditorStart editor(context, start);
+        editor.setSplashDelay(0);
+        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        QVERIFY(editor.begin());
+        QVERIFY(shown.wait(3000));
+        MainWindow* window = editor.mainWindow();
+        QTRY_VERIFY(qobject_cast<ConsoleView*>(window->frontView()));
+        auto* console = qobject_cast<ConsoleView*>(window->frontView());
+        QTreeWidgetItem* keyboards = nullptr;
+        QTRY_VERIFY(console->tree()->topLevelItemCount() > 0);
+        console->tree()->expandAll();
+        for (QTreeWidgetItemIterator it(console->tree()); *it; ++it) {
+            if ((*it)->data(0, ConsoleView::KeyRole).toString() == QLatin1String("D91"))
+                keyboards = *it;
+        }
+        QVERIFY(keyboards);
+        console->tree()->scrollToItem(keyboards);
+        QTest::mouseClick(console->tree()->viewport(), Qt::LeftButton, {},
+                          console->tree()->visualItemRect(keyboards).center());
+        QCOMPARE(console->gridTable(), QStringLiteral("D91"));
+        QAbstractItemView* grid = console->grid()->activeView();
+        const QPoint row = grid->visualRect(grid->model()->index(0, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+
+        QTRY_VERIFY(qobject_cast<KeyboardDesigner*>(window->frontView()));
+        auto* designer = qobject_cast<KeyboardDesigner*>(window->frontView());
+        QCOMPARE(designer->keyArea()->key(1)->text(), QStringLiteral("000101\n1"));
+        QTest::mouseClick(designer->keyArea()->key(1), Qt::RightButton);
+        QWidget* save = designer->toolBar()->widgetForAction(designer->action(QStringLiteral("save")));
+        QTest::mouseClick(save, Qt::LeftButton);
+
+        QTRY_COMPARE(window->frontView(), console);
+        QCOMPARE(console->gridTable(), QStringLiteral("D91"));
+        QCOMPARE(console->grid()->valueAt(console->grid()->activeView()->currentIndex(), 0).toInt(), 1);
+        QCOMPARE(Sql::scalar(context.databases().master().db(),
+                             QStringLiteral("select Parameter from D01 where F1 = 1 and Key = 1"))
+                     .toInt(),
+                 0);
+        window->close();
     }
 };
 
