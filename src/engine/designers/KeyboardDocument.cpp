@@ -23,6 +23,7 @@ constexpr int SaveFailedText = 5303;
 constexpr int AssignText = 5304;
 constexpr int ClearText = 5305;
 constexpr int RenameText = 5306;
+constexpr int ChangedElsewhereText = 5318;
 
 } // namespace
 
@@ -70,6 +71,7 @@ bool KeyboardDocument::LoadKeyboard(int number, QString& error)
     for (const KeyPlace& place : std::as_const(m_places))
         m_keys.insert(place.key, {});
     m_undo->clear();
+    m_savedStamp = KeyboardStore::keyboardStamp(m_master, number, dbError);
     const bool ok = LoadKeys(error) && loadArticles(error);
     Q_EMIT loaded();
     Q_EMIT nameChanged(m_name);
@@ -85,6 +87,7 @@ bool KeyboardDocument::LoadKeys(QString& error)
         error = text(ReadFailedText, {dbError.description});
         return false;
     }
+    m_savedRows = rows;
     for (const KeyboardKeyRow& row : rows) {
         auto& levels = m_keys[row.key];
         levels[0] = KeyboardAssignment::fromRow(row.key, row.text1, row.parameter);
@@ -140,7 +143,18 @@ bool KeyboardDocument::SaveNewKeyboard(int number, int type, const QString& name
     return LoadKeyboard(created, error);
 }
 
-bool KeyboardDocument::SaveData(QString& error, const QDateTime& now)
+bool KeyboardDocument::readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, QString& error) const
+{
+    DbError dbError;
+    stamp = KeyboardStore::keyboardStamp(m_master, m_number, dbError);
+    if (!dbError.isError())
+        rows = KeyboardStore::readKeys(m_master, m_number, dbError);
+    if (dbError.isError())
+        error = text(SaveFailedText, {dbError.description});
+    return !dbError.isError();
+}
+
+KeyboardDocument::SaveResult KeyboardDocument::SaveData(QString& error, bool overwrite, const QDateTime& now)
 {
     QList<KeyboardKeyRow> rows;
     for (const int key : keys()) {
@@ -150,18 +164,33 @@ bool KeyboardDocument::SaveData(QString& error, const QDateTime& now)
         rows << KeyboardKeyRow{key, levels[0].article(), levels[0].text, levels[1].article(), levels[1].text};
     }
     Transaction transaction(m_master);
-    DbError dbError = transaction.error();
-    if (transaction.isActive() && KeyboardStore::writeKeys(m_master, m_number, rows, now, dbError) &&
+    if (!transaction.isActive()) {
+        error = text(SaveFailedText, {transaction.error().description});
+        return SaveResult::Failed;
+    }
+    // Under the write lock: what another workstation saved since loading.
+    QVariantList stamp;
+    QList<KeyboardKeyRow> saved;
+    if (!readSaved(stamp, saved, error))
+        return SaveResult::Failed;
+    if (!overwrite && (stamp != m_savedStamp || saved != m_savedRows)) {
+        error = text(ChangedElsewhereText);
+        return SaveResult::ChangedElsewhere;
+    }
+    DbError dbError;
+    if (KeyboardStore::writeKeys(m_master, m_number, rows, now, dbError) &&
         KeyboardStore::writeName(m_master, m_number, m_name, now, dbError) &&
         KeyboardStore::UpdateKeyboard(m_master, now, dbError) &&
         KeyboardStore::markKeyboardsChanged(m_master, now, dbError) && !transaction.commit())
         dbError = transaction.error();
     if (dbError.isError()) {
         error = text(SaveFailedText, {dbError.description});
-        return false;
+        return SaveResult::Failed;
     }
+    QString ignored;
+    readSaved(m_savedStamp, m_savedRows, ignored);
     m_undo->setClean();
-    return true;
+    return SaveResult::Saved;
 }
 
 QSize KeyboardDocument::areaSize() const
@@ -216,7 +245,7 @@ bool KeyboardDocument::drop(int key, int level, const QString& payload)
     return true;
 }
 
-bool KeyboardDocument::clear(int key, int level)
+bool KeyboardDocument::Clearlabel3(int key, int level)
 {
     if (!isEditable(key, level))
         return false;

@@ -2,6 +2,7 @@
 
 #include "KeyboardAssignment.h"
 #include "KeyboardGeometry.h"
+#include "KeyboardStore.h"
 #include "KeyboardType.h"
 #include "base/MessageText.h"
 
@@ -50,8 +51,17 @@ public:
     // template, then loads it.
     bool SaveNewKeyboard(int number, int type, const QString& name, QString& error,
                          const QDateTime& now = QDateTime::currentDateTime());
+    enum class SaveResult
+    {
+        Saved,
+        ChangedElsewhere, // nothing saved: ask, then save again with overwrite
+        Failed            // nothing saved; error says why
+    };
     // Saves the keys, the name and the article key numbers, all or nothing.
-    bool SaveData(QString& error, const QDateTime& now = QDateTime::currentDateTime());
+    // Unless overwrite is set it first checks that nobody saved the keyboard
+    // since it was loaded.
+    SaveResult SaveData(QString& error, bool overwrite = false,
+                        const QDateTime& now = QDateTime::currentDateTime());
 
     bool isLoaded() const { return m_number > 0; }
     int number() const { return m_number; }
@@ -71,8 +81,8 @@ public:
     // Applies a payload to a key as one undo step. False, and nothing
     // changed, for a key that refuses it or a payload that is no assignment.
     bool drop(int key, int level, const QString& payload);
-    // Empties a key on a level as one undo step (Clearlabel3).
-    bool clear(int key, int level);
+    // Empties a key on a level as one undo step.
+    bool Clearlabel3(int key, int level);
 
     // The articles of the list: not blocked and on no key of levels 1 and 2.
     // Empty for a type without article keys.
@@ -95,6 +105,8 @@ Q_SIGNALS:
 private:
     bool LoadKeys(QString& error);
     bool loadArticles(QString& error);
+    // What the keyboard looks like in the database now: its stamp and keys.
+    bool readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, QString& error) const;
     QString text(int number, const QStringList& args = {}) const;
 
     QSqlDatabase m_master;
@@ -108,6 +120,9 @@ private:
     QString m_name;
     QHash<int, std::array<KeyboardAssignment, Levels>> m_keys;
     QSet<int> m_rows; // keys with a row in D01
+    // As loaded or last saved, to notice a save of another workstation.
+    QVariantList m_savedStamp;
+    QList<KeyboardKeyRow> m_savedRows;
     QList<KeyboardArticle> m_articles;
 };
 

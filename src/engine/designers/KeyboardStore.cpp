@@ -43,6 +43,15 @@ QString q(const QString& name)
 
 } // namespace
 
+QVariantList KeyboardStore::keyboardStamp(const QSqlDatabase& master, int keyboard, DbError& error)
+{
+    QSqlQuery row = Sql::select(master, QStringLiteral("select ChangeDate, ChangeTime from D91 where F1 = ?"),
+                                {keyboard}, &error);
+    if (error.isError() || !row.next())
+        return {};
+    return {row.value(0).toString(), row.value(1).toString()};
+}
+
 QList<KeyboardKeyRow> KeyboardStore::readKeys(const QSqlDatabase& master, int keyboard, DbError& error)
 {
     QList<KeyboardKeyRow> rows;

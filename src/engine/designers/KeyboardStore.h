@@ -16,12 +16,16 @@ struct KeyboardKeyRow
     QString text1;
     qint64 p2 = 0; // article on level 2
     QString text2;
+
+    bool operator==(const KeyboardKeyRow&) const = default;
 };
 
 // The writes of the keyboard designer. Each runs inside the caller's
 // transaction and stops at the first error.
 namespace KeyboardStore {
 
+// The change stamp of a keyboard row (date and time), empty when missing.
+QVariantList keyboardStamp(const QSqlDatabase& master, int keyboard, DbError& error);
 // The key rows of a keyboard, by key number.
 QList<KeyboardKeyRow> readKeys(const QSqlDatabase& master, int keyboard, DbError& error);
 // Writes the two levels of every given key into its row, marked and stamped.

@@ -322,27 +322,32 @@ void KeyboardDesigner::onSave()
         LoadKeyboard(m_document->number());
         return;
     }
-    if (!m_document->isLoaded())
-        return;
-    if (!m_document->SaveData(error)) {
-        showError(error);
-        return;
+    if (m_document->isLoaded() && save())
+        close();
+}
+
+bool KeyboardDesigner::save()
+{
+    using Result = KeyboardDocument::SaveResult;
+    QString error;
+    Result result = m_document->SaveData(error);
+    if (result == Result::ChangedElsewhere) {
+        if (!m_ask(this, text(1001), error))
+            return false;
+        result = m_document->SaveData(error, true);
     }
-    close();
+    if (result == Result::Failed)
+        showError(error);
+    return result == Result::Saved;
 }
 
 void KeyboardDesigner::onExit()
 {
     if (m_closing)
         return;
-    if (m_document->isChanged() && m_ask(this, text(1001), text(1004))) {
-        QString error;
-        // A save that fails keeps the designer open with every change.
-        if (!m_document->SaveData(error)) {
-            showError(error);
-            return;
-        }
-    }
+    // A save that fails or is called off keeps the designer open with every change.
+    if (m_document->isChanged() && m_ask(this, text(1001), text(1004)) && !save())
+        return;
     close();
 }
 

@@ -75,6 +75,7 @@ private:
     void fillArticles();
     void assignSelected(int key);
     void onSave();
+    bool save();
     void onExit();
     void onPrint();
     void onPdf();

@@ -36,7 +36,7 @@ void KeyboardKeyArea::build()
         key->setMouseTracking(true);
         key->installEventFilter(this);
         connect(key, &KeyboardKey::clearRequested, this,
-                [this](int number) { m_document.clear(number, m_level); });
+                [this](int number) { m_document.Clearlabel3(number, m_level); });
         connect(key, &KeyboardKey::assignRequested, this, &KeyboardKeyArea::assignRequested);
         m_keys.insert(place.key, key);
         key->show();

@@ -27,6 +27,7 @@ QString textOf(int number)
 }
 
 using Kind = KeyboardAssignment::Kind;
+constexpr KeyboardDocument::SaveResult Saved = KeyboardDocument::SaveResult::Saved;
 
 QList<qint64> numbers(const QList<KeyboardArticle>& articles)
 {
@@ -260,13 +261,13 @@ private Q_SLOTS:
     {
         auto document = open(1);
         QSignalSpy keys(document.get(), &KeyboardDocument::keyChanged);
-        QVERIFY(document->clear(20, 1));
+        QVERIFY(document->Clearlabel3(20, 1));
         QVERIFY(document->assignment(20, 1).isEmpty());
         QVERIFY(numbers(document->availableArticles()).contains(403));
         QVERIFY(document->isChanged());
         QCOMPARE(keys.takeFirst(), (QVariantList{20, 1}));
         // An empty key has nothing more to clear.
-        QVERIFY(!document->clear(20, 1));
+        QVERIFY(!document->Clearlabel3(20, 1));
 
         document->undoStack()->undo();
         QCOMPARE(document->assignment(20, 1).toString(), QStringLiteral("20;Strauchtomaten;403"));
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(document->assignment(255, 1).isLocked());
         const KeyboardAssignment before = document->assignment(key, level);
         QVERIFY(!document->drop(key, level, payload));
-        QVERIFY(!document->clear(key, level));
+        QVERIFY(!document->Clearlabel3(key, level));
         QCOMPARE(document->assignment(key, level), before);
         QCOMPARE(document->undoStack()->count(), 0);
         QVERIFY(!numbers(document->availableArticles()).contains(204));
@@ -326,12 +327,12 @@ private Q_SLOTS:
         auto document = open(1);
         QVERIFY(document->drop(21, 1, QStringLiteral("F;255;0;0;Drucker")));
         QCOMPARE(document->assignment(21, 1).kind, Kind::Function);
-        QVERIFY(!document->clear(21, 1));
+        QVERIFY(!document->Clearlabel3(21, 1));
         QVERIFY(!document->drop(21, 1, KeyboardPayload::article(404, QStringLiteral("Speisekartoffeln"))));
         // The step that locked it can still be taken back.
         document->undoStack()->undo();
         QVERIFY(document->drop(21, 1, KeyboardPayload::article(404, QStringLiteral("Speisekartoffeln"))));
-        QVERIFY(document->clear(21, 1));
+        QVERIFY(document->Clearlabel3(21, 1));
     }
 
     void keyWithoutRowKeepsOnlyUnstoredLevels()
@@ -360,14 +361,14 @@ private Q_SLOTS:
     void saveStoresKeysNameAndArticleKeys()
     {
         auto document = open(1);
-        QVERIFY(document->clear(5, 1)); // 105 leaves key 5
+        QVERIFY(document->Clearlabel3(5, 1)); // 105 leaves key 5
         QVERIFY(document->drop(5, 2, KeyboardPayload::article(105, QStringLiteral("Kuchen")))); // level 2: 35
         QVERIFY(document->drop(21, 1, KeyboardPayload::article(404, QStringLiteral("Kartoffeln"))));
         QVERIFY(document->drop(22, 1, QStringLiteral("M;60;4;Bediener")));
         QVERIFY(document->drop(23, 1, QStringLiteral("F;12;0;0;Summe")));
         document->rename(QStringLiteral("Theke"));
         QString error;
-        QVERIFY2(document->SaveData(error, m_now), qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
         QVERIFY(!document->isChanged());
 
         const auto key = [this](int number, const char* columns) {
@@ -409,6 +410,32 @@ private Q_SLOTS:
         QVERIFY(!numbers(again->availableArticles()).contains(404));
     }
 
+    void saveNoticesAnotherWorkstation()
+    {
+        auto mine = open(1);
+        auto theirs = open(1);
+        QString error;
+        QVERIFY(theirs->Clearlabel3(1, 1));
+        QVERIFY2(theirs->SaveData(error, false, m_now) == Saved, qPrintable(error));
+        // Their own next save is no conflict.
+        QVERIFY(theirs->Clearlabel3(2, 1));
+        QVERIFY2(theirs->SaveData(error, false, m_now.addSecs(1)) == Saved, qPrintable(error));
+
+        QVERIFY(mine->Clearlabel3(3, 1));
+        const QStringList before = snapshot();
+        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)),
+                 KeyboardDocument::SaveResult::ChangedElsewhere);
+        QCOMPARE(error,
+                 QStringLiteral("Die Tastatur wurde an einem anderen Platz gespeichert, seit sie geöffnet "
+                                "wurde. Trotzdem speichern?"));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(mine->isChanged());
+        QVERIFY2(mine->SaveData(error, true, m_now.addSecs(2)) == Saved, qPrintable(error));
+        // Overwritten: their cleared keys come back as this one shows them.
+        QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 1").toInt(), 101);
+        QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 3").toInt(), 0);
+    }
+
     void anotherKeyboardSetsArticleKeysFromKeyboardOne()
     {
         exec(master(), QStringLiteral("update D05 set F6 = 99 where F1 = 404"));
@@ -417,7 +444,7 @@ private Q_SLOTS:
         QVERIFY2(document->SaveNewKeyboard(2, 1, QStringLiteral("Kasse"), error, m_now), qPrintable(error));
         QCOMPARE(document->number(), 2);
         QVERIFY(document->drop(1, 1, KeyboardPayload::article(404, QStringLiteral("Kartoffeln"))));
-        QVERIFY2(document->SaveData(error, m_now), qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
         QCOMPARE(value("select Parameter from D01 where F1 = 2 and Key = 1").toInt(), 404);
         // Only keyboard 1 gives the articles their keys.
         QCOMPARE(value("select F6 from D05 where F1 = 404").toInt(), 0);
@@ -476,7 +503,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         auto document = open(1);
-        QVERIFY(document->clear(1, 1));
+        QVERIFY(document->Clearlabel3(1, 1));
         QVERIFY(document->drop(21, 1, KeyboardPayload::article(404, QStringLiteral("Kartoffeln"))));
         document->rename(QStringLiteral("Theke"));
         exec(master(), QStringLiteral("create trigger fail before update on %1 begin "
@@ -487,14 +514,14 @@ private Q_SLOTS:
                            .arg(table));
         const QStringList before = snapshot();
         QString error;
-        QVERIFY(!document->SaveData(error, m_now));
+        QCOMPARE(document->SaveData(error, false, m_now), KeyboardDocument::SaveResult::Failed);
         QVERIFY2(error.contains(QStringLiteral("disk full")), qPrintable(error));
         QCOMPARE(snapshot(), before);
         QVERIFY(document->isChanged());
         // Once the cause is gone the same save goes through.
         exec(master(), QStringLiteral("drop trigger fail"));
         exec(master(), QStringLiteral("drop trigger failInsert"));
-        QVERIFY2(document->SaveData(error, m_now), qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 21").toInt(), 404);
     }
 
@@ -536,7 +563,7 @@ private Q_SLOTS:
         QVERIFY2(second > 0 && first > 8 * second && first < 12 * second,
                  qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
         for (const int key : document->keys())
-            document->clear(key, 2);
+            document->Clearlabel3(key, 2);
         QCOMPARE(greenPixels(2), 0);
     }
 

@@ -259,6 +259,32 @@ private Q_SLOTS:
         QTEST(value("select Parameter from D01 where F1 = 1 and Key = 5").toInt(), "stored");
     }
 
+    void savingOverAnotherWorkstationsSaveAsks()
+    {
+        open(EditorRequest::Mode::Edit);
+        KeyboardDocument other(master(), m_context->databases().system().db());
+        QString error;
+        QVERIFY(other.LoadKeyboard(1, error));
+        QVERIFY(other.Clearlabel3(2, 1));
+        QCOMPARE(other.SaveData(error), KeyboardDocument::SaveResult::Saved);
+
+        QTest::mouseClick(key(5), Qt::RightButton);
+        {
+            BoxAnswers answers({QMessageBox::No});
+            click("save");
+            QTRY_COMPARE(answers.seen.size(), 1);
+            QVERIFY(answers.seen.first().text.startsWith(
+                QStringLiteral("Die Tastatur wurde an einem anderen Platz")));
+        }
+        QVERIFY(m_host->closed.isEmpty());
+        QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 5").toInt(), 105);
+        BoxAnswers answers({QMessageBox::Yes});
+        click("save");
+        QTRY_COMPARE(m_host->closed.size(), 1);
+        QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 5").toInt(), 0);
+        QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 2").toInt(), 102);
+    }
+
     void leavingUnchangedAsksNothing()
     {
         open(EditorRequest::Mode::Edit);
