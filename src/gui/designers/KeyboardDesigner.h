@@ -45,6 +45,8 @@ public:
     void setHelp(std::function<void()> help) { m_help = std::move(help); }
     void setQuestion(Question question) { m_ask = std::move(question); }
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Closing this window (the program) with changes asks first, as leaving does.
+    void guardClose(QWidget* window);
 
     KeyboardDocument& document() const { return *m_document; }
     KeyboardKeyArea* keyArea() const { return m_keys; }

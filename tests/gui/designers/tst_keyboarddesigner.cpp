@@ -285,6 +285,21 @@ private Q_SLOTS:
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 2").toInt(), 102);
     }
 
+    void closingTheProgramWithChangesAsks_data() { leavingWithChangesAsks_data(); }
+    void closingTheProgramWithChangesAsks()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        open(EditorRequest::Mode::Edit);
+        QWidget program;
+        program.show();
+        m_view->guardClose(&program);
+        QTest::mouseClick(key(5), Qt::RightButton);
+        BoxAnswers answers({answer});
+        QVERIFY(program.close());
+        QCOMPARE(answers.seen.size(), 1);
+        QTEST(value("select Parameter from D01 where F1 = 1 and Key = 5").toInt(), "stored");
+    }
+
     void leavingUnchangedAsksNothing()
     {
         open(EditorRequest::Mode::Edit);
