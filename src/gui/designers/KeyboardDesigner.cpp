@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -187,6 +188,11 @@ void KeyboardDesigner::build()
     });
     connect(m_keys, &KeyboardKeyArea::assignRequested, this, &KeyboardDesigner::assignSelected);
     connect(m_document, &KeyboardDocument::articlesChanged, this, &KeyboardDesigner::fillArticles);
+    // Undo and redo may reach a key of another level: that level shows.
+    connect(m_document, &KeyboardDocument::keyChanged, this, [this](int, int level) {
+        if (level != m_level)
+            showLevel(level);
+    });
     connect(m_document, &KeyboardDocument::nameChanged, this, [this](const QString& name) {
         if (m_name->text() != name)
             m_name->setText(name);
@@ -259,7 +265,8 @@ void KeyboardDesigner::LoadKBType()
     m_name->clear();
     m_scroll->hide();
     m_tabs->hide();
-    m_typeChoice->setFocus();
+    // The choice takes the focus once the window shows.
+    QTimer::singleShot(0, m_typeChoice, [this] { m_typeChoice->setFocus(Qt::OtherFocusReason); });
 }
 
 void KeyboardDesigner::LoadKeyboard(int number)

@@ -236,6 +236,12 @@ private Q_SLOTS:
         QVERIFY(!m_view->document().isChanged());
         QTest::keyClick(m_view.get(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(key(25)->text(), QStringLiteral("000404\n25"));
+        // A step taken back on another level shows that level.
+        click("l2");
+        QTest::keyClick(m_view.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_view->level(), 1);
+        QVERIFY(m_view->action("l1")->isChecked());
+        QCOMPARE(key(25)->text(), QStringLiteral("\n25"));
     }
 
     void leavingWithChangesAsks_data()
@@ -315,6 +321,7 @@ private Q_SLOTS:
     {
         open(EditorRequest::Mode::New);
         QVERIFY(m_view->typeChoice()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), m_view->typeChoice());
         QCOMPARE(m_view->typeChoice()->count(), 3);
         QCOMPARE(m_view->typeChoice()->itemText(0), QStringLiteral("1  Standard: 30 Direkttasten (3 x 10)"));
         QCOMPARE(m_view->findChild<QLineEdit*>("txtNumber")->text(), QStringLiteral("2"));
