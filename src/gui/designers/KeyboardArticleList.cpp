@@ -4,6 +4,7 @@
 #include "designers/KeyboardPayload.h"
 
 #include <QDrag>
+#include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
 
@@ -29,22 +30,30 @@ KeyboardArticleList::KeyboardArticleList(QWidget* parent) : QTreeWidget(parent)
 
 void KeyboardArticleList::fill(const QList<KeyboardArticle>& articles)
 {
-    const QString current = currentItem() ? currentItem()->text(0) : QString();
-    clear();
+    // A drop or a clearing moves one article: the list changes by that
+    // entry only, so a shop with many articles keeps a quick list, its
+    // order and its current entry.
+    QHash<qint64, const KeyboardArticle*> wanted;
+    wanted.reserve(articles.size());
+    for (const KeyboardArticle& article : articles)
+        wanted.insert(article.number, &article);
+    for (int row = topLevelItemCount() - 1; row >= 0; --row) {
+        const qint64 number = topLevelItem(row)->data(0, NumberRole).toLongLong();
+        if (wanted.remove(number) == 0)
+            delete takeTopLevelItem(row);
+    }
     QList<QTreeWidgetItem*> items;
-    for (const KeyboardArticle& article : articles) {
+    items.reserve(wanted.size());
+    for (const KeyboardArticle* article : std::as_const(wanted)) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, QStringLiteral("%1").arg(article.number, 6, 10, QLatin1Char('0')));
-        item->setText(1, article.name);
-        item->setData(0, PayloadRole, KeyboardPayload::article(article.number, article.name));
+        item->setText(0, QStringLiteral("%1").arg(article->number, 6, 10, QLatin1Char('0')));
+        item->setText(1, article->name);
+        item->setData(0, NumberRole, article->number);
+        item->setData(0, PayloadRole, KeyboardPayload::article(article->number, article->name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         items << item;
     }
     addTopLevelItems(items);
-    for (QTreeWidgetItem* item : std::as_const(items)) {
-        if (item->text(0) == current)
-            setCurrentItem(item);
-    }
 }
 
 QString KeyboardArticleList::currentPayload() const

@@ -16,11 +16,11 @@ class KeyboardArticleList : public QTreeWidget
 
 public:
     static constexpr int PayloadRole = Qt::UserRole + 1;
+    static constexpr int NumberRole = Qt::UserRole + 2;
 
     explicit KeyboardArticleList(QWidget* parent = nullptr);
 
-    // ClearListview and fill: keeps the sorting and, where it is still
-    // there, the current article.
+    // Shows exactly these articles, in the list's order.
     void fill(const QList<KeyboardArticle>& articles);
     // The payload of the current entry, empty without one.
     QString currentPayload() const;
