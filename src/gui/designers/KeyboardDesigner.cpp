@@ -174,6 +174,7 @@ void KeyboardDesigner::build()
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setAccessibleName(text(1651));
     m_tabs->setFixedWidth(Twips(3800).toPixels(dpi));
     m_articles = new KeyboardArticleList(m_tabs);
     m_articles->setHeaderLabels({text(1562), text(1563)});
