@@ -2,6 +2,7 @@
 
 #include "ArticleFactory.h"
 #include "ProcessMemory.h"
+#include "Timing.h"
 #include "designers/KeyboardDocument.h"
 #include "designers/KeyboardPayload.h"
 #include "store/DatabaseHandle.h"
@@ -14,29 +15,6 @@
 #include <functional>
 
 namespace ruvo::bench {
-
-namespace {
-
-// The best of three runs in milliseconds, or -1 when a run fails.
-double bestOf3(const std::function<bool()>& run)
-{
-    double best = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-QString ms(double value)
-{
-    return QString::number(value, 'f', 1);
-}
-
-} // namespace
 
 int runKeyboardBenchmark(int count, QTextStream& out)
 {
