@@ -1,8 +1,10 @@
 #include "KeyboardDesigner.h"
 
 #include "KeyboardArticleList.h"
+#include "KeyboardHeader.h"
 #include "KeyboardKey.h"
 #include "KeyboardKeyArea.h"
+#include "KeyboardPrint.h"
 #include "base/Twips.h"
 #include "designers/KeyboardDocument.h"
 #include "designers/KeyboardSheet.h"
@@ -13,20 +15,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -78,6 +72,21 @@ QString KeyboardDesigner::text(int number) const
     return m_context.LoadText(number);
 }
 
+QComboBox* KeyboardDesigner::typeChoice() const
+{
+    return m_header->typeChoice();
+}
+
+QLineEdit* KeyboardDesigner::nameBox() const
+{
+    return m_header->nameBox();
+}
+
+QLineEdit* KeyboardDesigner::keyNumberBox() const
+{
+    return m_header->keyNumberBox();
+}
+
 QAction* KeyboardDesigner::action(const QString& name) const
 {
     return m_toolBar->findChild<QAction*>(name);
@@ -95,11 +104,8 @@ QAction* KeyboardDesigner::addButton(const char* key, const QIcon& picture, int 
     return button;
 }
 
-void KeyboardDesigner::build()
+void KeyboardDesigner::buildToolBar()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setAccessibleName(windowTitle());
@@ -150,12 +156,18 @@ void KeyboardDesigner::build()
         if (m_help)
             m_help();
     });
+}
+
+void KeyboardDesigner::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    buildToolBar();
     outer->addWidget(m_toolBar);
 
-    auto* header = new QGridLayout;
-    header->setContentsMargins(8, 4, 8, 4);
-    buildHeader(header);
-    outer->addLayout(header);
+    m_header = new KeyboardHeader([this](int number) { return text(number); }, this);
+    outer->addWidget(m_header);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -184,9 +196,8 @@ void KeyboardDesigner::build()
     body->addWidget(m_tabs);
     outer->addLayout(body, 1);
 
-    connect(m_keys, &KeyboardKeyArea::hovered, this, [this](int key) {
-        m_keyNumber->setText(key ? QString::number(KeyboardFace::shownNumber(key, m_level)) : QString());
-    });
+    connect(m_keys, &KeyboardKeyArea::hovered, this,
+            [this](int key) { m_header->showKey(key ? KeyboardFace::shownNumber(key, m_level) : 0); });
     connect(m_keys, &KeyboardKeyArea::assignRequested, this, &KeyboardDesigner::assignSelected);
     connect(m_document, &KeyboardDocument::articlesChanged, this, &KeyboardDesigner::fillArticles);
     // Undo and redo may reach a key of another level: that level shows.
@@ -194,58 +205,11 @@ void KeyboardDesigner::build()
         if (level != m_level)
             showLevel(level);
     });
-    connect(m_document, &KeyboardDocument::nameChanged, this, [this](const QString& name) {
-        if (m_name->text() != name)
-            m_name->setText(name);
-    });
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& name) {
+    connect(m_document, &KeyboardDocument::nameChanged, m_header, &KeyboardHeader::setName);
+    connect(m_header, &KeyboardHeader::nameEdited, this, [this](const QString& name) {
         if (m_document->isLoaded())
             m_document->rename(name);
     });
-}
-
-void KeyboardDesigner::buildHeader(QGridLayout* header)
-{
-    const auto label = [this](int number, QWidget* buddy) {
-        auto* caption = new QLabel(number ? text(number) : text(5307), this);
-        caption->setBuddy(buddy);
-        buddy->setAccessibleName(caption->text());
-        return caption;
-    };
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("txtNumber"));
-    m_number->setReadOnly(true);
-    m_number->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
-    m_type = new QLineEdit(this);
-    m_type->setObjectName(QStringLiteral("txtType"));
-    m_type->setReadOnly(true);
-    m_type->setAccessibleName(text(5312));
-    m_type->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
-    m_typeChoice = new QComboBox(this);
-    m_typeChoice->setObjectName(QStringLiteral("cmbType"));
-    m_typeChoice->setAccessibleName(text(5312));
-    m_typeChoice->hide();
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("txtName"));
-    m_name->setMaxLength(30);
-    m_keyNumber = new QLineEdit(this);
-    m_keyNumber->setObjectName(QStringLiteral("txtKey"));
-    m_keyNumber->setReadOnly(true);
-    m_keyNumber->setFocusPolicy(Qt::NoFocus);
-    m_keyNumber->setMaximumWidth(Twips(700).toPixels(logicalDpiX()));
-    QPalette blue = m_keyNumber->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    m_keyNumber->setPalette(blue);
-
-    header->addWidget(label(1564, m_number), 0, 0);
-    header->addWidget(m_number, 0, 1);
-    header->addWidget(m_type, 0, 2);
-    header->addWidget(m_typeChoice, 0, 2);
-    header->addWidget(label(1565, m_name), 0, 3);
-    header->addWidget(m_name, 0, 4);
-    header->addWidget(label(0, m_keyNumber), 0, 5);
-    header->addWidget(m_keyNumber, 0, 6);
-    header->setColumnStretch(4, 1);
 }
 
 void KeyboardDesigner::LoadKBType()
@@ -258,16 +222,9 @@ void KeyboardDesigner::LoadKBType()
     const int number = KeyboardDocument::nextKeyboardNumber(databases.master().db(), error);
     if (error.isError())
         showError(error.description);
-    for (const KeyboardType& type : types)
-        m_typeChoice->addItem(type.choiceText(), type.number);
-    m_type->hide();
-    m_typeChoice->show();
-    m_number->setText(QString::number(number));
-    m_name->clear();
+    m_header->showNew(types, number);
     m_scroll->hide();
     m_tabs->hide();
-    // The choice takes the focus once the window shows.
-    QTimer::singleShot(0, m_typeChoice, [this] { m_typeChoice->setFocus(Qt::OtherFocusReason); });
 }
 
 void KeyboardDesigner::LoadKeyboard(int number)
@@ -279,11 +236,7 @@ void KeyboardDesigner::LoadKeyboard(int number)
         return;
     }
     m_new = false;
-    m_typeChoice->hide();
-    m_type->show();
-    m_number->setText(QStringLiteral("%1").arg(m_document->number(), 2, 10, QLatin1Char('0')));
-    m_type->setText(QString::number(m_document->type().number));
-    m_name->setText(m_document->name());
+    m_header->showKeyboard(m_document->number(), m_document->type().number, m_document->name());
     const QList<QAction*> levels = m_levels->actions();
     for (int level = 1; level <= levels.size(); ++level)
         levels[level - 1]->setVisible(level <= m_document->type().layers);
@@ -320,10 +273,10 @@ void KeyboardDesigner::onSave()
 {
     QString error;
     if (m_new) {
-        const int type = m_typeChoice->currentData().toInt();
-        if (m_typeChoice->currentIndex() < 0)
+        const int type = m_header->chosenType();
+        if (type < 0)
             return;
-        if (!m_document->SaveNewKeyboard(m_number->text().toInt(), type, m_name->text(), error)) {
+        if (!m_document->SaveNewKeyboard(m_header->number(), type, m_header->name(), error)) {
             showError(error);
             return;
         }
@@ -380,28 +333,8 @@ QStringList KeyboardDesigner::sheetHeaders() const
 
 void KeyboardDesigner::onPrint()
 {
-    if (!m_document->isLoaded())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(sheetHeaders().value(0));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("frmPreview"));
-    preview.setWindowTitle(text(3755));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* device) {
-        QPainter painter(device);
-        if (!painter.isActive())
-            return;
-        const QRect page = device->pageLayout().paintRectPixels(device->resolution());
-        const QStringList headers = sheetHeaders();
-        for (int level = 1; level <= headers.size(); ++level) {
-            if (level > 1)
-                device->newPage();
-            KeyboardSheet::paintPage(painter, QRect(QPoint(0, 0), page.size()), *m_document, level,
-                                     headers[level - 1]);
-        }
-    });
-    preview.exec();
+    if (m_document->isLoaded())
+        previewKeyboardSheet(this, *m_document, sheetHeaders(), text(3755));
 }
 
 void KeyboardDesigner::onPdf()

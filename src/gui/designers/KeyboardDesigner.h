@@ -8,8 +8,6 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QTabWidget;
@@ -20,6 +18,7 @@ namespace ruvo {
 class AppContext;
 class KeyboardArticleList;
 class KeyboardDocument;
+class KeyboardHeader;
 class KeyboardKeyArea;
 class ViewHost;
 
@@ -53,9 +52,10 @@ public:
     KeyboardArticleList* articleList() const { return m_articles; }
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* action(const QString& name) const;
-    QComboBox* typeChoice() const { return m_typeChoice; }
-    QLineEdit* nameBox() const { return m_name; }
-    QLineEdit* keyNumberBox() const { return m_keyNumber; }
+    KeyboardHeader* header() const { return m_header; }
+    QComboBox* typeChoice() const;
+    QLineEdit* nameBox() const;
+    QLineEdit* keyNumberBox() const;
     int level() const { return m_level; }
     // The headers of the printed pages, one per level.
     QStringList sheetHeaders() const;
@@ -69,8 +69,8 @@ protected:
 
 private:
     void build();
+    void buildToolBar();
     QAction* addButton(const char* key, const QIcon& icon, int number, int toolTip = 0);
-    void buildHeader(QGridLayout* header);
     void LoadKBType();
     void LoadKeyboard(int number);
     void showLevel(int level);
@@ -94,11 +94,7 @@ private:
 
     QToolBar* m_toolBar;
     QActionGroup* m_levels;
-    QLineEdit* m_number;
-    QLineEdit* m_type;
-    QComboBox* m_typeChoice;
-    QLineEdit* m_name;
-    QLineEdit* m_keyNumber;
+    KeyboardHeader* m_header;
     QScrollArea* m_scroll;
     KeyboardKeyArea* m_keys;
     QTabWidget* m_tabs;
