@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -374,6 +376,25 @@ private Q_SLOTS:
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         QVERIFY(names().indexOf(QStringLiteral("Roggenmischbrot")) <
                 names().indexOf(QStringLiteral("Antipasti-Mix")));
+    }
+
+    void previewShowsAPagePerLevel()
+    {
+        open(EditorRequest::Mode::Edit);
+        int pages = -1;
+        QString title;
+        QTimer::singleShot(100, this, [&pages, &title] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+                pages = preview->pageCount();
+            dialog->reject();
+        });
+        click("print");
+        QCOMPARE(title, QStringLiteral("Druckvorschau"));
+        QCOMPARE(pages, 2);
     }
 
     void writesTheKeyOverlayAsPdf()
