@@ -164,6 +164,7 @@ void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleVie
             console->setSearchText(QString::number(keyboard));
             console->Search(0, 0);
         }
+        console->grid()->setFocus();
     });
     m_main->showView(view);
 }
