@@ -30,9 +30,9 @@ struct KeyboardAssignment
     static KeyboardAssignment fromRow(int key, const QString& text, qint64 article);
 
     bool isEmpty() const { return code.isEmpty() && text.isEmpty() && number.isEmpty(); }
-    // Nothing a user sees or a save keeps: empty, or a key row without
-    // article and text.
-    bool isBlank() const { return kind == Kind::None && numberValue() == 0 && text.isEmpty(); }
+    // A key that shows nothing but its number: empty, or a key row without
+    // an article (a new keyboard's rows carry the text "0").
+    bool isBlank() const { return kind == Kind::None && numberValue() == 0; }
     // Keys of code 255 belong to the printer: nothing is dropped on them and
     // they are never cleared.
     bool isLocked() const { return code.startsWith(QLatin1String("255")); }

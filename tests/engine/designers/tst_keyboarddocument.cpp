@@ -467,6 +467,8 @@ private Q_SLOTS:
         QVERIFY2(document.SaveNewKeyboard(8, 3, QStringLiteral("Kompakt"), error, m_now), qPrintable(error));
         QCOMPARE(document.number(), 8);
         QCOMPARE(document.places().size(), 15);
+        // The new keys show nothing to clear.
+        QVERIFY(!document.Clearlabel3(1, 1));
         QCOMPARE(value("select count(*) from D01 where F1 = 8").toInt(),
                  Sql::scalar(system(), QStringLiteral("select count(*) from DefD01 where F0 = 3")).toInt());
         QCOMPARE(value("select F0 || '|' || F2 || '|' || F3 || '|' || ChangeDate || '|' || ChangeUser "
