@@ -32,6 +32,7 @@ namespace {
 constexpr int LevelText = 1580; // "Tastatur 1" .. "Tastatur 5"
 constexpr int DragHintText = 1566;
 constexpr int ClearHintText = 1567;
+constexpr int LevelPageText = 5319; // "Ebene %1"
 
 } // namespace
 
@@ -327,7 +328,8 @@ QStringList KeyboardDesigner::sheetHeaders() const
     const QString title =
         m_context.messages()(5310, {QString::number(m_document->number()), m_document->name()});
     for (int level = 1; level <= KeyboardSheet::pageCount(*m_document); ++level)
-        headers << title + QStringLiteral(" \u2013 ") + text(LevelText + level - 1);
+        headers << title + QStringLiteral(" \u2013 ") +
+                       m_context.messages()(LevelPageText, {QString::number(level)});
     return headers;
 }
 

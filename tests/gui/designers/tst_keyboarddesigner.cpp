@@ -406,8 +406,8 @@ private Q_SLOTS:
         const QByteArray pdf = readFile(file + QStringLiteral(".pdf"));
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(m_view->sheetHeaders(),
-                 (QStringList{QStringLiteral("Tastatur 1: Bedientheke \u2013 Tastatur 1"),
-                              QStringLiteral("Tastatur 1: Bedientheke \u2013 Tastatur 2")}));
+                 (QStringList{QStringLiteral("Tastatur 1: Bedientheke \u2013 Ebene 1"),
+                              QStringLiteral("Tastatur 1: Bedientheke \u2013 Ebene 2")}));
     }
 
     // The way a shop gets there: the keyboards in the console, a double
