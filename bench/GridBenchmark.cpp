@@ -2,6 +2,7 @@
 
 #include "ArticleFactory.h"
 #include "ProcessMemory.h"
+#include "Timing.h"
 #include "base/BuiltInTexts.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/GridLayout.h"
@@ -36,25 +37,6 @@ bool showFirstRows(LazyTableModel& model)
             characters += int(model.index(row, column).data().toString().size());
     }
     return characters > 0 || rows == 0;
-}
-
-// The best of three runs in milliseconds, or -1 when a run fails.
-double bestOf3(const std::function<bool()>& run)
-{
-    double best = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-QString ms(double value)
-{
-    return QString::number(value, 'f', 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GridBenchmark.h"
+#include "KeyboardBenchmark.h"
 #include "LabelBenchmark.h"
 #include "TransferBenchmark.h"
 #include "base/HeadlessEnvironment.h"
@@ -17,10 +18,13 @@ int main(int argc, char* argv[])
         return ruvo::bench::runGridBenchmark(count, out);
     if (args.value(1) == QLatin1String("label") && ok && count >= 1)
         return ruvo::bench::runLabelBenchmark(count, out);
+    if (args.value(1) == QLatin1String("keyboard") && ok && count >= 1)
+        return ruvo::bench::runKeyboardBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
         out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
                "       ruvo-bench grid N\n"
-               "       ruvo-bench label RUNS"
+               "       ruvo-bench label RUNS\n"
+               "       ruvo-bench keyboard N"
             << Qt::endl;
         return 2;
     }

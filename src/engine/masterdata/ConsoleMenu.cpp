@@ -32,6 +32,9 @@ const TableEntries tableDefs[] = {
     {"D99", {Print}},
     {"D02", {Print}},
     {"FIL", {New}},
+    // A new keyboard is made in the keyboard designer, which opens for it
+    // from here only.
+    {"D91", {New}},
 };
 
 struct ReportDef

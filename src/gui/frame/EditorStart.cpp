@@ -8,6 +8,7 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
+#include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/designers/LogoView.h"
 #include "gui/masterdata/ConsoleView.h"
@@ -109,6 +110,9 @@ void EditorStart::openFromConsole(const ConsoleOpening& opening, ConsoleView* co
     case ConsoleOpening::Target::LogoEditor:
         openLogo(opening, console);
         break;
+    case ConsoleOpening::Target::KeyboardDesigner:
+        openKeyboardDesigner(opening, console);
+        break;
     default:
         break;
     }
@@ -163,6 +167,25 @@ void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
         console->LoadGrid(QStringLiteral("D20"), {}, 0);
         console->setSearchText(QString::number(shown));
         console->Search(0, 0);
+        console->grid()->setFocus();
+    });
+    m_main->showView(view);
+}
+
+void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleView* console)
+{
+    auto* view = new KeyboardDesigner(m_context, *m_main, opening.request, opening.mode);
+    view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("index")); });
+    view->guardClose(m_main.get());
+    // The console shows the keyboards as saved, with the one just edited current.
+    connect(view, &KeyboardDesigner::closed, this, [console = QPointer<ConsoleView>(console)](int keyboard) {
+        if (!console)
+            return;
+        console->LoadGrid(QStringLiteral("D91"), {}, console->gridDatabase());
+        if (keyboard > 0) {
+            console->setSearchText(QString::number(keyboard));
+            console->Search(0, 0);
+        }
         console->grid()->setFocus();
     });
     m_main->showView(view);

@@ -44,6 +44,7 @@ private:
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);
+    void openKeyboardDesigner(const ConsoleOpening& opening, ConsoleView* console);
 
     AppContext& m_context;
     StartSequence& m_start;

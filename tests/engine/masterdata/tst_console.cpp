@@ -266,6 +266,7 @@ private Q_SLOTS:
         QTest::newRow("ingredient codes") << "D99" << QStringList{"mnugridprint"};
         QTest::newRow("header texts") << "D02" << QStringList{"mnugridprint"};
         QTest::newRow("printers") << "FIL" << QStringList{"mnugridnew"};
+        QTest::newRow("keyboards") << "D91" << QStringList{"mnugridnew"};
         QTest::newRow("tares: change and cancel only") << "D15" << QStringList{};
     }
     void gridMenuEntriesPerTable()

@@ -1,0 +1,295 @@
+#include "KeyboardDocument.h"
+
+#include "KeyboardAssignCommand.h"
+#include "KeyboardPayload.h"
+#include "KeyboardRenameCommand.h"
+#include "KeyboardStore.h"
+#include "store/Sql.h"
+#include "store/Transaction.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QUndoStack>
+#include <algorithm>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int KeyboardMissingText = 5300;
+constexpr int TypeMissingText = 5301;
+constexpr int ReadFailedText = 5302;
+constexpr int SaveFailedText = 5303;
+constexpr int AssignText = 5304;
+constexpr int ClearText = 5305;
+constexpr int RenameText = 5306;
+constexpr int ChangedElsewhereText = 5318;
+
+} // namespace
+
+KeyboardDocument::KeyboardDocument(QSqlDatabase master, QSqlDatabase system, MessageText text,
+                                   QObject* parent)
+    : QObject(parent), m_master(std::move(master)), m_system(std::move(system)), m_text(std::move(text)),
+      m_undo(new QUndoStack(this))
+{}
+
+KeyboardDocument::~KeyboardDocument() = default;
+
+QString KeyboardDocument::text(int number, const QStringList& args) const
+{
+    return m_text(number, args);
+}
+
+bool KeyboardDocument::LoadKeyboard(int number, QString& error)
+{
+    DbError dbError;
+    QSqlQuery row =
+        Sql::select(m_master, QStringLiteral("select F2, F3 from D91 where F1 = ?"), {number}, &dbError);
+    if (dbError.isError()) {
+        error = text(ReadFailedText, {dbError.description});
+        return false;
+    }
+    if (!row.next()) {
+        error = text(KeyboardMissingText, {QString::number(number)});
+        return false;
+    }
+    const int typeNumber = row.value(0).toInt();
+    KeyboardType type;
+    if (!KeyboardType::load(m_system, typeNumber, type, dbError)) {
+        error = dbError.isError()
+                    ? text(ReadFailedText, {dbError.description})
+                    : text(TypeMissingText, {QString::number(typeNumber), QString::number(number)});
+        return false;
+    }
+
+    m_number = number;
+    m_type = type;
+    m_name = row.value(1).toString();
+    m_places = KeyboardGeometry::places(m_type);
+    m_keys.clear();
+    m_rows.clear();
+    for (const KeyPlace& place : std::as_const(m_places))
+        m_keys.insert(place.key, {});
+    m_undo->clear();
+    m_savedStamp = KeyboardStore::keyboardStamp(m_master, number, dbError);
+    const bool ok = LoadKeys(error) && loadArticles(error);
+    Q_EMIT loaded();
+    Q_EMIT nameChanged(m_name);
+    Q_EMIT articlesChanged();
+    return ok;
+}
+
+bool KeyboardDocument::LoadKeys(QString& error)
+{
+    DbError dbError;
+    const QList<KeyboardKeyRow> rows = KeyboardStore::readKeys(m_master, m_number, dbError);
+    if (dbError.isError()) {
+        error = text(ReadFailedText, {dbError.description});
+        return false;
+    }
+    m_savedRows = rows;
+    for (const KeyboardKeyRow& row : rows) {
+        auto& levels = m_keys[row.key];
+        levels[0] = KeyboardAssignment::fromRow(row.key, row.text1, row.parameter);
+        levels[1] = KeyboardAssignment::fromRow(row.key, row.text2, row.p2);
+        m_rows.insert(row.key);
+    }
+    return true;
+}
+
+bool KeyboardDocument::loadArticles(QString& error)
+{
+    m_articles.clear();
+    if (!m_type.plu)
+        return true;
+    DbError dbError;
+    QSqlQuery rows = Sql::select(m_master, QStringLiteral("select F1, F2 from D05 where F31 = 0 order by F1"),
+                                 {}, &dbError);
+    while (!dbError.isError() && rows.next())
+        m_articles << KeyboardArticle{rows.value(0).toLongLong(), rows.value(1).toString()};
+    if (dbError.isError()) {
+        error = text(ReadFailedText, {dbError.description});
+        return false;
+    }
+    return true;
+}
+
+int KeyboardDocument::nextKeyboardNumber(const QSqlDatabase& master, DbError& error)
+{
+    const QVariant highest =
+        Sql::scalar(master, QStringLiteral("select max(F1) from D91 where F0 = 0"), {}, &error);
+    return highest.isNull() ? 1 : highest.toInt() + 1;
+}
+
+bool KeyboardDocument::SaveNewKeyboard(int number, int type, const QString& name, QString& error,
+                                       const QDateTime& now)
+{
+    Transaction transaction(m_master);
+    DbError dbError = transaction.error();
+    int created = number;
+    if (transaction.isActive()) {
+        // Another workstation may have created a keyboard since the number
+        // was shown; under the write lock the number is sure.
+        created = std::max(number, nextKeyboardNumber(m_master, dbError));
+        if (!dbError.isError() &&
+            KeyboardStore::createKeyboard(m_master, m_system, created, type, name, now, dbError))
+            transaction.commit();
+        dbError = dbError.isError() ? dbError : transaction.error();
+    }
+    if (dbError.isError()) {
+        error = text(SaveFailedText, {dbError.description});
+        return false;
+    }
+    return LoadKeyboard(created, error);
+}
+
+bool KeyboardDocument::readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, QString& error) const
+{
+    DbError dbError;
+    stamp = KeyboardStore::keyboardStamp(m_master, m_number, dbError);
+    if (!dbError.isError())
+        rows = KeyboardStore::readKeys(m_master, m_number, dbError);
+    if (dbError.isError())
+        error = text(SaveFailedText, {dbError.description});
+    return !dbError.isError();
+}
+
+KeyboardDocument::SaveResult KeyboardDocument::SaveData(QString& error, bool overwrite, const QDateTime& now)
+{
+    QList<KeyboardKeyRow> rows;
+    for (const int key : keys()) {
+        if (!m_rows.contains(key))
+            continue;
+        const auto& levels = m_keys[key];
+        rows << KeyboardKeyRow{key, levels[0].article(), levels[0].text, levels[1].article(), levels[1].text};
+    }
+    Transaction transaction(m_master);
+    if (!transaction.isActive()) {
+        error = text(SaveFailedText, {transaction.error().description});
+        return SaveResult::Failed;
+    }
+    // Under the write lock: what another workstation saved since loading.
+    QVariantList stamp;
+    QList<KeyboardKeyRow> saved;
+    if (!readSaved(stamp, saved, error))
+        return SaveResult::Failed;
+    if (!overwrite && (stamp != m_savedStamp || saved != m_savedRows)) {
+        error = text(ChangedElsewhereText);
+        return SaveResult::ChangedElsewhere;
+    }
+    DbError dbError;
+    if (KeyboardStore::writeKeys(m_master, m_number, rows, now, dbError) &&
+        KeyboardStore::writeName(m_master, m_number, m_name, now, dbError) &&
+        KeyboardStore::UpdateKeyboard(m_master, now, dbError) &&
+        KeyboardStore::markKeyboardsChanged(m_master, now, dbError) && !transaction.commit())
+        dbError = transaction.error();
+    if (dbError.isError()) {
+        error = text(SaveFailedText, {dbError.description});
+        return SaveResult::Failed;
+    }
+    QString ignored;
+    readSaved(m_savedStamp, m_savedRows, ignored);
+    m_undo->setClean();
+    return SaveResult::Saved;
+}
+
+QSize KeyboardDocument::areaSize() const
+{
+    return KeyboardGeometry::areaSize(m_type.rows, m_type.columns);
+}
+
+QList<int> KeyboardDocument::keys() const
+{
+    QList<int> list = m_keys.keys();
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+void KeyboardDocument::rename(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_undo->push(new KeyboardRenameCommand(*this, m_name, name, text(RenameText)));
+}
+
+KeyboardAssignment KeyboardDocument::assignment(int key, int level) const
+{
+    const auto it = m_keys.constFind(key);
+    if (it == m_keys.constEnd() || level < 1 || level > Levels)
+        return {};
+    return (*it)[level - 1];
+}
+
+bool KeyboardDocument::isEditable(int key, int level) const
+{
+    if (!m_keys.contains(key) || level < 1 || level > Levels)
+        return false;
+    // A key without a row could not keep what it is given on a stored level.
+    if (level <= StoredLevels && !m_rows.contains(key))
+        return false;
+    return !assignment(key, level).isLocked();
+}
+
+bool KeyboardDocument::drop(int key, int level, const QString& payload)
+{
+    if (!isEditable(key, level))
+        return false;
+    const std::optional<KeyboardAssignment> parsed = KeyboardPayload::parse(payload);
+    if (!parsed)
+        return false;
+    const KeyboardAssignment before = assignment(key, level);
+    if (*parsed == before)
+        return false;
+    m_undo->push(new KeyboardAssignCommand(*this, key, level, before, *parsed,
+                                           text(AssignText, {QString::number(key)})));
+    return true;
+}
+
+bool KeyboardDocument::Clearlabel3(int key, int level)
+{
+    if (!isEditable(key, level))
+        return false;
+    const KeyboardAssignment before = assignment(key, level);
+    if (before.isBlank())
+        return false;
+    m_undo->push(
+        new KeyboardAssignCommand(*this, key, level, before, {}, text(ClearText, {QString::number(key)})));
+    return true;
+}
+
+QList<KeyboardArticle> KeyboardDocument::availableArticles() const
+{
+    QSet<qint64> onKeys;
+    for (const auto& levels : m_keys) {
+        for (int level = 0; level < StoredLevels; ++level)
+            onKeys.insert(levels[level].article());
+    }
+    QList<KeyboardArticle> list;
+    for (const KeyboardArticle& article : m_articles) {
+        if (!onKeys.contains(article.number))
+            list << article;
+    }
+    return list;
+}
+
+bool KeyboardDocument::isChanged() const
+{
+    return !m_undo->isClean();
+}
+
+void KeyboardDocument::setAssignment(int key, int level, const KeyboardAssignment& assignment)
+{
+    if (!m_keys.contains(key) || level < 1 || level > Levels)
+        return;
+    m_keys[key][level - 1] = assignment;
+    Q_EMIT keyChanged(key, level);
+    Q_EMIT articlesChanged();
+}
+
+void KeyboardDocument::setName(const QString& name)
+{
+    m_name = name;
+    Q_EMIT nameChanged(name);
+}
+
+} // namespace ruvo
