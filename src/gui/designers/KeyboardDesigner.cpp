@@ -11,6 +11,7 @@
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -95,13 +96,9 @@ QAction* KeyboardDesigner::action(const QString& name) const
 
 QAction* KeyboardDesigner::addButton(const char* key, const QIcon& picture, int number, int toolTip)
 {
-    QAction* button = m_toolBar->addAction(picture, text(number));
-    button->setObjectName(QLatin1String(key));
+    QAction* button = addToolButton(m_toolBar, key, picture, text(number));
     if (toolTip)
         button->setToolTip(text(toolTip));
-    QWidget* widget = m_toolBar->widgetForAction(button);
-    widget->setObjectName(QLatin1String(key));
-    widget->setAccessibleName(button->text().remove(u'&').trimmed());
     return button;
 }
 

@@ -9,6 +9,7 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,16 +70,12 @@ QString LabelDesignerView::text(int number) const
 QAction* LabelDesignerView::addButton(const char* key, const QIcon& icon, int number,
                                       const QKeySequence& shortcut)
 {
-    QAction* action = m_toolBar->addAction(icon, text(number).remove(u'&').trimmed());
-    action->setObjectName(QLatin1String(key));
+    QAction* action = addToolButton(m_toolBar, key, icon, text(number).remove(u'&').trimmed());
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    QWidget* button = m_toolBar->widgetForAction(action);
-    button->setObjectName(QLatin1String(key));
-    button->setAccessibleName(action->text());
     return action;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,12 +107,7 @@ QString LogoView::homeFile(const QString& name) const
 
 QAction* LogoView::addButton(const char* key, const QString& iconKey, int number)
 {
-    QAction* action = m_toolBar->addAction(icon(iconKey), text(number));
-    action->setObjectName(QLatin1String(key));
-    QWidget* button = m_toolBar->widgetForAction(action);
-    button->setObjectName(QLatin1String(key));
-    button->setAccessibleName(QString(action->text()).remove(u'&'));
-    return action;
+    return addToolButton(m_toolBar, key, icon(iconKey), text(number));
 }
 
 void LogoView::build()

@@ -5,6 +5,7 @@
 #include "frame/AppContext.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,12 +87,7 @@ void SettingsView::build()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
     const auto addButton = [this](const char* key, const char* iconKey, int text) {
-        QAction* action = m_toolBar->addAction(icon(QLatin1String(iconKey)), QString::number(text));
-        action->setObjectName(QLatin1String(key));
-        QWidget* button = m_toolBar->widgetForAction(action);
-        button->setObjectName(QLatin1String(key));
-        button->setAccessibleName(QString::number(text));
-        return action;
+        return addToolButton(m_toolBar, key, icon(QLatin1String(iconKey)), QString::number(text));
     };
     connect(addButton("exit", "back", 1053), &QAction::triggered, this, &SettingsView::onExit);
     connect(addButton("save", "save", 1039), &QAction::triggered, this, [this] { save(false); });

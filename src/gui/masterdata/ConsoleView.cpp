@@ -14,6 +14,7 @@
 #include "gui/widgets/GridPreview.h"
 #include "gui/widgets/GridView.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleEdits.h"
 #include "masterdata/ConsoleMenu.h"
@@ -142,13 +143,8 @@ void ConsoleView::build()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
     const auto addButton = [this](const char* key, const char* iconKey, int number) {
-        const QString caption = text(number) + QStringLiteral("  ");
-        QAction* action = m_toolBar->addAction(icon(QLatin1String(iconKey)), caption);
-        action->setObjectName(QLatin1String(key));
-        QWidget* button = m_toolBar->widgetForAction(action);
-        button->setObjectName(QLatin1String(key));
-        button->setAccessibleName(caption.trimmed());
-        return action;
+        return addToolButton(m_toolBar, key, icon(QLatin1String(iconKey)),
+                             text(number) + QStringLiteral("  "));
     };
     connect(addButton("exit", "exit", 1053), &QAction::triggered, this, [this] {
         if (m_exit)

@@ -11,6 +11,7 @@
 #include "gui/widgets/BandLabel.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 #include "masterdata/HeaderText.h"
 #include "masterdata/IngredientText.h"
 #include "masterdata/TableDescriptor.h"
@@ -125,13 +126,9 @@ bool RecordEditorView::open()
 
 QAction* RecordEditorView::addButton(const char* key, const QString& iconKey, int number, int toolTip)
 {
-    QAction* action = m_toolBar->addAction(icon(iconKey), text(number).trimmed());
-    action->setObjectName(QLatin1String(key));
+    QAction* action = addToolButton(m_toolBar, key, icon(iconKey), text(number).trimmed());
     if (toolTip)
         action->setToolTip(text(toolTip));
-    QWidget* button = m_toolBar->widgetForAction(action);
-    button->setObjectName(QLatin1String(key));
-    button->setAccessibleName(action->text().remove(u'&'));
     return action;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ToolButton.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -91,12 +92,7 @@ QString TransferView::text(int number) const
 
 QAction* TransferView::addButton(const char* key, const QString& iconKey, int number)
 {
-    QAction* action = m_toolBar->addAction(icon(iconKey), text(number));
-    action->setObjectName(QLatin1String(key));
-    QWidget* button = m_toolBar->widgetForAction(action);
-    button->setObjectName(QLatin1String(key));
-    button->setAccessibleName(action->text());
-    return action;
+    return addToolButton(m_toolBar, key, icon(iconKey), text(number));
 }
 
 void TransferView::build()
