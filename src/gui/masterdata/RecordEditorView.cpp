@@ -269,7 +269,8 @@ void RecordEditorView::addFieldButton(const RecordField& field, int& areaWidth)
     const int width = leadingInt(GetField(field.info.btext, QStringLiteral(";"), 2));
     if (caption)
         button->setText(text(caption));
-    button->setAccessibleName(button->text());
+    // Ten buttons may share one caption; the field they belong to tells them apart.
+    button->setAccessibleName(button->text() + u' ' + field.caption.trimmed());
     button->resize(width > 0 ? pixels(width) : button->sizeHint().width(), pixels(FieldTypes::LineHeight));
     button->move(pixels(field.info.bl), pixels(field.info.bt));
     const int tip = leadingInt(field.info.linkItem);
