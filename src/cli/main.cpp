@@ -2,6 +2,7 @@
 #include "CliCommand.h"
 #include "CommandHelp.h"
 #include "ExportCommand.h"
+#include "ImportCommand.h"
 #include "InitCommand.h"
 #include "LogCommand.h"
 #include "LogoCommand.h"
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Keys));
     commands.push_back(std::make_unique<LogCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
     return commands;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TableImporter.h"
+
+namespace ruvo {
+
+// D99, the ingredient codes: the "X9" records carry one stream of texts,
+// each ended by the character 1; the n-th text is code n (from 0).
+class IngredientImporter : public TableImporter
+{
+public:
+    explicit IngredientImporter(const ImportContext& context);
+
+    bool wants(const QString& line) const override;
+    bool begin() override;
+    bool record(const QString& line) override;
+
+private:
+    bool store(const QString& text);
+
+    QSqlQuery m_find;
+    QSqlQuery m_update;
+    QSqlQuery m_insert;
+    // The text after the last separator so far; what is left at the end is
+    // the fill of the last record.
+    QString m_pending;
+    qint64 m_next = 0;
+    QVariantList m_stamp;
+};
+
+} // namespace ruvo

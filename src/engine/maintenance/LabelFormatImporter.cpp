@@ -1,0 +1,132 @@
+#include "LabelFormatImporter.h"
+
+#include <QSqlError>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int LogoField = 44;
+constexpr int FurtherLogos = 302; // the second logo of a format is field 302, the third 303 ...
+constexpr int EntryLength = 19;
+constexpr int FirstEntry = 10;
+constexpr int Entries = 6;
+
+bool isLine(qint64 field)
+{
+    return field == 157 || field == 159 || field == 160;
+}
+
+constexpr int Box = 158;
+
+} // namespace
+
+LabelFormatImporter::LabelFormatImporter(const ImportContext& context) : TableImporter(context) {}
+
+bool LabelFormatImporter::wants(const QString& line) const
+{
+    const QStringView code = QStringView(line).mid(2, 2);
+    return code == QLatin1String("4R") || code == QLatin1String("LR");
+}
+
+bool LabelFormatImporter::begin()
+{
+    m_size = prepare(QStringLiteral("update D14 set F3 = ?, F4 = ?, \"Update\" = 0 where F1 = ?"));
+    m_insert = prepare(QStringLiteral("insert into D16 (F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, "
+                                      "\"Update\") values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0)"));
+    m_name = QSqlQuery(m_context.system);
+    if (!m_name.prepare(QStringLiteral("select F3 from LabelDef where feld = ?")))
+        failDatabase(m_name.lastError().text());
+    // The file carries label formats: their fields replace all fields there are.
+    return m_error.isEmpty() && exec(QStringLiteral("delete from D16"));
+}
+
+bool LabelFormatImporter::record(const QString& line)
+{
+    return QStringView(line).mid(2, 2) == QLatin1String("4R") ? readSize(line) : readFields(line);
+}
+
+bool LabelFormatImporter::readSize(const QString& line)
+{
+    RecordFields fields(line);
+    fields.require(49);
+    const qint64 format = fields.number(8, 2);
+    const qint64 width = fields.number(42, 4);
+    const qint64 height = fields.number(46, 4);
+    if (!readable(fields) || !run(m_size, {width, height, format}))
+        return false;
+    m_rows += m_size.numRowsAffected() > 0 ? 1 : 0;
+    return true;
+}
+
+bool LabelFormatImporter::readFields(const QString& line)
+{
+    RecordFields fields(line);
+    fields.require(FirstEntry + Entries * EntryLength - 1);
+    const qint64 format = fields.number(8, 2);
+    if (!readable(fields))
+        return false;
+    if (format != m_format) {
+        m_format = format;
+        m_logos = 0;
+    }
+    for (int entry = 0; entry < Entries; ++entry) {
+        if (!addField(fields, format, FirstEntry + entry * EntryLength))
+            return false;
+    }
+    return true;
+}
+
+bool LabelFormatImporter::addField(RecordFields& fields, qint64 format, int at)
+{
+    // Positions within the entry count from 1, as the entry's layout gives them.
+    const auto entry = [&fields, at](int position, int length) {
+        return fields.number(at + position - 1, length);
+    };
+    const qint64 read = entry(1, 3);
+    if (!readable(fields))
+        return false;
+    if (read == 0)
+        return true;
+    qint64 field = read;
+    qint64 f6 = 0, f7 = 0, f9 = 0, f10 = 0, f11 = 0;
+    if (read == LogoField) {
+        field = m_logos == 0 ? LogoField : FurtherLogos + m_logos - 1;
+        ++m_logos;
+        f7 = entry(12, 2);
+    } else if (isLine(read)) {
+        f9 = entry(11, 3);
+        f10 = entry(14, 4);
+    } else if (read == Box) {
+        f9 = entry(14, 4);
+        f10 = entry(11, 3);
+        f11 = entry(18, 2);
+    } else {
+        f6 = entry(11, 1);
+        f7 = entry(12, 2);
+    }
+    const qint64 x = entry(4, 3);
+    const qint64 y = entry(7, 4);
+    if (!readable(fields))
+        return false;
+    if (!run(m_insert, {format, field, nameText(int(field)), x, y, f6, f7, f9, f10, f11}))
+        return false;
+    ++m_rows;
+    return true;
+}
+
+QVariant LabelFormatImporter::nameText(int field)
+{
+    const auto known = m_names.constFind(field);
+    if (known != m_names.constEnd())
+        return *known;
+    QVariant name;
+    m_name.bindValue(0, field);
+    if (m_name.exec() && m_name.next())
+        name = m_name.value(0);
+    m_name.finish();
+    m_names.insert(field, name);
+    return name;
+}
+
+} // namespace ruvo

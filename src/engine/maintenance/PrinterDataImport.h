@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TableImporter.h"
+#include "printer/CodePage.h"
+#include "printer/RecordStream.h"
+
+#include <QIODevice>
+#include <memory>
+
+namespace ruvo {
+
+// How the import of one table ended.
+struct TableImport
+{
+    enum class Status
+    {
+        Imported,  // the table holds what the file gave
+        NoRecords, // the file holds nothing for it; the table was not touched
+        Failed,    // nothing changed; message says why, naming the line
+        Cancelled  // nothing changed
+    };
+
+    QString table;
+    Status status = Status::Failed;
+    int rows = 0;
+    qint64 lines = 0;
+    QString message;
+
+    bool ok() const { return status == Status::Imported || status == Status::NoRecords; }
+};
+
+// Rebuilds master tables from a printer data file, one table at a time: the
+// file is read once per table, in one transaction per table, so a file that
+// breaks off, a record that cannot be read or a failure of the database
+// leaves that table as it was.
+class PrinterDataImport
+{
+public:
+    PrinterDataImport(ImportContext context, const CodePage& ansi);
+
+    // The tables the import can rebuild, in the order of the import list.
+    static QStringList tables();
+    static bool canImport(const QString& table);
+
+    // Imports one table from the device, read from its start. progress gets
+    // bytes read of the file's size and may cancel.
+    TableImport importTable(const QString& table, QIODevice& device, const ProgressCallback& progress = {});
+    // Opens the file and imports the tables in order; stops at a cancel.
+    QList<TableImport> importFile(const QString& path, const QStringList& tables,
+                                  const ProgressCallback& progress = {});
+
+    // The message of a finished table, in the user's language.
+    QString summary(const TableImport& result) const;
+
+private:
+    std::unique_ptr<TableImporter> importerFor(const QString& table) const;
+
+    ImportContext m_context;
+    CodePage m_ansi;
+};
+
+} // namespace ruvo

@@ -1,0 +1,94 @@
+#include "PrinterLineReader.h"
+
+namespace ruvo {
+
+namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+} // namespace
+
+PrinterLineReader::PrinterLineReader(QIODevice& device, const CodePage& ansi)
+    : m_device(device), m_ansi(ansi), m_size(device.isSequential() ? 0 : device.size())
+{}
+
+bool PrinterLineReader::next()
+{
+    if (!readRaw())
+        return false;
+    ++m_lineNumber;
+    m_line = m_ansi.isValid() ? m_ansi.decode(m_raw) : QString::fromLatin1(m_raw);
+    normalize();
+    return true;
+}
+
+void PrinterLineReader::take(const char* data, qsizetype length)
+{
+    const qsizetype room = MaxLine - m_raw.size();
+    if (length > room) {
+        m_overlong = true;
+        length = room;
+    }
+    if (length > 0)
+        m_raw.append(data, length);
+}
+
+bool PrinterLineReader::readRaw()
+{
+    m_raw.clear();
+    m_overlong = false;
+    if (m_atEnd)
+        return false;
+    bool any = false;
+    while (true) {
+        const qsizetype end = m_buffer.indexOf("\r\n", m_at);
+        if (end >= 0) {
+            take(m_buffer.constData() + m_at, end - m_at);
+            m_consumed += end + 2 - m_at;
+            m_at = end + 2;
+            return true;
+        }
+        // A CR at the end of the buffer may be the first half of a line end.
+        const qsizetype available = m_buffer.size() - m_at;
+        const qsizetype keep = available > 0 && m_buffer.endsWith('\r') ? 1 : 0;
+        take(m_buffer.constData() + m_at, available - keep);
+        m_consumed += available - keep;
+        any = any || available > 0;
+        m_buffer = m_buffer.right(keep);
+        m_at = 0;
+        const QByteArray more = m_device.read(ChunkSize);
+        if (more.isEmpty()) {
+            m_atEnd = true;
+            if (keep) {
+                take("\r", 1);
+                m_consumed += 1;
+            }
+            m_buffer.clear();
+            m_brokenOff = any;
+            return any;
+        }
+        m_buffer += more;
+    }
+}
+
+void PrinterLineReader::normalize()
+{
+    if (m_line.startsWith(QLatin1String("00"))) {
+        if (QStringView(m_line).mid(2, 4) == QLatin1String("L000"))
+            m_logoSlot = m_line.mid(6, 2);
+        return;
+    }
+    const QStringView code = QStringView(m_line).left(5);
+    if (code.startsWith(QLatin1String("2800"))) {
+        m_line.replace(0, 2, QStringLiteral("LS"));
+    } else if (code == QLatin1String("X100M")) {
+        m_line.replace(0, 2, QStringLiteral("L2"));
+    } else if (code.startsWith(QLatin1String("L000"))) {
+        m_logoSlot = m_line.mid(4, 2);
+    } else if (code.startsWith(QLatin1String("4T00")) && m_logoSlot.size() == 2) {
+        m_line.replace(0, 4, QStringLiteral("LD00") + m_logoSlot);
+    }
+    m_line.prepend(QLatin1String("00"));
+}
+
+} // namespace ruvo

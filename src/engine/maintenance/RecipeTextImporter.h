@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TableImporter.h"
+
+namespace ruvo {
+
+// D30 (recipes, "R1" records with "R" at 7) and D31 (notes, "C" at 7): the
+// first line of a text gives number and name, every line a piece of the text.
+class RecipeTextImporter : public TableImporter
+{
+public:
+    RecipeTextImporter(const ImportContext& context, const QString& table, QChar kind);
+
+    bool wants(const QString& line) const override;
+    bool begin() override;
+    bool record(const QString& line) override;
+    bool finish() override;
+
+private:
+    void appendPiece(QStringView piece);
+    bool completeText();
+
+    QString m_table;
+    QChar m_kind;
+    QSqlQuery m_insert;
+    QVariant m_number;
+    QString m_name;
+    QString m_text;
+    bool m_open = false;
+};
+
+} // namespace ruvo

@@ -1,0 +1,79 @@
+#include "TableImporter.h"
+
+#include "DataFileTexts.h"
+#include "store/DbError.h"
+#include "store/Sql.h"
+
+#include <QSqlError>
+
+namespace ruvo {
+
+QSqlQuery TableImporter::prepare(const QString& sql)
+{
+    QSqlQuery query(m_context.master);
+    if (!query.prepare(sql))
+        failDatabase(query.lastError().text());
+    return query;
+}
+
+bool TableImporter::run(QSqlQuery& query, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values[i]);
+    if (query.exec())
+        return true;
+    return failDatabase(query.lastError().text());
+}
+
+bool TableImporter::exec(const QString& sql, const QVariantList& values)
+{
+    DbError error;
+    if (Sql::exec(m_context.master, sql, values, &error))
+        return true;
+    return failDatabase(error.description);
+}
+
+bool TableImporter::readable(const RecordFields& fields)
+{
+    switch (fields.fault()) {
+    case RecordFields::Fault::None:
+        return true;
+    case RecordFields::Fault::TooShort:
+        return fail(m_context.text(DataFileText::RecordTooShort, {QString::number(fields.faultPosition())}));
+    case RecordFields::Fault::NoNumber:
+        return fail(m_context.text(DataFileText::NoNumber, {QString::number(fields.faultPosition())}));
+    }
+    return false;
+}
+
+bool TableImporter::fail(const QString& message)
+{
+    m_error = message;
+    return false;
+}
+
+bool TableImporter::failDatabase(const QString& description)
+{
+    return fail(m_context.text(DataFileText::DatabaseFailed, {description}));
+}
+
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << Sql::quoteIdentifier(column);
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(Sql::quoteIdentifier(table), quoted.join(QLatin1String(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+}
+
+QString updateStatement(const QString& table, const QStringList& columns, const QString& key)
+{
+    QStringList sets;
+    for (const QString& column : columns)
+        sets << Sql::quoteIdentifier(column) + QLatin1String(" = ?");
+    return QStringLiteral("update %1 set %2 where %3 = ?")
+        .arg(Sql::quoteIdentifier(table), sets.join(QLatin1String(", ")), Sql::quoteIdentifier(key));
+}
+
+} // namespace ruvo

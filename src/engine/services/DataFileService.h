@@ -1,0 +1,42 @@
+#pragma once
+
+#include "maintenance/PrinterDataImport.h"
+
+#include <QStringList>
+
+namespace ruvo {
+
+class AppContext;
+
+// The data file jobs of the command-line tool and the import window: the
+// databases they need opened and checked, the settings' code page and the
+// user's language.
+class DataFileService
+{
+public:
+    explicit DataFileService(AppContext& context);
+
+    // Opens the master and the system database; false with the reason.
+    bool open(QString& error);
+
+    // The entries of the import list: table name and the number of the text
+    // that says what importing it does, in list order.
+    struct ListEntry
+    {
+        QString table;
+        int description = 0;
+    };
+    QList<ListEntry> importList(QString& error) const;
+
+    QList<TableImport> importPrinterData(const QString& path, const QStringList& tables,
+                                         const ProgressCallback& progress = {});
+    QString summary(const TableImport& result) const;
+
+    ImportContext importContext() const;
+    CodePage ansi() const;
+
+private:
+    AppContext& m_context;
+};
+
+} // namespace ruvo

@@ -1,0 +1,149 @@
+#include "CliRunner.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// What ruvo-cli export writes, ruvo-cli import reads back: an installation
+// whose rows were removed is rebuilt so that the next export gives the same
+// records again.
+namespace {
+
+const QString Actions = QStringLiteral("D02;D05;D08;D14;D20;D30;D31;D99");
+
+QStringList lines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+}
+
+// The extra line of an article (LU) is not read back: only its code and
+// article number can come back.
+QString comparable(QString line, int addressLength)
+{
+    if (line.mid(addressLength, 2) == QLatin1String("LU"))
+        line.truncate(addressLength + 4 + 6);
+    return line;
+}
+
+bool run(const QString& sql, QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    qWarning() << sql << query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+class TestImportRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Exports in mode and returns the path of the file written.
+    QString exportTo(const SampleHome& home, const QString& mode, const QString& name)
+    {
+        QStringList args{QStringLiteral("export"), QStringLiteral("--mode"), mode,
+                         QStringLiteral("--actions"), Actions};
+        if (mode == QLatin1String("file"))
+            args << QStringLiteral("--out") << home.path(name);
+        const CliRun result = home.cli(args);
+        if (result.status != 0)
+            qWarning() << result.err;
+        if (mode == QLatin1String("file"))
+            return home.path(name);
+        const QString copy = home.path(name);
+        QFile::remove(copy);
+        QFile::copy(home.path(QStringLiteral("Ostracom/tx.txt")), copy);
+        return copy;
+    }
+
+    // Removes the rows the import rebuilds; the logo and label format rows
+    // stay (the import fills them in) but lose what the file carries.
+    void clearTables(const SampleHome& home, QHash<QString, int>& counts)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("roundtrip"));
+        db.setDatabaseName(home.path(QStringLiteral("data/ruvodat.db")));
+        QVERIFY(db.open());
+        for (const QString& table : {"D02", "D05", "D08", "D16", "D30", "D31", "D99"}) {
+            QSqlQuery count(db);
+            QVERIFY(count.exec(QStringLiteral("select count(*) from ") + table) && count.next());
+            counts[table] = count.value(0).toInt();
+            QVERIFY(run(QStringLiteral("delete from ") + table, db));
+        }
+        QVERIFY(run(QStringLiteral("update D20 set F3 = null, F4 = 0, F5 = 0"), db));
+        QVERIFY(run(QStringLiteral("update D14 set F3 = 0, F4 = 0"), db));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("roundtrip"));
+    }
+
+private Q_SLOTS:
+    void exportImportExport_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("addressLength");
+        QTest::newRow("rs232") << "rs232" << 2;
+        QTest::newRow("file") << "file" << 0;
+    }
+    void exportImportExport()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, addressLength);
+        SampleHome home;
+        QVERIFY(home.created());
+        const QString first = exportTo(home, mode, QStringLiteral("first.dat"));
+        QHash<QString, int> counts;
+        clearTables(home, counts);
+        QVERIFY(counts.value(QStringLiteral("D05")) > 0 && counts.value(QStringLiteral("D16")) > 0);
+
+        const CliRun imported = home.cli({QStringLiteral("import"), first});
+        QCOMPARE(imported.status, 0);
+        QVERIFY2(imported.err.isEmpty(), qPrintable(imported.err));
+        // The blocked article is not exported, so one row fewer comes back.
+        QVERIFY(
+            imported.out.contains(QStringLiteral("D05: %1 ").arg(counts.value(QStringLiteral("D05")) - 1)));
+        QVERIFY(imported.out.contains(QStringLiteral("D02: %1 ").arg(counts.value(QStringLiteral("D02")))));
+
+        const QStringList before = lines(first);
+        const QStringList after = lines(exportTo(home, mode, QStringLiteral("second.dat")));
+        QCOMPARE(after.size(), before.size());
+        int logoData = 0;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QCOMPARE(comparable(after[i], addressLength), comparable(before[i], addressLength));
+            logoData += before[i].mid(addressLength, 2) == QLatin1String("LD") ||
+                        before[i].startsWith(QLatin1String("4T"));
+        }
+        QVERIFY(logoData > 0); // the logo pictures came back too
+    }
+
+    void importRefusesBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no file") << QStringList{QStringLiteral("import")} << 2;
+        QTest::newRow("unknown table") << QStringList{QStringLiteral("import"), QStringLiteral("x.txt"),
+                                                      QStringLiteral("--tables"), QStringLiteral("D05;D77")}
+                                       << 2;
+        QTest::newRow("missing file")
+            << QStringList{QStringLiteral("import"), QStringLiteral("missing.txt")} << 1;
+    }
+    void importRefusesBadArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        SampleHome home;
+        const CliRun result = home.cli(args);
+        QCOMPARE(result.status, status);
+        QVERIFY(!result.err.isEmpty());
+    }
+};
+
+RUVO_TEST_MAIN(TestImportRoundTrip)
+#include "tst_importroundtrip.moc"
