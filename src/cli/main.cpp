@@ -1,6 +1,7 @@
 #include "ActionsCommand.h"
 #include "CliCommand.h"
 #include "CommandHelp.h"
+#include "ExchangeCommand.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
@@ -36,6 +37,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<LogCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
+    commands.push_back(std::make_unique<ExchangeCommand>());
     return commands;
 }
 

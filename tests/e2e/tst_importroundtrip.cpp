@@ -123,6 +123,31 @@ private Q_SLOTS:
         QVERIFY(logoData > 0); // the logo pictures came back too
     }
 
+    void labelThroughExchangeFile()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        const QString first = home.path(QStringLiteral("Label21.dat"));
+        QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("export"), first,
+                           QStringLiteral("--label"), QStringLiteral("21")})
+                     .status,
+                 0);
+        QHash<QString, int> counts;
+        clearTables(home, counts);
+        const CliRun imported = home.cli(
+            {QStringLiteral("exchange"), QStringLiteral("import"), first, QStringLiteral("--label")});
+        QCOMPARE(imported.status, 0);
+        const QString second = home.path(QStringLiteral("again.dat"));
+        QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("export"), second,
+                           QStringLiteral("--label"), QStringLiteral("21")})
+                     .status,
+                 0);
+        QCOMPARE(lines(second), lines(first));
+        QVERIFY(lines(first).size() > 3);
+        // A printer data file is no exchange file.
+        QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("import"), home.ini()}).status, 1);
+    }
+
     void importRefusesBadArguments_data()
     {
         QTest::addColumn<QStringList>("args");

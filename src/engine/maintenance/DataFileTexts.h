@@ -39,6 +39,11 @@ enum : int
     LabelExported = 5426,
     LabelImported = 5427,
     CannotWrite = 5428,
+    PartCount = 5429,
+    PartUnfit = 5430,
+    UnknownDatabase = 5431,
+    NoMainIndex = 5432,
+    ValueCount = 5433,
 };
 
 } // namespace ruvo::DataFileText

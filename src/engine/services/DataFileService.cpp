@@ -37,6 +37,14 @@ ImportContext DataFileService::importContext() const
                          m_context.messages()};
 }
 
+ExchangeFiles DataFileService::exchangeFiles() const
+{
+    Databases& databases = m_context.databases();
+    return ExchangeFiles(
+        {databases.system().db(), databases.master().db(), databases.sales().db(), databases.resource().db()},
+        ansi(), m_context.messages());
+}
+
 CodePage DataFileService::ansi() const
 {
     return CodePage::byNumber(m_context.settings().ansiCodePage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/ExchangeFiles.h"
 #include "maintenance/PrinterDataImport.h"
 
 #include <QStringList>
@@ -31,6 +32,9 @@ public:
     QList<TableImport> importPrinterData(const QString& path, const QStringList& tables,
                                          const ProgressCallback& progress = {});
     QString summary(const TableImport& result) const;
+
+    // The exchange file jobs on the databases that are open.
+    ExchangeFiles exchangeFiles() const;
 
     ImportContext importContext() const;
     CodePage ansi() const;

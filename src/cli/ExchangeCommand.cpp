@@ -1,0 +1,81 @@
+#include "ExchangeCommand.h"
+
+#include "maintenance/DataFileTexts.h"
+#include "services/DataFileService.h"
+
+#include <QDir>
+
+namespace ruvo::cli {
+
+QString ExchangeCommand::summary() const
+{
+    return QStringLiteral("Write or read a RUVO exchange file (.dat): tables or one label format.");
+}
+
+int ExchangeCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    const QStringList args = parser.positionalArguments();
+    const QString verb = args.value(0);
+    const bool labelExport = verb == QLatin1String("export") && parser.isSet(m_label);
+    if (args.size() != (labelExport ? 3 : 2) ||
+        (verb != QLatin1String("export") && verb != QLatin1String("import"))) {
+        env.fail(QStringLiteral("usage: ruvo-cli %1").arg(usage()));
+        return UsageError;
+    }
+    return verb == QLatin1String("export") ? exportFile(parser, args, env) : importFile(parser, args[1], env);
+}
+
+int ExchangeCommand::exportFile(const QCommandLineParser& parser, const QStringList& args,
+                                CliEnvironment& env)
+{
+    const QString& path = args[1];
+    bool number = false;
+    const qint64 format = args.value(2).toLongLong(&number);
+    if (parser.isSet(m_tables) == parser.isSet(m_label) || (parser.isSet(m_label) && !number)) {
+        env.fail(QStringLiteral("usage: ruvo-cli %1").arg(usage()));
+        return UsageError;
+    }
+    DataFileService service(env.context);
+    QString error;
+    if (!service.open(error)) {
+        env.fail(error);
+        return Failure;
+    }
+    const ExchangeFiles files = service.exchangeFiles();
+    const ExchangeFiles::Outcome outcome =
+        parser.isSet(m_label)
+            ? files.exportLabel(path, format)
+            : files.exportTables(path, parser.value(m_tables).split(u';', Qt::SkipEmptyParts));
+    if (!outcome.ok) {
+        env.fail(outcome.message);
+        return Failure;
+    }
+    env.say(env.text(DataFileText::ExchangeWritten,
+                     {QDir::toNativeSeparators(path), QString::number(outcome.lines)}));
+    return Success;
+}
+
+int ExchangeCommand::importFile(const QCommandLineParser& parser, const QString& path, CliEnvironment& env)
+{
+    DataFileService service(env.context);
+    QString error;
+    if (!service.open(error)) {
+        env.fail(error);
+        return Failure;
+    }
+    const ExchangeFiles files = service.exchangeFiles();
+    const ExchangeFiles::Outcome outcome =
+        parser.isSet(m_label) ? files.importLabel(path) : files.importTables(path);
+    if (!outcome.exchangeFile) {
+        env.fail(env.text(DataFileText::NotExchangeFile, {QDir::toNativeSeparators(path)}));
+        return Failure;
+    }
+    if (!outcome.ok) {
+        env.fail(outcome.message);
+        return Failure;
+    }
+    env.say(outcome.message);
+    return Success;
+}
+
+} // namespace ruvo::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CliCommand.h"
+
+namespace ruvo::cli {
+
+class ExchangeCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("exchange"); }
+    QString summary() const override;
+    QString usage() const override
+    {
+        return QStringLiteral(
+            "exchange export FILE --tables \"D14;D16\" | --label N; exchange import FILE [--label]");
+    }
+    QList<QCommandLineOption> options() const override { return {m_tables, m_label}; }
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+
+private:
+    int exportFile(const QCommandLineParser& parser, const QStringList& args, CliEnvironment& env);
+    int importFile(const QCommandLineParser& parser, const QString& path, CliEnvironment& env);
+
+    QCommandLineOption m_tables{QStringLiteral("tables"),
+                                QStringLiteral("export: master tables written whole, separated by \";\"."),
+                                QStringLiteral("LIST")};
+    // A flag: "export FILE --label N" takes the number as a third argument.
+    QCommandLineOption m_label{
+        QStringLiteral("label"),
+        QStringLiteral("export: the label format N with its fields; import: the file holds a label format.")};
+};
+
+} // namespace ruvo::cli

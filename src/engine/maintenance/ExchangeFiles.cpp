@@ -1,0 +1,224 @@
+#include "ExchangeFiles.h"
+
+#include "DataFileTexts.h"
+#include "ExchangeWriter.h"
+#include "store/Sql.h"
+#include "store/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+#include <vector>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int MasterCode = 2;
+
+// Write transactions on every open database, committed together.
+class Transactions
+{
+public:
+    explicit Transactions(const ExchangeReader::Databases& databases)
+    {
+        for (const QSqlDatabase& db : databases) {
+            if (db.isOpen())
+                m_transactions.push_back(std::make_unique<Transaction>(db));
+        }
+    }
+    QString error() const
+    {
+        for (const auto& transaction : m_transactions) {
+            if (!transaction->isActive() || transaction->error().isError())
+                return transaction->error().description;
+        }
+        return {};
+    }
+    bool commit()
+    {
+        for (const auto& transaction : m_transactions) {
+            if (!transaction->commit())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<Transaction>> m_transactions;
+};
+
+} // namespace
+
+ExchangeFiles::ExchangeFiles(ExchangeReader::Databases databases, const CodePage& ansi, MessageText text)
+    : m_databases(std::move(databases)), m_ansi(ansi), m_text(std::move(text))
+{}
+
+QString ExchangeFiles::proposedName(qint64 format)
+{
+    return QStringLiteral("Label%1").arg(format);
+}
+
+QString ExchangeFiles::exchangePath(const QString& chosen)
+{
+    const QFileInfo info(chosen);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(".dat"));
+}
+
+ExchangeFiles::Outcome ExchangeFiles::exportLabel(const QString& path, qint64 format,
+                                                  const QStringList& tables) const
+{
+    Outcome outcome;
+    if (Sql::scalar(master(), QStringLiteral("select count(*) from D14 where F1 = ?"), {format}).toInt() ==
+        0) {
+        outcome.message = m_text(DataFileText::NoSuchFormat, {QString::number(format)});
+        return outcome;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        outcome.message =
+            m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()});
+        return outcome;
+    }
+    ExchangeWriter writer(file, m_ansi, m_text);
+    bool ok = writer.writeHeader() &&
+              writer.writeQuery(master(), QStringLiteral("D14"),
+                                QStringLiteral("select * from D14 where F1 = ?"), {format}) &&
+              writer.writeQuery(master(), QStringLiteral("D16"),
+                                QStringLiteral("select * from D16 where F1 = ? order by rowid"), {format});
+    for (const QString& table : tables) {
+        if (ok && table.trimmed().toUpper() != QLatin1String("D14"))
+            ok = writer.writeTable(master(), MasterCode, table.trimmed());
+    }
+    if (!ok || !file.commit()) {
+        outcome.message =
+            ok ? m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()})
+               : writer.error();
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.lines = writer.lines();
+    outcome.format = format;
+    outcome.message =
+        m_text(DataFileText::LabelExported, {QString::number(format), QDir::toNativeSeparators(path)});
+    return outcome;
+}
+
+ExchangeFiles::Outcome ExchangeFiles::exportTables(const QString& path, const QStringList& tables) const
+{
+    Outcome outcome;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        outcome.message =
+            m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()});
+        return outcome;
+    }
+    ExchangeWriter writer(file, m_ansi, m_text);
+    bool ok = writer.writeHeader();
+    for (const QString& table : tables)
+        ok = ok && writer.writeTable(master(), MasterCode, table.trimmed());
+    if (!ok || !file.commit()) {
+        outcome.message =
+            ok ? m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()})
+               : writer.error();
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.lines = writer.lines();
+    outcome.message = m_text(DataFileText::ExchangeWritten,
+                             {QDir::toNativeSeparators(path), QString::number(outcome.lines)});
+    return outcome;
+}
+
+ExchangeFiles::Outcome ExchangeFiles::importLabel(const QString& path) const
+{
+    Outcome outcome;
+    QFile file(path);
+    outcome.exchangeFile = file.open(QIODevice::ReadOnly);
+    if (!outcome.exchangeFile)
+        return outcome;
+    ExchangeReader reader(m_databases, m_ansi, m_text);
+    Transaction transaction(master());
+    if (!transaction.isActive()) {
+        outcome.message = m_text(DataFileText::DatabaseFailed, {transaction.error().description});
+        return outcome;
+    }
+    const ExchangeReader::Result label =
+        reader.read(file, {QStringLiteral("D14"), 1, 0, QStringLiteral("0")});
+    outcome.exchangeFile = label.headerFound;
+    if (!label.ok || !label.headerFound) {
+        outcome.message = label.error;
+        return outcome;
+    }
+    outcome.lines = label.rows;
+    outcome.format = label.lastFormat;
+    if (label.lastFormat != 0) {
+        file.seek(0);
+        DbError error;
+        if (!Sql::exec(master(), QStringLiteral("delete from D16 where F1 = ?"), {label.lastFormat},
+                       &error)) {
+            outcome.message = m_text(DataFileText::DatabaseFailed, {error.description});
+            return outcome;
+        }
+        const ExchangeReader::Result fields = reader.read(file, {QStringLiteral("D16"), 2, -1, QString()});
+        if (!fields.ok) {
+            outcome.message = fields.error;
+            return outcome;
+        }
+        outcome.lines += fields.rows;
+    }
+    if (!transaction.commit()) {
+        outcome.message = m_text(DataFileText::DatabaseFailed, {transaction.error().description});
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.message = m_text(DataFileText::LabelImported, {QString::number(outcome.format)});
+    return outcome;
+}
+
+ExchangeFiles::Outcome ExchangeFiles::importTables(const QString& path) const
+{
+    Outcome outcome;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.exchangeFile = false;
+        outcome.message =
+            m_text(DataFileText::CannotOpen, {QDir::toNativeSeparators(path), file.errorString()});
+        return outcome;
+    }
+    ExchangeReader reader(m_databases, m_ansi, m_text);
+    const QStringList tables = reader.tables(file);
+    Transactions transactions(m_databases);
+    if (const QString error = transactions.error(); !error.isEmpty()) {
+        outcome.message = m_text(DataFileText::DatabaseFailed, {error});
+        return outcome;
+    }
+    QStringList read;
+    for (const QString& table : tables) {
+        file.seek(0);
+        const ExchangeReader::Result result = reader.read(file, {table, -1, -1, QString()});
+        if (!result.ok) {
+            outcome.message = result.error;
+            return outcome;
+        }
+        outcome.exchangeFile = result.headerFound;
+        outcome.lines += result.rows;
+        read << m_text(DataFileText::ExchangeRead, {table, QString::number(result.rows)});
+    }
+    if (!outcome.exchangeFile || tables.isEmpty()) {
+        outcome.exchangeFile = false;
+        outcome.message = m_text(DataFileText::NotExchangeFile, {QDir::toNativeSeparators(path)});
+        return outcome;
+    }
+    if (!transactions.commit()) {
+        outcome.message = m_text(DataFileText::DatabaseFailed, {transactions.error()});
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.message = read.join(u'\n');
+    return outcome;
+}
+
+} // namespace ruvo

@@ -1,0 +1,221 @@
+#include "ExchangeReader.h"
+
+#include "DataFileTexts.h"
+#include "store/DbError.h"
+#include "store/Sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ruvo {
+
+namespace {
+
+constexpr qsizetype MaxLine = 16 * 1024 * 1024;
+constexpr int MaxKeys = 6;
+
+// Reads a line ended by CR LF (a lone LF belongs to the value it stands in);
+// an overlong line is cut.
+bool readLine(QIODevice& device, QByteArray& line)
+{
+    line.clear();
+    char c = 0;
+    bool any = false;
+    while (device.getChar(&c)) {
+        any = true;
+        if (c == '\n' && line.endsWith('\r')) {
+            line.chop(1);
+            return true;
+        }
+        if (line.size() < MaxLine)
+            line.append(c);
+    }
+    return any;
+}
+
+} // namespace
+
+struct ExchangeReader::Target
+{
+    QSqlDatabase db;
+    QString table;
+    QList<ExchangeFormat::Column> columns; // the n columns of the file
+    QStringList keyColumns;                // of the "Main" index, as many as the keys
+    int keys = 0;
+};
+
+ExchangeReader::ExchangeReader(Databases databases, const CodePage& ansi, MessageText text)
+    : m_databases(std::move(databases)), m_ansi(ansi), m_text(std::move(text))
+{}
+
+QStringList ExchangeReader::tables(QIODevice& device)
+{
+    QStringList names;
+    QByteArray raw;
+    if (!readLine(device, raw) || m_ansi.decode(raw) != ExchangeFormat::header())
+        return names;
+    while (readLine(device, raw)) {
+        const QString line = m_ansi.decode(raw);
+        const QString name = line.section(QChar(ExchangeFormat::Separator), 0, 0).trimmed().toUpper();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+ExchangeReader::Result ExchangeReader::read(QIODevice& device, const Options& options)
+{
+    Result result;
+    QByteArray raw;
+    if (!readLine(device, raw) || m_ansi.decode(raw) != ExchangeFormat::header())
+        return result;
+    result.headerFound = true;
+    const QString table = options.table.toUpper();
+    Target target;
+    bool opened = false;
+    qint64 lineNumber = 1;
+    while (readLine(device, raw)) {
+        ++lineNumber;
+        const QString line = m_ansi.decode(raw);
+        const QStringList parts = line.split(QChar(ExchangeFormat::Separator));
+        if (parts.first().trimmed().toUpper() != table)
+            continue;
+        QString error;
+        if ((!opened && !open(parts, options, target, error)) || !apply(parts, options, target, error)) {
+            result.ok = false;
+            result.error =
+                m_text(DataFileText::ExchangeLineFailed, {options.table, QString::number(lineNumber), error});
+            return result;
+        }
+        opened = true;
+        ++result.rows;
+        if (table == QLatin1String("D14") && target.keys == 1)
+            result.lastFormat = parts.value(3).trimmed().toLongLong();
+    }
+    return result;
+}
+
+bool ExchangeReader::open(const QStringList& parts, const Options& options, Target& target, QString& error)
+{
+    bool ok = false;
+    const int code = parts.value(1).trimmed().toInt(&ok);
+    if (!ok || code < 1 || code > 4 || !m_databases[code - 1].isOpen()) {
+        error = m_text(DataFileText::UnknownDatabase, {parts.value(1).trimmed()});
+        return false;
+    }
+    target.db = m_databases[code - 1];
+    // The name is the table's own, as the database spells it, never the file's text.
+    target.table = Sql::scalar(target.db,
+                               QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                              "upper(name) = upper(?)"),
+                               {parts.first().trimmed()})
+                       .toString();
+    const QList<ExchangeFormat::Column> all = ExchangeFormat::exportedColumns(target.db, target.table);
+    const int count = parts.value(2).trimmed().toInt(&ok);
+    if (target.table.isEmpty() || all.isEmpty()) {
+        error = m_text(DataFileText::NoSuchTable, {parts.first().trimmed()});
+        return false;
+    }
+    if (!ok || count < 1 || count > all.size()) {
+        error = m_text(DataFileText::ValueCount, {parts.value(2).trimmed()});
+        return false;
+    }
+    target.columns = all.mid(0, count);
+    if (options.keys != 0) {
+        QSqlQuery index =
+            Sql::select(target.db, QStringLiteral("select name from pragma_index_info(?) order by seqno"),
+                        {target.table + QLatin1String("_Main")});
+        const int wanted = options.keys > 0 ? options.keys : MaxKeys;
+        while (index.next() && target.keyColumns.size() < wanted)
+            target.keyColumns << index.value(0).toString();
+        target.keys = options.keys > 0 ? options.keys : int(target.keyColumns.size());
+        if (target.keyColumns.size() < target.keys || target.keys > count || target.keys > MaxKeys) {
+            error = m_text(DataFileText::NoMainIndex, {QString::number(options.keys)});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ExchangeReader::apply(const QStringList& parts, const Options& options, Target& target, QString& error)
+{
+    const int count = int(target.columns.size());
+    // A key column takes the file's value: the text in its place would
+    // shift every value after it, and a new row keeps the key of the file.
+    const int override = options.override >= target.keys ? options.override : -1;
+    const int expected = 3 + count - (override >= 0 && override < count ? 1 : 0) + 1;
+    if (parts.size() != expected) {
+        error = m_text(DataFileText::PartCount, {QString::number(parts.size()), QString::number(expected)});
+        return false;
+    }
+    bool exists = false;
+    QVariantList keyValues;
+    QStringList where;
+    for (int k = 0; k < target.keys; ++k) {
+        bool ok = false;
+        keyValues << ExchangeFormat::read(parts[3 + k], target.columns[k].type, ok);
+        if (!ok) {
+            error = m_text(DataFileText::PartUnfit, {QString::number(4 + k)});
+            return false;
+        }
+        where << Sql::quoteIdentifier(target.keyColumns[k]) + QLatin1String(" = ?");
+    }
+    const QString condition = where.join(QLatin1String(" and "));
+    if (target.keys > 0) {
+        DbError dbError;
+        exists = Sql::scalar(target.db,
+                             QStringLiteral("select count(*) from %1 where %2")
+                                 .arg(Sql::quoteIdentifier(target.table), condition),
+                             keyValues, &dbError)
+                     .toInt() > 0;
+        if (dbError.isError()) {
+            error = m_text(DataFileText::DatabaseFailed, {dbError.description});
+            return false;
+        }
+    }
+    QStringList names;
+    QVariantList values;
+    int shift = 0;
+    for (int j = 0; j < count; ++j) {
+        if (exists && j < target.keys)
+            continue;
+        QVariant value;
+        if (j == override) {
+            value = options.overrideText;
+            shift = 1;
+        } else {
+            bool ok = false;
+            value = ExchangeFormat::read(parts[3 + j - shift], target.columns[j].type, ok);
+            if (!ok) {
+                error = m_text(DataFileText::PartUnfit, {QString::number(4 + j - shift)});
+                return false;
+            }
+            if (value.isNull() && target.columns[j].type != FieldType::LongBinary)
+                continue;
+        }
+        names << Sql::quoteIdentifier(target.columns[j].name);
+        values << value;
+    }
+    QString sql;
+    if (exists) {
+        if (names.isEmpty())
+            return true;
+        sql = QStringLiteral("update %1 set %2 = ? where %3")
+                  .arg(Sql::quoteIdentifier(target.table), names.join(QLatin1String(" = ?, ")), condition);
+        values << keyValues;
+    } else if (names.isEmpty()) {
+        sql = QStringLiteral("insert into %1 default values").arg(Sql::quoteIdentifier(target.table));
+    } else {
+        sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(Sql::quoteIdentifier(target.table), names.join(QLatin1String(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+    }
+    DbError dbError;
+    if (!Sql::exec(target.db, sql, values, &dbError)) {
+        error = m_text(DataFileText::DatabaseFailed, {dbError.description});
+        return false;
+    }
+    return true;
+}
+
+} // namespace ruvo
