@@ -49,7 +49,7 @@ bool ExchangeWriter::writeRows(const QSqlDatabase& db, int databaseCode, const Q
         m_error = m_text(DataFileText::DatabaseFailed, {dbError.description});
         return false;
     }
-    const QString separator(QChar(ExchangeFormat::Separator));
+    const QString separator{QChar(ExchangeFormat::Separator)};
     const QString code = QStringLiteral(" %1 ").arg(databaseCode);
     while (query.next()) {
         const QSqlRecord record = query.record();

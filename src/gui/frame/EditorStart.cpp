@@ -11,6 +11,8 @@
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/designers/LogoView.h"
+#include "gui/maintenance/ImportView.h"
+#include "gui/maintenance/LabelFileActions.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
@@ -58,6 +60,10 @@ void EditorStart::showMainWindow()
         console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
         connect(console, &ConsoleView::openRequested, this,
                 [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
+        auto* labels = new LabelFileActions(m_context, *m_main, console);
+        connect(console, &ConsoleView::labelExportRequested, labels, &LabelFileActions::exportLabel);
+        connect(console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
+        m_console = console;
         m_main->showView(console);
     });
     m_splash.reset();
@@ -71,6 +77,7 @@ void EditorStart::connectEntries()
     MainWindow* main = m_main.get();
     main->setOpener(QStringLiteral("mnuoptions"), [this] { openSettings(false); });
     main->setOpener(QStringLiteral("mnuexport"), [this] { openTransfer(true, nullptr); });
+    main->setOpener(QStringLiteral("mnuimport"), [this] { openImport(); });
     main->setOpener(QStringLiteral("mnuinfo"), [this] {
         AboutDialog about(m_context, m_main.get());
         about.exec();
@@ -92,6 +99,17 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
     connect(view, &TransferView::closed, this, [console = QPointer<ConsoleView>(console)] {
         if (console)
             console->LoadTree();
+    });
+    m_main->showView(view);
+}
+
+void EditorStart::openImport()
+{
+    auto* view = new ImportView(m_context, *m_main);
+    // Closing the window brings the data console back to the top, with what was imported.
+    connect(view, &ImportView::closed, this, [this] {
+        if (m_console)
+            m_console->LoadTree();
     });
     m_main->showView(view);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 namespace ruvo {
@@ -41,6 +42,7 @@ private:
     void openSettings(bool firstRun);
     void openTransfer(bool fileExport, ConsoleView* console);
     void openLogo(const ConsoleOpening& opening, ConsoleView* console);
+    void openImport();
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<MainWindow> m_main;
     int m_splashDelay = 1000;
     bool m_restart = false;
+    QPointer<ConsoleView> m_console; // the first view, behind every other
 };
 
 } // namespace ruvo

@@ -1,0 +1,195 @@
+#include "ImportView.h"
+
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "maintenance/DataFileTexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ruvo {
+
+namespace {
+
+constexpr int TableRole = Qt::UserRole + 1;
+
+} // namespace
+
+ImportView::ImportView(AppContext& context, ViewHost& host, QWidget* parent)
+    : QWidget(parent), m_context(context), m_host(host), m_service(context)
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setProperty("helpTopic", QStringLiteral("import"));
+    setWindowTitle(text(DataFileText::ImportWindowCaption));
+    setAccessibleName(windowTitle());
+    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    };
+    build();
+    m_host.SetTopForm(1);
+    QString error;
+    if (!m_service.open(error)) {
+        m_host.ShowStatus(error);
+        m_import->setEnabled(false);
+        return;
+    }
+    loadList();
+}
+
+QString ImportView::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+void ImportView::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lstTables"));
+    m_list->setAccessibleName(text(DataFileText::TableColumn));
+    m_list->setColumnCount(1);
+    m_list->setHeaderLabels({text(DataFileText::TableColumn)});
+    m_list->setRootIsDecorated(false);
+    m_list->header()->setStretchLastSection(true);
+    outer->addWidget(m_list, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_cancel = new QPushButton(text(DataFileText::Cancel), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setToolTip(text(DataFileText::CancelTip));
+    m_cancel->setAccessibleName(m_cancel->text().remove(u'&'));
+    m_import = new QPushButton(text(DataFileText::ImportButton), this);
+    m_import->setObjectName(QStringLiteral("cmdImport"));
+    m_import->setAccessibleName(m_import->text());
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_import);
+    outer->addLayout(buttons);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setAccessibleName(text(DataFileText::ImportButton));
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    outer->addWidget(m_progress);
+    m_counter = new QLabel(this);
+    m_counter->setObjectName(QStringLiteral("lblCounter"));
+    m_counter->setAccessibleName(text(DataFileText::TableColumn));
+    outer->addWidget(m_counter);
+
+    connect(m_import, &QPushButton::clicked, this, &ImportView::onImport);
+    connect(m_cancel, &QPushButton::clicked, this, &ImportView::onCancel);
+}
+
+void ImportView::loadList()
+{
+    QString error;
+    const QList<DataFileService::ListEntry> entries = m_service.importList(error);
+    if (!error.isEmpty())
+        m_host.ShowStatus(error);
+    for (const DataFileService::ListEntry& entry : entries) {
+        auto* item =
+            new QTreeWidgetItem(m_list, {entry.table + QLatin1String(" - ") + text(entry.description)});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        // The table is the part of the entry before the first "-", without blanks.
+        item->setData(0, TableRole, item->text(0).section(u'-', 0, 0).remove(u' '));
+    }
+}
+
+void ImportView::onImport()
+{
+    if (m_busy)
+        return;
+    const QString filter = text(DataFileText::FileFilter).section(u'|', 0, 0).trimmed();
+    const QString chosen =
+        m_chooseFile ? m_chooseFile(this, text(DataFileText::ImportTitle), filter) : QString();
+    if (chosen.isEmpty())
+        return;
+    m_file = chosen;
+    setWindowTitle(text(DataFileText::ImportCaption).arg(QFileInfo(chosen).fileName()));
+    m_busy = true;
+    m_cancelRequested = false;
+    m_import->setEnabled(false);
+    m_list->setEnabled(false);
+    m_results.clear();
+    m_rowsDone = 0;
+    QStringList summary;
+    QFile file(m_file);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    PrinterDataImport import(m_service.importContext(), m_service.ansi());
+    for (int i = 0; i < m_list->topLevelItemCount() && !m_cancelRequested; ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        const QString table = item->data(0, TableRole).toString();
+        markRunning(item, true);
+        Q_EMIT tableStarted(table);
+        m_progress->setValue(0);
+        TableImport result;
+        if (!opened) {
+            result.table = table;
+            result.message = text(DataFileText::CannotOpen).arg(m_file, file.errorString());
+        } else {
+            result = import.importTable(
+                table, file, [this](qint64 done, qint64 total) { return onProgress(done, total); });
+        }
+        m_rowsDone += result.rows;
+        m_results << result;
+        summary << import.summary(result);
+        markRunning(item, false);
+        m_counter->setText(text(DataFileText::Counter).arg(result.lines).arg(m_rowsDone));
+    }
+    m_busy = false;
+    m_import->setEnabled(true);
+    m_list->setEnabled(true);
+    m_progress->setValue(m_progress->maximum());
+    m_host.ShowStatus(summary.join(QLatin1String("; ")));
+    const bool failed = std::any_of(m_results.begin(), m_results.end(), [](const TableImport& r) {
+        return r.status == TableImport::Status::Failed;
+    });
+    if (failed)
+        m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), summary.join(u'\n')});
+    Q_EMIT importFinished();
+}
+
+bool ImportView::onProgress(qint64 done, qint64 total)
+{
+    if (total > 0)
+        m_progress->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
+    // The bar is drawn and the cancel button heard while the file is read.
+    QCoreApplication::processEvents();
+    return !m_cancelRequested;
+}
+
+void ImportView::markRunning(QTreeWidgetItem* item, bool running)
+{
+    QFont font = item->font(0);
+    font.setBold(running);
+    item->setFont(0, font);
+    item->setForeground(0, running ? QBrush(Qt::red) : QBrush(Qt::black));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ImportView::onCancel()
+{
+    // During an import the button stops it; the table being read stays as it was.
+    if (m_busy) {
+        m_cancelRequested = true;
+        return;
+    }
+    m_host.SetTopForm(0);
+    Q_EMIT closed();
+    m_host.closeView(this);
+}
+
+} // namespace ruvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "services/DataFileService.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ruvo {
+
+class AppContext;
+class ViewHost;
+
+// The import window ("Daten einlesen"): the tables a printer data file can
+// rebuild, ticked by the user, imported one after the other with a progress
+// bar. The rules are the printer data import's; this lists, asks and shows.
+class ImportView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The file to import ("" when the user cancels).
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+
+    ImportView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
+
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    QTreeWidget* list() const { return m_list; }
+    QPushButton* importButton() const { return m_import; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* counter() const { return m_counter; }
+    bool isBusy() const { return m_busy; }
+    // What the last import did, table by table.
+    const QList<TableImport>& results() const { return m_results; }
+
+Q_SIGNALS:
+    // The window is gone: the data console comes back to the front.
+    void closed();
+    // An entry's import begins or ends (its entry is bold and red meanwhile).
+    void tableStarted(const QString& table);
+    void importFinished();
+
+private:
+    void build();
+    void loadList();
+    void onImport();
+    void onCancel();
+    bool onProgress(qint64 done, qint64 total);
+    void markRunning(QTreeWidgetItem* item, bool running);
+    QString text(int number) const;
+
+    AppContext& m_context;
+    ViewHost& m_host;
+    DataFileService m_service;
+    FileChooser m_chooseFile;
+    QTreeWidget* m_list = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_import = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_counter = nullptr;
+    QString m_file;
+    QList<TableImport> m_results;
+    bool m_busy = false;
+    bool m_cancelRequested = false;
+    int m_rowsDone = 0;
+};
+
+} // namespace ruvo

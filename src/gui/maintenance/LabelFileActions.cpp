@@ -1,0 +1,91 @@
+#include "LabelFileActions.h"
+
+#include "frame/AppContext.h"
+#include "gui/frame/ViewHost.h"
+#include "gui/masterdata/ConsoleView.h"
+#include "maintenance/DataFileTexts.h"
+#include "services/DataFileService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace ruvo {
+
+namespace {
+
+// "Name (*.dat) | *.dat": the dialog takes the part before the bar.
+QString dialogFilter(const QString& filter)
+{
+    return filter.section(u'|', 0, 0).trimmed();
+}
+
+} // namespace
+
+LabelFileActions::LabelFileActions(AppContext& context, ViewHost& host, ConsoleView* console)
+    : QObject(console), m_context(context), m_host(host), m_console(console)
+{
+    m_chooseSave = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+    };
+    m_chooseOpen = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, proposed, filter);
+    };
+}
+
+QString LabelFileActions::text(int number) const
+{
+    return m_context.LoadText(number);
+}
+
+void LabelFileActions::exportLabel(int format)
+{
+    const QString chosen =
+        m_chooseSave(m_console, text(DataFileText::ExportTitle), ExchangeFiles::proposedName(format),
+                     dialogFilter(text(DataFileText::FileFilter)));
+    if (chosen.isEmpty())
+        return;
+    DataFileService service(m_context);
+    QString error;
+    if (!service.open(error)) {
+        report(false, error);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExchangeFiles::Outcome outcome =
+        service.exchangeFiles().exportLabel(ExchangeFiles::exchangePath(chosen), format);
+    QApplication::restoreOverrideCursor();
+    report(outcome.ok, outcome.message);
+}
+
+void LabelFileActions::importLabel()
+{
+    const QString chosen = m_chooseOpen(m_console, QString(), QStringLiteral("Label*.dat"),
+                                        dialogFilter(text(DataFileText::LabelFilter)));
+    if (chosen.isEmpty())
+        return;
+    DataFileService service(m_context);
+    QString error;
+    if (!service.open(error)) {
+        report(false, error);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExchangeFiles::Outcome outcome = service.exchangeFiles().importLabel(chosen);
+    QApplication::restoreOverrideCursor();
+    // A file of another kind is passed over without a word.
+    if (outcome.exchangeFile)
+        report(outcome.ok, outcome.message);
+    if (m_console)
+        m_console->LoadGrid(QStringLiteral("D14"), {}, 0);
+}
+
+void LabelFileActions::report(bool ok, const QString& message)
+{
+    if (ok) {
+        m_host.ShowStatus(message);
+        return;
+    }
+    m_context.showMessage({UserMessage::Icon::Warning, text(DataFileText::ImportWindowCaption), message});
+}
+
+} // namespace ruvo

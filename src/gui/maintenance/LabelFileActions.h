@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace ruvo {
+
+class AppContext;
+class ConsoleView;
+class ViewHost;
+
+// The data console's label export and import: the file dialogs, the
+// exchange file and the console's D14 view reloaded afterwards.
+class LabelFileActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The chosen file ("" when the user cancels); proposed is the name offered.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
+                                              const QString& filter)>;
+
+    LabelFileActions(AppContext& context, ViewHost& host, ConsoleView* console);
+
+    void setSaveChooser(FileChooser chooser) { m_chooseSave = std::move(chooser); }
+    void setOpenChooser(FileChooser chooser) { m_chooseOpen = std::move(chooser); }
+
+    void exportLabel(int format);
+    void importLabel();
+
+private:
+    QString text(int number) const;
+    void report(bool ok, const QString& message);
+
+    AppContext& m_context;
+    ViewHost& m_host;
+    QPointer<ConsoleView> m_console;
+    FileChooser m_chooseSave;
+    FileChooser m_chooseOpen;
+};
+
+} // namespace ruvo

@@ -1,0 +1,202 @@
+#include "TestFiles.h"
+#include "ViewTestHelpers.h"
+#include "WidgetTestMain.h"
+#include "frame/AppContext.h"
+#include "gui/maintenance/ImportView.h"
+#include "gui/maintenance/LabelFileActions.h"
+#include "gui/masterdata/ConsoleView.h"
+#include "store/Installation.h"
+#include "store/Sql.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace ruvo;
+
+namespace {
+
+const QString Computer = QStringLiteral("till-1");
+
+QString rec(const QString& text)
+{
+    return text.leftJustified(130, u'0');
+}
+
+} // namespace
+
+// The import window and the console's label files, driven as a user would
+// on a sample installation.
+class TestImportView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<RecordingHost> m_host;
+    std::unique_ptr<ImportView> m_view;
+
+    QString home(const QString& path) const { return m_home->filePath(path); }
+    QVariant value(const QString& sql) const
+    {
+        return Sql::scalar(m_context->databases().master().db(), sql);
+    }
+    QTreeWidgetItem* entry(const QString& table) const
+    {
+        for (int i = 0; i < m_view->list()->topLevelItemCount(); ++i) {
+            if (m_view->list()->topLevelItem(i)->text(0).startsWith(table + QLatin1String(" - ")))
+                return m_view->list()->topLevelItem(i);
+        }
+        return nullptr;
+    }
+    // Ticks an entry as a user does: select it and press the space bar.
+    void tick(const QString& table)
+    {
+        QTreeWidgetItem* item = entry(table);
+        QVERIFY(item);
+        m_view->list()->setFocus();
+        m_view->list()->setCurrentItem(item);
+        QTest::keyClick(m_view->list(), Qt::Key_Space);
+        QCOMPARE(item->checkState(0), Qt::Checked);
+    }
+    void writeRecords(const QString& name, const QStringList& records)
+    {
+        QFile file(home(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(records.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        Installation installation(m_home->path(), Computer);
+        QVERIFY(installation.create(true, {}).ok);
+        m_context = std::make_unique<AppContext>(m_home->path(), QString(), Computer);
+        m_context->OpenDatabases();
+        m_host = std::make_unique<RecordingHost>();
+        m_view = std::make_unique<ImportView>(*m_context, *m_host);
+        m_view->resize(600, 400);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_context.reset();
+        m_home.reset();
+    }
+
+    void listsTheImportableTables()
+    {
+        QCOMPARE(m_view->windowTitle(), QStringLiteral("Daten einlesen"));
+        QCOMPARE(m_view->list()->headerItem()->text(0), QStringLiteral("Datentabelle"));
+        QCOMPARE(m_view->list()->topLevelItemCount(), 8);
+        QCOMPARE(m_view->list()->topLevelItem(0)->text(0),
+                 QStringLiteral("D02 - Kopfzeilen (ersetzt alle Kopfzeilen)"));
+        QCOMPARE(m_view->importButton()->text(), QStringLiteral("Importieren"));
+        QCOMPARE(m_view->cancelButton()->toolTip(), QStringLiteral("Abbrechen ohne Speichern"));
+        QCOMPARE(m_host->topForm, QList<int>{1});
+    }
+
+    void importsTheTickedTables()
+    {
+        writeRecords(QStringLiteral("printer.txt"),
+                     {rec(QStringLiteral("00LS0001") + QStringLiteral("Neuer Kopf").leftJustified(24) +
+                          QStringLiteral("02") + QStringLiteral("Zweite Zeile").leftJustified(24) + QStringLiteral("03") +
+                          QString(24, u' ') + QStringLiteral("04") + QString(24, u' ')),
+                      rec(QStringLiteral("00L200M00x101"))});
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        tick(QStringLiteral("D02"));
+        tick(QStringLiteral("D05"));
+        QString title;
+        m_view->setFileChooser([&](QWidget*, const QString& t, const QString&) {
+            title = t;
+            return home(QStringLiteral("printer.txt"));
+        });
+        QStringList runningBoldRed;
+        connect(m_view.get(), &ImportView::tableStarted, this, [&](const QString& table) {
+            const QTreeWidgetItem* item = entry(table);
+            if (item->font(0).bold() && item->foreground(0).color() == Qt::red)
+                runningBoldRed << table;
+        });
+        QList<UserMessage> messages;
+        m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("RUVO-Datei importieren"));
+        QCOMPARE(m_view->windowTitle(), QStringLiteral("Import: printer.txt"));
+        QCOMPARE(runningBoldRed, (QStringList{"D02", "D05"}));
+        QVERIFY(!entry(QStringLiteral("D02"))->font(0).bold());
+        QCOMPARE(value(QStringLiteral("select group_concat(F2, '|') from D02")).toString(),
+                 QStringLiteral("Neuer Kopf|Zweite Zeile||"));
+        // The broken article record leaves the articles as they were, and says so.
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
+        QCOMPARE(m_view->results().size(), 2);
+        QCOMPARE(m_view->results().at(1).status, TableImport::Status::Failed);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().text.contains(QStringLiteral("Zeile 2")), qPrintable(messages.first().text));
+        QCOMPARE(m_view->progressBar()->value(), m_view->progressBar()->maximum());
+        QVERIFY(m_view->counter()->text().contains(QStringLiteral("4 Zeilen eingelesen")));
+    }
+
+    void cancelledDialogImportsNothing()
+    {
+        tick(QStringLiteral("D02"));
+        m_view->setFileChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QVERIFY(m_view->results().isEmpty());
+        QCOMPARE(m_view->windowTitle(), QStringLiteral("Daten einlesen"));
+    }
+
+    void cancelClosesTheWindow()
+    {
+        QSignalSpy closed(m_view.get(), &ImportView::closed);
+        QTest::mouseClick(m_view->cancelButton(), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(m_host->closed, QList<QWidget*>{m_view.get()});
+        QCOMPARE(m_host->topForm, (QList<int>{1, 0}));
+    }
+
+    void consoleExportsAndImportsALabel()
+    {
+        ConsoleView console(*m_context, *m_host);
+        auto* labels = new LabelFileActions(*m_context, *m_host, &console);
+        connect(&console, &ConsoleView::labelExportRequested, labels, &LabelFileActions::exportLabel);
+        connect(&console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
+        QString proposed, title, filter;
+        labels->setSaveChooser([&](QWidget*, const QString& t, const QString& p, const QString& f) {
+            title = t;
+            proposed = p;
+            filter = f;
+            return home(p + QStringLiteral(".txt"));
+        });
+        Q_EMIT console.labelExportRequested(21);
+        QCOMPARE(title, QStringLiteral("RUVO-Datei erstellen"));
+        QCOMPARE(proposed, QStringLiteral("Label21"));
+        QCOMPARE(filter, QStringLiteral("RUVO-Dateien  (*.dat)"));
+        QVERIFY(QFile::exists(home(QStringLiteral("Label21.dat"))));
+
+        const int fields = value(QStringLiteral("select count(*) from D16 where F1 = 21")).toInt();
+        QVERIFY(fields > 0);
+        QVERIFY(
+            Sql::exec(m_context->databases().master().db(), QStringLiteral("delete from D16 where F1 = 21")));
+        labels->setOpenChooser([&](QWidget*, const QString&, const QString& p, const QString& f) {
+            proposed = p;
+            filter = f;
+            return home(QStringLiteral("Label21.dat"));
+        });
+        Q_EMIT console.labelImportRequested();
+        QCOMPARE(proposed, QStringLiteral("Label*.dat"));
+        QCOMPARE(filter, QStringLiteral("Label (*.dat)"));
+        QCOMPARE(value(QStringLiteral("select count(*) from D16 where F1 = 21")).toInt(), fields);
+        QCOMPARE(console.gridTable(), QStringLiteral("D14"));
+    }
+};
+
+RUVO_WIDGET_TEST_MAIN(TestImportView)
+#include "tst_importview.moc"
