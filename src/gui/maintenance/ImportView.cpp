@@ -120,7 +120,9 @@ void ImportView::onImport()
     m_busy = true;
     m_cancelRequested = false;
     m_import->setEnabled(false);
-    m_list->setEnabled(false);
+    // The list stays enabled, so the entry being read shows in red, not greyed.
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
     m_results.clear();
     m_rowsDone = 0;
     QStringList summary;
@@ -151,7 +153,6 @@ void ImportView::onImport()
     }
     m_busy = false;
     m_import->setEnabled(true);
-    m_list->setEnabled(true);
     m_progress->setValue(m_progress->maximum());
     m_host.ShowStatus(summary.join(QLatin1String("; ")));
     const bool failed = std::any_of(m_results.begin(), m_results.end(), [](const TableImport& r) {
