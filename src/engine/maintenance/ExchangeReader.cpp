@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace ruvo {
 
@@ -19,18 +20,23 @@ constexpr int MaxKeys = 6;
 bool readLine(QIODevice& device, QByteArray& line)
 {
     line.clear();
-    char c = 0;
     bool any = false;
-    while (device.getChar(&c)) {
+    bool carriageReturn = false; // the last byte read was a CR
+    while (true) {
+        const QByteArray piece = device.readLine(64 * 1024);
+        if (piece.isEmpty())
+            return any;
         any = true;
-        if (c == '\n' && line.endsWith('\r')) {
-            line.chop(1);
+        const bool lineFeed = piece.endsWith('\n');
+        if (lineFeed && (piece.size() >= 2 ? piece[piece.size() - 2] == '\r' : carriageReturn)) {
+            line.append(piece.constData(), std::min(piece.size() - 1, MaxLine - line.size()));
+            if (line.endsWith('\r'))
+                line.chop(1);
             return true;
         }
-        if (line.size() < MaxLine)
-            line.append(c);
+        line.append(piece.constData(), std::min(piece.size(), MaxLine - line.size()));
+        carriageReturn = piece.endsWith('\r');
     }
-    return any;
 }
 
 } // namespace
