@@ -1,4 +1,5 @@
 #include "GridBenchmark.h"
+#include "ImportBenchmark.h"
 #include "KeyboardBenchmark.h"
 #include "LabelBenchmark.h"
 #include "TransferBenchmark.h"
@@ -20,11 +21,14 @@ int main(int argc, char* argv[])
         return ruvo::bench::runLabelBenchmark(count, out);
     if (args.value(1) == QLatin1String("keyboard") && ok && count >= 1)
         return ruvo::bench::runKeyboardBenchmark(count, out);
+    if (args.value(1) == QLatin1String("import") && ok && count >= 1)
+        return ruvo::bench::runImportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
         out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
                "       ruvo-bench grid N\n"
                "       ruvo-bench label RUNS\n"
-               "       ruvo-bench keyboard N"
+               "       ruvo-bench keyboard N\n"
+               "       ruvo-bench import N"
             << Qt::endl;
         return 2;
     }

@@ -24,10 +24,28 @@ const QStringList& columns()
     return names;
 }
 
-int slot(const QString& column)
+// Where each column stands in the row being built; looked up once, since
+// every article of a file comes through here.
+int slot(QLatin1StringView column)
 {
     return int(columns().indexOf(column));
 }
+
+struct Slots
+{
+    int f1 = slot(QLatin1StringView("F1"));
+    int f2 = slot(QLatin1StringView("F2"));
+    int f3 = slot(QLatin1StringView("F3"));
+    int f4 = slot(QLatin1StringView("F4"));
+    int f6 = slot(QLatin1StringView("F6"));
+    int f24 = slot(QLatin1StringView("F24"));
+    std::array<int, 11> lines{}; // F14 .. F24
+    std::array<int, 15> values{};
+
+    Slots();
+};
+
+const Slots& columnSlots();
 
 // Where the "L3" record keeps its values: position, digits, column. The
 // positions are those the article writer puts them at; every value there is
@@ -56,6 +74,20 @@ constexpr std::array<ValueField, 15> ValueFields{{
     {106, 6, "F32"},
     {112, 6, "F33"},
 }};
+
+Slots::Slots()
+{
+    for (int i = 0; i < 11; ++i)
+        lines[i] = slot(QLatin1StringView(QStringLiteral("F%1").arg(14 + i).toLatin1()));
+    for (size_t i = 0; i < ValueFields.size(); ++i)
+        values[i] = slot(QLatin1StringView(ValueFields[i].column));
+}
+
+const Slots& columnSlots()
+{
+    static const Slots positions;
+    return positions;
+}
 
 constexpr char16_t EndMark = 27;
 constexpr char16_t LineEndMark = 24;
@@ -122,14 +154,15 @@ bool ArticleImporter::startArticle(const QString& line)
     const qint64 price = fields.number(89, 8);
     if (!readable(fields))
         return false;
+    const Slots& at = columnSlots();
     m_values = QVariantList(columns().size(), 0);
-    m_values[slot(QStringLiteral("F1"))] = number;
-    m_values[slot(QStringLiteral("F6"))] = key;
-    m_values[slot(QStringLiteral("F2"))] = fields.text(17, 24).toString();
-    m_values[slot(QStringLiteral("F3"))] = fields.text(41, 24).toString();
-    m_values[slot(QStringLiteral("F4"))] = double(price) / 100.0;
-    for (int f = 14; f <= 24; ++f)
-        m_values[slot(QStringLiteral("F%1").arg(f))] = QString();
+    m_values[at.f1] = number;
+    m_values[at.f6] = key;
+    m_values[at.f2] = fields.text(17, 24).toString();
+    m_values[at.f3] = fields.text(41, 24).toString();
+    m_values[at.f4] = double(price) / 100.0;
+    for (const int line : at.lines)
+        m_values[line] = QString();
     m_longText.clear();
     m_open = true;
     return true;
@@ -139,8 +172,9 @@ bool ArticleImporter::readValues(const QString& line)
 {
     RecordFields fields(line);
     fields.require(117);
-    for (const ValueField& field : ValueFields) {
-        m_values[slot(QLatin1String(field.column))] = fields.number(field.position, field.length);
+    for (size_t i = 0; i < ValueFields.size(); ++i) {
+        const ValueField& field = ValueFields[i];
+        m_values[columnSlots().values[i]] = fields.number(field.position, field.length);
     }
     return readable(fields);
 }
@@ -157,7 +191,7 @@ bool ArticleImporter::readLines(const QString& line)
             return false;
         if (article == 0 || index < 0 || index > 9)
             continue;
-        m_values[slot(QStringLiteral("F%1").arg(14 + index))] = decodeCell(fields.text(at + 7, 48));
+        m_values[columnSlots().lines[index]] = decodeCell(fields.text(at + 7, 48));
     }
     return true;
 }
@@ -182,7 +216,7 @@ bool ArticleImporter::completeArticle()
     if (!m_open)
         return true;
     m_open = false;
-    m_values[slot(QStringLiteral("F24"))] = m_longText;
+    m_values[columnSlots().f24] = m_longText;
     const qint64 number = m_values.first().toLongLong();
     bool ok = false;
     if (m_written.contains(number)) {

@@ -32,8 +32,8 @@ private:
     void readLongText(const QString& line);
     bool completeArticle();
 
-    QSqlQuery m_insert;
-    QSqlQuery m_update;
+    SqliteStatement m_insert;
+    SqliteStatement m_update;
     QSet<qint64> m_written; // the table was emptied: only these numbers exist
     QVariantList m_values;  // the columns being written, in the order of m_columns
     QString m_longText;

@@ -19,8 +19,8 @@ private:
     bool addCustomer(const QString& line);
     bool completeCustomer(const QString& line);
 
-    QSqlQuery m_insert;
-    QSqlQuery m_update;
+    SqliteStatement m_insert;
+    SqliteStatement m_update;
 };
 
 } // namespace ruvo

@@ -16,7 +16,7 @@ public:
     bool complete() const override { return m_complete; }
 
 private:
-    QSqlQuery m_insert;
+    SqliteStatement m_insert;
     bool m_complete = false;
 };
 

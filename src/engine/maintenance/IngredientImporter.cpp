@@ -53,8 +53,7 @@ bool IngredientImporter::store(const QString& text)
     const qint64 number = m_next++;
     if (!run(m_find, {number}))
         return false;
-    const bool exists = m_find.next();
-    m_find.finish();
+    const bool exists = m_find.hasRow();
     QVariantList values{text};
     values << m_stamp << number;
     if (!run(exists ? m_update : m_insert, values))

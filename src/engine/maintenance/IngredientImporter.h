@@ -18,9 +18,9 @@ public:
 private:
     bool store(const QString& text);
 
-    QSqlQuery m_find;
-    QSqlQuery m_update;
-    QSqlQuery m_insert;
+    SqliteStatement m_find;
+    SqliteStatement m_update;
+    SqliteStatement m_insert;
     // The text after the last separator so far; what is left at the end is
     // the fill of the last record.
     QString m_pending;

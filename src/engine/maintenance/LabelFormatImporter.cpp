@@ -1,7 +1,5 @@
 #include "LabelFormatImporter.h"
 
-#include <QSqlError>
-
 namespace ruvo {
 
 namespace {
@@ -34,9 +32,7 @@ bool LabelFormatImporter::begin()
     m_size = prepare(QStringLiteral("update D14 set F3 = ?, F4 = ?, \"Update\" = 0 where F1 = ?"));
     m_insert = prepare(QStringLiteral("insert into D16 (F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, "
                                       "\"Update\") values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0)"));
-    m_name = QSqlQuery(m_context.system);
-    if (!m_name.prepare(QStringLiteral("select F3 from LabelDef where feld = ?")))
-        failDatabase(m_name.lastError().text());
+    m_name = prepare(QStringLiteral("select F3 from LabelDef where feld = ?"), m_context.system);
     // The file carries label formats: their fields replace all fields there are.
     return m_error.isEmpty() && exec(QStringLiteral("delete from D16"));
 }
@@ -55,7 +51,7 @@ bool LabelFormatImporter::readSize(const QString& line)
     const qint64 height = fields.number(46, 4);
     if (!readable(fields) || !run(m_size, {width, height, format}))
         return false;
-    m_rows += m_size.numRowsAffected() > 0 ? 1 : 0;
+    m_rows += m_size.changes() > 0 ? 1 : 0;
     return true;
 }
 
@@ -121,10 +117,8 @@ QVariant LabelFormatImporter::nameText(int field)
     if (known != m_names.constEnd())
         return *known;
     QVariant name;
-    m_name.bindValue(0, field);
-    if (m_name.exec() && m_name.next())
+    if (m_name.run({field}) && m_name.hasRow())
         name = m_name.value(0);
-    m_name.finish();
     m_names.insert(field, name);
     return name;
 }

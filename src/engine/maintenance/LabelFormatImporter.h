@@ -24,9 +24,9 @@ private:
     bool addField(RecordFields& fields, qint64 format, int at);
     QVariant nameText(int field);
 
-    QSqlQuery m_size;
-    QSqlQuery m_insert;
-    QSqlQuery m_name;
+    SqliteStatement m_size;
+    SqliteStatement m_insert;
+    SqliteStatement m_name;
     QHash<int, QVariant> m_names;
     qint64 m_format = -1; // of the last "LR" record; its logos are counted
     int m_logos = 0;

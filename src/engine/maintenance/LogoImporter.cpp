@@ -83,7 +83,7 @@ bool LogoImporter::finish()
             continue;
         if (!run(m_update, {bitmapFile(image), image.height(), image.width(), FirstLogoRow + i}))
             return false;
-        m_rows += m_update.numRowsAffected() > 0 ? 1 : 0;
+        m_rows += m_update.changes() > 0 ? 1 : 0;
     }
     return true;
 }

@@ -36,7 +36,7 @@ private:
         QString digits;
     };
 
-    QSqlQuery m_update;
+    SqliteStatement m_update;
     std::array<Buffer, Buffers> m_buffers;
 };
 

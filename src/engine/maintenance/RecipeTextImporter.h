@@ -22,7 +22,7 @@ private:
 
     QString m_table;
     QChar m_kind;
-    QSqlQuery m_insert;
+    SqliteStatement m_insert;
     QVariant m_number;
     QString m_name;
     QString m_text;

@@ -4,25 +4,21 @@
 #include "store/DbError.h"
 #include "store/Sql.h"
 
-#include <QSqlError>
-
 namespace ruvo {
 
-QSqlQuery TableImporter::prepare(const QString& sql)
+SqliteStatement TableImporter::prepare(const QString& sql, const QSqlDatabase& db)
 {
-    QSqlQuery query(m_context.master);
-    if (!query.prepare(sql))
-        failDatabase(query.lastError().text());
-    return query;
+    SqliteStatement statement(db.isValid() ? db : m_context.master, sql);
+    if (!statement.isValid())
+        failDatabase(statement.error());
+    return statement;
 }
 
-bool TableImporter::run(QSqlQuery& query, const QVariantList& values)
+bool TableImporter::run(SqliteStatement& statement, const QVariantList& values)
 {
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values[i]);
-    if (query.exec())
+    if (statement.run(values))
         return true;
-    return failDatabase(query.lastError().text());
+    return failDatabase(statement.error());
 }
 
 bool TableImporter::exec(const QString& sql, const QVariantList& values)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RecordFields.h"
+#include "SqliteStatement.h"
 #include "base/MessageText.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace ruvo {
@@ -53,8 +53,8 @@ public:
 
 protected:
     // A statement prepared once and run for many records.
-    QSqlQuery prepare(const QString& sql);
-    bool run(QSqlQuery& query, const QVariantList& values);
+    SqliteStatement prepare(const QString& sql, const QSqlDatabase& db = {});
+    bool run(SqliteStatement& statement, const QVariantList& values);
     bool exec(const QString& sql, const QVariantList& values = {});
     // Notes why the fields of a record could not be read; false unless they could.
     bool readable(const RecordFields& fields);
