@@ -1,39 +1,26 @@
 // Feeds any bytes to the exchange file reader, rolled back after each input.
 // The first byte picks the reading: the label import's D14 or D16, or the
 // import of every table the file names.
+#include "FuzzDatabase.h"
 #include "maintenance/ExchangeReader.h"
-#include "store/InstallationData.h"
 #include "store/Transaction.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <cstdlib>
 
 namespace {
 
 ruvo::ExchangeReader* reader = nullptr;
 QSqlDatabase master;
 
-QSqlDatabase memoryDatabase(const QString& name, const QString& folder)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    QString error;
-    if (!db.open() || !ruvo::InstallationData::load(db, folder, error)) {
-        qCritical("%s: %s", qPrintable(folder), qPrintable(error));
-        std::abort();
-    }
-    return db;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    master = memoryDatabase(QStringLiteral("master"), QStringLiteral("master"));
-    const QSqlDatabase system = memoryDatabase(QStringLiteral("system"), QStringLiteral("system"));
+    master = fuzzDatabase(QStringLiteral("master"), QStringLiteral("master"));
+    const QSqlDatabase system = fuzzDatabase(QStringLiteral("system"), QStringLiteral("system"));
     reader = new ruvo::ExchangeReader({system, master, QSqlDatabase(), QSqlDatabase()},
                                       ruvo::CodePage::byNumber(1252), ruvo::MessageText());
     return 0;

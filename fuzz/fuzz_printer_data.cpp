@@ -1,37 +1,24 @@
 // Feeds any bytes to the printer data import as a transfer file, into the
 // master tables of an in-memory database. The first byte picks the table, so
 // each input costs one pass over the file instead of one per table.
+#include "FuzzDatabase.h"
 #include "maintenance/PrinterDataImport.h"
-#include "store/InstallationData.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <cstdlib>
 
 namespace {
 
 ruvo::PrinterDataImport* importer = nullptr;
-
-QSqlDatabase memoryDatabase(const QString& name, const QString& folder)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    QString error;
-    if (!db.open() || !ruvo::InstallationData::load(db, folder, error)) {
-        qCritical("%s: %s", qPrintable(folder), qPrintable(error));
-        std::abort();
-    }
-    return db;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    const QSqlDatabase master = memoryDatabase(QStringLiteral("master"), QStringLiteral("master"));
-    const QSqlDatabase system = memoryDatabase(QStringLiteral("system"), QStringLiteral("system"));
+    const QSqlDatabase master = fuzzDatabase(QStringLiteral("master"), QStringLiteral("master"));
+    const QSqlDatabase system = fuzzDatabase(QStringLiteral("system"), QStringLiteral("system"));
     static ruvo::ImportContext context{master, system};
     importer = new ruvo::PrinterDataImport(context, ruvo::CodePage::byNumber(1252));
     return 0;

@@ -67,15 +67,11 @@ QString ExchangeFiles::exchangePath(const QString& chosen)
     return info.dir().filePath(info.completeBaseName() + QLatin1String(".dat"));
 }
 
-ExchangeFiles::Outcome ExchangeFiles::exportLabel(const QString& path, qint64 format,
-                                                  const QStringList& tables) const
+ExchangeFiles::Outcome ExchangeFiles::writeFile(const QString& path,
+                                                const std::function<bool(ExchangeWriter&)>& rows) const
 {
+    // Written to a temporary name first: a failure leaves an older file as it was.
     Outcome outcome;
-    if (Sql::scalar(master(), QStringLiteral("select count(*) from D14 where F1 = ?"), {format}).toInt() ==
-        0) {
-        outcome.message = m_text(DataFileText::NoSuchFormat, {QString::number(format)});
-        return outcome;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         outcome.message =
@@ -83,15 +79,7 @@ ExchangeFiles::Outcome ExchangeFiles::exportLabel(const QString& path, qint64 fo
         return outcome;
     }
     ExchangeWriter writer(file, m_ansi, m_text);
-    bool ok = writer.writeHeader() &&
-              writer.writeQuery(master(), QStringLiteral("D14"),
-                                QStringLiteral("select * from D14 where F1 = ?"), {format}) &&
-              writer.writeQuery(master(), QStringLiteral("D16"),
-                                QStringLiteral("select * from D16 where F1 = ? order by rowid"), {format});
-    for (const QString& table : tables) {
-        if (ok && table.trimmed().toUpper() != QLatin1String("D14"))
-            ok = writer.writeTable(master(), MasterCode, table.trimmed());
-    }
+    const bool ok = writer.writeHeader() && rows(writer);
     if (!ok || !file.commit()) {
         outcome.message =
             ok ? m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()})
@@ -100,35 +88,51 @@ ExchangeFiles::Outcome ExchangeFiles::exportLabel(const QString& path, qint64 fo
     }
     outcome.ok = true;
     outcome.lines = writer.lines();
-    outcome.format = format;
-    outcome.message =
-        m_text(DataFileText::LabelExported, {QString::number(format), QDir::toNativeSeparators(path)});
+    return outcome;
+}
+
+ExchangeFiles::Outcome ExchangeFiles::exportLabel(const QString& path, qint64 format,
+                                                  const QStringList& tables) const
+{
+    if (Sql::scalar(master(), QStringLiteral("select count(*) from D14 where F1 = ?"), {format}).toInt() ==
+        0) {
+        Outcome outcome;
+        outcome.message = m_text(DataFileText::NoSuchFormat, {QString::number(format)});
+        return outcome;
+    }
+    Outcome outcome = writeFile(path, [&](ExchangeWriter& writer) {
+        bool ok =
+            writer.writeQuery(master(), QStringLiteral("D14"),
+                              QStringLiteral("select * from D14 where F1 = ?"), {format}) &&
+            writer.writeQuery(master(), QStringLiteral("D16"),
+                              QStringLiteral("select * from D16 where F1 = ? order by rowid"), {format});
+        // The other tables named go whole.
+        for (const QString& table : tables) {
+            if (ok && table.trimmed().toUpper() != QLatin1String("D14"))
+                ok = writer.writeTable(master(), MasterCode, table.trimmed());
+        }
+        return ok;
+    });
+    if (outcome.ok) {
+        outcome.format = format;
+        outcome.message =
+            m_text(DataFileText::LabelExported, {QString::number(format), QDir::toNativeSeparators(path)});
+    }
     return outcome;
 }
 
 ExchangeFiles::Outcome ExchangeFiles::exportTables(const QString& path, const QStringList& tables) const
 {
-    Outcome outcome;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.message =
-            m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()});
-        return outcome;
-    }
-    ExchangeWriter writer(file, m_ansi, m_text);
-    bool ok = writer.writeHeader();
-    for (const QString& table : tables)
-        ok = ok && writer.writeTable(master(), MasterCode, table.trimmed());
-    if (!ok || !file.commit()) {
-        outcome.message =
-            ok ? m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()})
-               : writer.error();
-        return outcome;
-    }
-    outcome.ok = true;
-    outcome.lines = writer.lines();
-    outcome.message = m_text(DataFileText::ExchangeWritten,
-                             {QDir::toNativeSeparators(path), QString::number(outcome.lines)});
+    Outcome outcome = writeFile(path, [&](ExchangeWriter& writer) {
+        for (const QString& table : tables) {
+            if (!writer.writeTable(master(), MasterCode, table.trimmed()))
+                return false;
+        }
+        return true;
+    });
+    if (outcome.ok)
+        outcome.message = m_text(DataFileText::ExchangeWritten,
+                                 {QDir::toNativeSeparators(path), QString::number(outcome.lines)});
     return outcome;
 }
 

@@ -2,7 +2,11 @@
 
 #include "ExchangeReader.h"
 
+#include <functional>
+
 namespace ruvo {
+
+class ExchangeWriter;
 
 // The jobs done with exchange files: a label format out and back in, whole
 // tables out and back in. Each import is one transaction: a line that cannot
@@ -42,6 +46,7 @@ public:
     Outcome importTables(const QString& path) const;
 
 private:
+    Outcome writeFile(const QString& path, const std::function<bool(ExchangeWriter&)>& rows) const;
     QSqlDatabase master() const { return m_databases[1]; }
 
     ExchangeReader::Databases m_databases;

@@ -1,5 +1,6 @@
 #include "ExchangeFormat.h"
 
+#include "RecordFields.h"
 #include "store/Sql.h"
 
 #include <QDate>
@@ -25,18 +26,6 @@ const QString TimeFormat = QStringLiteral("HH:mm:ss");
 bool isDate(const QString& text)
 {
     return text.size() == 10 && text[4] == u'-' && text[7] == u'-';
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 bool isNumberType(FieldType type)

@@ -14,18 +14,6 @@ constexpr int DataLength = 110;
 // slot 2 x (row - 11) and to the one after it.
 constexpr int LastSlot = 10;
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 LogoImporter::LogoImporter(const ImportContext& context) : TableImporter(context) {}
@@ -63,7 +51,7 @@ bool LogoImporter::record(const QString& line)
     }
     const QStringView data = fields.text(13, DataLength);
     for (const QChar c : data) {
-        if (hexValue(c) < 0)
+        if (hexDigit(c) < 0)
             return fail(m_context.text(DataFileText::NotHexadecimal));
     }
     buffer.digits += data;
@@ -94,7 +82,7 @@ QImage LogoImporter::picture(QStringView header, QStringView digits, int buffer,
     bool ok = header.size() == 6;
     qint64 widthBytes = 0, height = 0;
     for (int i = 0; ok && i < 6; ++i) {
-        const int digit = hexValue(header[i]);
+        const int digit = hexDigit(header[i]);
         ok = digit >= 0 && digit <= 9;
         (i < 3 ? widthBytes : height) = (i < 3 ? widthBytes : height) * 10 + digit;
     }
@@ -113,7 +101,7 @@ QImage LogoImporter::picture(QStringView header, QStringView digits, int buffer,
     for (int y = 0; y < height; ++y) {
         uchar* line = image.scanLine(y);
         for (int byte = 0; byte < widthBytes; ++byte) {
-            const int value = hexValue(digit[0]) << 4 | hexValue(digit[1]);
+            const int value = hexDigit(digit[0]) << 4 | hexDigit(digit[1]);
             digit += 2;
             // A set bit is a black pixel, palette entry 0.
             line[byte] = uchar(~value);

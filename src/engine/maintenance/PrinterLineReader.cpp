@@ -17,7 +17,7 @@ bool PrinterLineReader::next()
     if (!readRaw())
         return false;
     ++m_lineNumber;
-    m_line = m_ansi.isValid() ? m_ansi.decode(m_raw) : QString::fromLatin1(m_raw);
+    decode();
     normalize();
     return true;
 }
@@ -35,7 +35,7 @@ void PrinterLineReader::take(const char* data, qsizetype length)
 
 bool PrinterLineReader::readRaw()
 {
-    m_raw.clear();
+    m_raw.truncate(0); // keeps the memory for the next record
     m_overlong = false;
     if (m_atEnd)
         return false;
@@ -71,24 +71,38 @@ bool PrinterLineReader::readRaw()
     }
 }
 
+// Decodes the record into the line buffer, two places left free in front
+// for the address, so neither decoding nor the address costs new memory.
+void PrinterLineReader::decode()
+{
+    const qsizetype size = m_raw.size();
+    m_line.resize(size + 2);
+    char16_t* out = reinterpret_cast<char16_t*>(m_line.data());
+    const auto* in = reinterpret_cast<const uchar*>(m_raw.constData());
+    out[0] = out[1] = u'0';
+    for (qsizetype i = 0; i < size; ++i)
+        out[i + 2] = m_ansi.isValid() ? m_ansi.toUnicode(in[i]).unicode() : char16_t(in[i]);
+}
+
 void PrinterLineReader::normalize()
 {
-    if (m_line.startsWith(QLatin1String("00"))) {
+    // The record as read starts at 2; it keeps the address in front when it has one of its own.
+    if (QStringView(m_line).mid(2, 2) == QLatin1String("00")) {
+        m_line.remove(0, 2);
         if (QStringView(m_line).mid(2, 4) == QLatin1String("L000"))
             m_logoSlot = m_line.mid(6, 2);
         return;
     }
-    const QStringView code = QStringView(m_line).left(5);
+    const QStringView code = QStringView(m_line).mid(2, 5);
     if (code.startsWith(QLatin1String("2800"))) {
-        m_line.replace(0, 2, QStringLiteral("LS"));
+        m_line.replace(2, 2, QStringLiteral("LS"));
     } else if (code == QLatin1String("X100M")) {
-        m_line.replace(0, 2, QStringLiteral("L2"));
+        m_line.replace(2, 2, QStringLiteral("L2"));
     } else if (code.startsWith(QLatin1String("L000"))) {
-        m_logoSlot = m_line.mid(4, 2);
+        m_logoSlot = m_line.mid(6, 2);
     } else if (code.startsWith(QLatin1String("4T00")) && m_logoSlot.size() == 2) {
-        m_line.replace(0, 4, QStringLiteral("LD00") + m_logoSlot);
+        m_line.replace(2, 4, QStringLiteral("LD00") + m_logoSlot);
     }
-    m_line.prepend(QLatin1String("00"));
 }
 
 } // namespace ruvo

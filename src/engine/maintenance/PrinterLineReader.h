@@ -39,6 +39,7 @@ public:
 private:
     bool readRaw();
     void take(const char* data, qsizetype length);
+    void decode();
     void normalize();
 
     QIODevice& m_device;

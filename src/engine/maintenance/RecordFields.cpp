@@ -9,6 +9,18 @@ QString rightTrimmed(QStringView text)
     return text.toString();
 }
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
 QStringView RecordFields::text(int position, int length) const
 {
     if (position < 1 || length <= 0 || position > m_line.size())

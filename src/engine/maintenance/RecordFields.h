@@ -45,4 +45,7 @@ private:
 // The text with trailing blanks removed.
 QString rightTrimmed(QStringView text);
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int hexDigit(QChar c);
+
 } // namespace ruvo

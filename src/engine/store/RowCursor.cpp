@@ -1,52 +1,13 @@
 #include "RowCursor.h"
 
+#include "SqliteHandle.h"
+
 #include <QLocale>
 #include <QSqlDriver>
 #include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace ruvo {
-
-namespace {
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-void bind(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (value.isNull()) {
-        sqlite3_bind_null(statement, index);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(statement, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-        sqlite3_bind_double(statement, index, value.toDouble());
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
-}
-
-} // namespace
 
 RowCursor::RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
@@ -62,7 +23,7 @@ RowCursor::RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantL
         return;
     }
     for (int i = 0; i < params.size(); ++i)
-        bind(m_statement, i + 1, params[i]);
+        bindSqliteValue(m_statement, i + 1, params[i]);
     m_columns = sqlite3_column_count(m_statement);
 }
 

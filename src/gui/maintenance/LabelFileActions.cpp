@@ -45,11 +45,8 @@ void LabelFileActions::exportLabel(int format)
     if (chosen.isEmpty())
         return;
     DataFileService service(m_context);
-    QString error;
-    if (!service.open(error)) {
-        report(false, error);
+    if (!open(service))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExchangeFiles::Outcome outcome =
         service.exchangeFiles().exportLabel(ExchangeFiles::exchangePath(chosen), format);
@@ -64,11 +61,8 @@ void LabelFileActions::importLabel()
     if (chosen.isEmpty())
         return;
     DataFileService service(m_context);
-    QString error;
-    if (!service.open(error)) {
-        report(false, error);
+    if (!open(service))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExchangeFiles::Outcome outcome = service.exchangeFiles().importLabel(chosen);
     QApplication::restoreOverrideCursor();
@@ -77,6 +71,15 @@ void LabelFileActions::importLabel()
         report(outcome.ok, outcome.message);
     if (m_console)
         m_console->LoadGrid(QStringLiteral("D14"), {}, 0);
+}
+
+bool LabelFileActions::open(DataFileService& service)
+{
+    QString error;
+    if (service.open(error))
+        return true;
+    report(false, error);
+    return false;
 }
 
 void LabelFileActions::report(bool ok, const QString& message)

@@ -10,6 +10,7 @@ namespace ruvo {
 
 class AppContext;
 class ConsoleView;
+class DataFileService;
 class ViewHost;
 
 // The data console's label export and import: the file dialogs, the
@@ -33,6 +34,7 @@ public:
 
 private:
     QString text(int number) const;
+    bool open(DataFileService& service);
     void report(bool ok, const QString& message);
 
     AppContext& m_context;
