@@ -1,12 +1,13 @@
 #include "ExchangeReader.h"
 
 #include "DataFileTexts.h"
-#include "store/DbError.h"
+#include "SqliteStatement.h"
 #include "store/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
 
 namespace ruvo {
 
@@ -48,6 +49,16 @@ struct ExchangeReader::Target
     QList<ExchangeFormat::Column> columns; // the n columns of the file
     QStringList keyColumns;                // of the "Main" index, as many as the keys
     int keys = 0;
+    // The statements of the table's lines: most lines of a table share them.
+    std::map<QString, SqliteStatement> statements;
+
+    SqliteStatement& statement(const QString& sql)
+    {
+        auto found = statements.find(sql);
+        if (found == statements.end())
+            found = statements.emplace(sql, SqliteStatement(db, sql)).first;
+        return found->second;
+    }
 };
 
 ExchangeReader::ExchangeReader(Databases databases, const CodePage& ansi, MessageText text)
@@ -168,16 +179,13 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
     }
     const QString condition = where.join(QLatin1String(" and "));
     if (target.keys > 0) {
-        DbError dbError;
-        exists = Sql::scalar(target.db,
-                             QStringLiteral("select count(*) from %1 where %2")
-                                 .arg(Sql::quoteIdentifier(target.table), condition),
-                             keyValues, &dbError)
-                     .toInt() > 0;
-        if (dbError.isError()) {
-            error = m_text(DataFileText::DatabaseFailed, {dbError.description});
+        SqliteStatement& find = target.statement(
+            QStringLiteral("select 1 from %1 where %2").arg(Sql::quoteIdentifier(target.table), condition));
+        if (!find.run(keyValues)) {
+            error = m_text(DataFileText::DatabaseFailed, {find.error()});
             return false;
         }
+        exists = find.hasRow();
     }
     QStringList names;
     QVariantList values;
@@ -216,9 +224,9 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
                   .arg(Sql::quoteIdentifier(target.table), names.join(QLatin1String(", ")),
                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", ")));
     }
-    DbError dbError;
-    if (!Sql::exec(target.db, sql, values, &dbError)) {
-        error = m_text(DataFileText::DatabaseFailed, {dbError.description});
+    SqliteStatement& write = target.statement(sql);
+    if (!write.run(values)) {
+        error = m_text(DataFileText::DatabaseFailed, {write.error()});
         return false;
     }
     return true;
