@@ -148,6 +148,34 @@ private Q_SLOTS:
         QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("import"), home.ini()}).status, 1);
     }
 
+    // A record that cannot be read fails its table, names the line and leaves
+    // the table as it was; the other tables of the file are imported.
+    void unreadableRecordFailsItsTableOnly()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        QFile file(home.path(QStringLiteral("bad.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray header = QByteArray("00LS0001") + QByteArray("Kopf").leftJustified(24) + "02" +
+                                  QByteArray(24, ' ') + "03" + QByteArray(24, ' ') + "04" +
+                                  QByteArray(24, ' ');
+        file.write(header.leftJustified(130, '0') + "\r\n" +
+                   QByteArray("00L200M00x101").leftJustified(130, '0') + "\r\n");
+        file.close();
+        const CliRun before =
+            home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                      QStringLiteral("select count(*) from D05")});
+        const CliRun result = home.cli({QStringLiteral("import"), file.fileName(), QStringLiteral("--tables"),
+                                        QStringLiteral("D02;D05")});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("D05")) && result.err.contains(QStringLiteral("Zeile 2")),
+                 qPrintable(result.err));
+        QVERIFY(result.out.contains(QStringLiteral("D02: 4 ")));
+        const CliRun after = home.cli({QStringLiteral("sql"), QStringLiteral("--db"),
+                                       QStringLiteral("master"), QStringLiteral("select count(*) from D05")});
+        QCOMPARE(after.out, before.out);
+    }
+
     void importRefusesBadArguments_data()
     {
         QTest::addColumn<QStringList>("args");
