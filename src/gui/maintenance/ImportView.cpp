@@ -135,6 +135,9 @@ void ImportView::onImport()
             continue;
         const QString table = item->data(0, TableRole).toString();
         markRunning(item, true);
+        // The ingredient codes are one long text; the status bar says it is being read.
+        m_host.ShowStatus(table == QLatin1String("D99") ? QLatin1Char(' ') + text(DataFileText::ReadingData)
+                                                        : QString());
         Q_EMIT tableStarted(table);
         m_progress->setValue(0);
         TableImport result;

@@ -106,11 +106,12 @@ private Q_SLOTS:
 
     void importsTheTickedTables()
     {
-        writeRecords(QStringLiteral("printer.txt"),
-                     {rec(QStringLiteral("00LS0001") + QStringLiteral("Neuer Kopf").leftJustified(24) +
-                          QStringLiteral("02") + QStringLiteral("Zweite Zeile").leftJustified(24) + QStringLiteral("03") +
-                          QString(24, u' ') + QStringLiteral("04") + QString(24, u' ')),
-                      rec(QStringLiteral("00L200M00x101"))});
+        writeRecords(
+            QStringLiteral("printer.txt"),
+            {rec(QStringLiteral("00LS0001") + QStringLiteral("Neuer Kopf").leftJustified(24) +
+                 QStringLiteral("02") + QStringLiteral("Zweite Zeile").leftJustified(24) +
+                 QStringLiteral("03") + QString(24, u' ') + QStringLiteral("04") + QString(24, u' ')),
+             rec(QStringLiteral("00L200M00x101"))});
         const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
         tick(QStringLiteral("D02"));
         tick(QStringLiteral("D05"));
@@ -139,9 +140,22 @@ private Q_SLOTS:
         QCOMPARE(m_view->results().size(), 2);
         QCOMPARE(m_view->results().at(1).status, TableImport::Status::Failed);
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().text.contains(QStringLiteral("Zeile 2")), qPrintable(messages.first().text));
+        QVERIFY2(messages.first().text.contains(QStringLiteral("Zeile 2")),
+                 qPrintable(messages.first().text));
         QCOMPARE(m_view->progressBar()->value(), m_view->progressBar()->maximum());
         QVERIFY(m_view->counter()->text().contains(QStringLiteral("4 Zeilen eingelesen")));
+    }
+
+    void ingredientCodesShowReadingInTheStatusBar()
+    {
+        writeRecords(QStringLiteral("codes.txt"), {rec(QStringLiteral("00X9000012Mehl") + QChar(1))});
+        tick(QStringLiteral("D99"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("codes.txt")); });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QVERIFY(m_host->status.contains(QStringLiteral(" Lese Daten...")));
+        QCOMPARE(value(QStringLiteral("select F2 from D99 where F1 = 0")).toString(), QStringLiteral("Mehl"));
+        QVERIFY(m_host->lastStatus().startsWith(QStringLiteral("D99: 1 ")));
     }
 
     void cancelledDialogImportsNothing()
