@@ -5,6 +5,7 @@
 #include "gui/maintenance/ImportView.h"
 #include "gui/maintenance/LabelFileActions.h"
 #include "gui/masterdata/ConsoleView.h"
+#include "gui/widgets/GridView.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace ruvo;
 
@@ -176,12 +178,50 @@ private Q_SLOTS:
         QCOMPARE(m_host->topForm, (QList<int>{1, 0}));
     }
 
+    // The console's popup entries Export and Import on a label format row.
     void consoleExportsAndImportsALabel()
     {
         ConsoleView console(*m_context, *m_host);
+        console.setSearchDelay(0);
+        int menuAnswer = 0;
+        QStringList menuEntries;
+        console.setGridMenu([&](const QStringList& entries, const QPoint&) {
+            menuEntries = entries;
+            return menuAnswer;
+        });
         auto* labels = new LabelFileActions(*m_context, *m_host, &console);
         connect(&console, &ConsoleView::labelExportRequested, labels, &LabelFileActions::exportLabel);
         connect(&console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
+        console.resize(1000, 700);
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+        console.LoadTree();
+        console.tree()->expandAll();
+        QTreeWidgetItem* formats = nullptr;
+        for (QTreeWidgetItemIterator it(console.tree()); *it; ++it) {
+            if ((*it)->data(0, ConsoleView::KeyRole).toString() == QLatin1String("D14"))
+                formats = *it;
+        }
+        QVERIFY(formats);
+        console.tree()->scrollToItem(formats);
+        QTest::mouseClick(console.tree()->viewport(), Qt::LeftButton, {},
+                          console.tree()->visualItemRect(formats).center());
+        QCOMPARE(console.gridTable(), QStringLiteral("D14"));
+        GridView* grid = console.grid();
+        const auto rightClickFormat = [grid](int format) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QModelIndex index = grid->rowIndex(row);
+                if (grid->valueAt(index, 0).toInt() == format) {
+                    grid->activeView()->setCurrentIndex(index);
+                    grid->activeView()->scrollTo(index);
+                    break;
+                }
+            }
+            QAbstractItemView* view = grid->activeView();
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                              view->visualRect(view->currentIndex()).center());
+        };
+
         QString proposed, title, filter;
         labels->setSaveChooser([&](QWidget*, const QString& t, const QString& p, const QString& f) {
             title = t;
@@ -189,7 +229,8 @@ private Q_SLOTS:
             filter = f;
             return home(p + QStringLiteral(".txt"));
         });
-        Q_EMIT console.labelExportRequested(21);
+        menuAnswer = 5; // Export
+        rightClickFormat(21);
         QCOMPARE(title, QStringLiteral("RUVO-Datei erstellen"));
         QCOMPARE(proposed, QStringLiteral("Label21"));
         QCOMPARE(filter, QStringLiteral("RUVO-Dateien  (*.dat)"));
@@ -204,11 +245,13 @@ private Q_SLOTS:
             filter = f;
             return home(QStringLiteral("Label21.dat"));
         });
-        Q_EMIT console.labelImportRequested();
+        menuAnswer = 7; // Import
+        rightClickFormat(21);
         QCOMPARE(proposed, QStringLiteral("Label*.dat"));
         QCOMPARE(filter, QStringLiteral("Label (*.dat)"));
         QCOMPARE(value(QStringLiteral("select count(*) from D16 where F1 = 21")).toInt(), fields);
         QCOMPARE(console.gridTable(), QStringLiteral("D14"));
+        QVERIFY(m_host->status.contains(QStringLiteral("Etikettenformat 21 eingelesen")));
     }
 };
 
