@@ -71,7 +71,8 @@ private:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("roundtrip"));
         db.setDatabaseName(home.path(QStringLiteral("data/ruvodat.db")));
         QVERIFY(db.open());
-        for (const QString& table : {"D02", "D05", "D08", "D16", "D30", "D31", "D99"}) {
+        for (const char* name : {"D02", "D05", "D08", "D16", "D30", "D31", "D99"}) {
+            const QString table = QLatin1String(name);
             QSqlQuery count(db);
             QVERIFY(count.exec(QStringLiteral("select count(*) from ") + table) && count.next());
             counts[table] = count.value(0).toInt();
