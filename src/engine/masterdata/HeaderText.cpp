@@ -21,4 +21,14 @@ QString format(const QString& text, int printStyle, int maxLength)
     }
 }
 
+int lineTextBox(int button)
+{
+    return button + 1;
+}
+
+int styleList(int button)
+{
+    return 2 * button - 1;
+}
+
 } // namespace ruvo::HeaderText

@@ -11,6 +11,13 @@ namespace HeaderText {
 
 QString format(const QString& text, int printStyle, int maxLength);
 
+// The form's header line button number works on: the text box and the
+// drop-down list of its print style, both counted from 1 among their kind
+// (the first text box holds the record's number; a line's lists come in
+// pairs, its print style first).
+int lineTextBox(int button);
+int styleList(int button);
+
 } // namespace HeaderText
 
 } // namespace ruvo

@@ -33,6 +33,10 @@ public:
     // code exists, so an unknown code prints nothing.
     static Resolved resolve(const QString& line, const Lookup& lookup);
 
+    // The text box, counted from 1 among the article form's text boxes,
+    // whose line the preview button number shows.
+    static int previewedTextBox(int button) { return button + 11; }
+
     // The code a selection of "#" and four characters names, or -1 when the
     // selection is anything else.
     static int selectedCode(const QString& selection);

@@ -393,12 +393,12 @@ void RecordEditorView::onFieldButton(int number)
 
 void RecordEditorView::formatHeaderLine(int number)
 {
-    RecordInput* line = nthInput(Control::TextBox, number + 1);
+    RecordInput* line = nthInput(Control::TextBox, HeaderText::lineTextBox(number));
     RecordInput* style = nullptr;
     int lists = 0;
     for (RecordInput* input : std::as_const(m_inputs)) {
         if ((input->control() == Control::TableList || input->control() == Control::FixedList) &&
-            ++lists == 2 * number - 1) {
+            ++lists == HeaderText::styleList(number)) {
             style = input;
             break;
         }
@@ -411,7 +411,7 @@ void RecordEditorView::formatHeaderLine(int number)
 
 void RecordEditorView::previewIngredients(int number)
 {
-    RecordInput* line = nthInput(Control::TextBox, number + 11);
+    RecordInput* line = nthInput(Control::TextBox, IngredientText::previewedTextBox(number));
     if (!line)
         return;
     IngredientPreviewDialog preview(

@@ -129,6 +129,27 @@ private Q_SLOTS:
         QCOMPARE(HeaderText::format(text, style, 20), placed);
     }
 
+    void buttonsWorkOnTheirLines_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("textBox");
+        QTest::addColumn<int>("styleList");
+        QTest::addColumn<int>("previewed");
+        QTest::newRow("first") << 1 << 2 << 1 << 12;
+        QTest::newRow("fourth") << 4 << 5 << 7 << 15;
+        QTest::newRow("tenth") << 10 << 11 << 19 << 21;
+    }
+    void buttonsWorkOnTheirLines()
+    {
+        QFETCH(int, button);
+        QFETCH(int, textBox);
+        QFETCH(int, styleList);
+        QFETCH(int, previewed);
+        QCOMPARE(HeaderText::lineTextBox(button), textBox);
+        QCOMPARE(HeaderText::styleList(button), styleList);
+        QCOMPARE(IngredientText::previewedTextBox(button), previewed);
+    }
+
     void codeSearchGoesOnFromTheSelection_data()
     {
         QTest::addColumn<int>("from");
