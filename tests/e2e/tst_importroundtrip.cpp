@@ -30,6 +30,18 @@ QString comparable(QString line, int addressLength)
     return line;
 }
 
+bool replaceInFile(const QString& path, const QString& before, const QString& after)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (!text.contains(before) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.replace(before, after).toUtf8()) > 0;
+}
+
 bool run(const QString& sql, QSqlDatabase& db)
 {
     QSqlQuery query(db);
@@ -86,19 +98,26 @@ private:
     }
 
 private Q_SLOTS:
+    // A file export of an installation on the LBS cable carries its texts in
+    // the OEM page; the sample's names with umlauts must come back as they were.
     void exportImportExport_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("addressLength");
-        QTest::newRow("rs232") << "rs232" << 2;
-        QTest::newRow("file") << "file" << 0;
+        QTest::addColumn<bool>("lbs");
+        QTest::newRow("rs232") << "rs232" << 2 << false;
+        QTest::newRow("file") << "file" << 0 << false;
+        QTest::newRow("file for the LBS cable") << "file" << 0 << true;
     }
     void exportImportExport()
     {
         QFETCH(QString, mode);
         QFETCH(int, addressLength);
+        QFETCH(bool, lbs);
         SampleHome home;
         QVERIFY(home.created());
+        if (lbs)
+            QVERIFY(replaceInFile(home.ini(), QStringLiteral("StdPort= 1"), QStringLiteral("StdPort= 2")));
         const QString first = exportTo(home, mode, QStringLiteral("first.dat"));
         QHash<QString, int> counts;
         clearTables(home, counts);
@@ -112,7 +131,9 @@ private Q_SLOTS:
             imported.out.contains(QStringLiteral("D05: %1 ").arg(counts.value(QStringLiteral("D05")) - 1)));
         QVERIFY(imported.out.contains(QStringLiteral("D02: %1 ").arg(counts.value(QStringLiteral("D02")))));
 
-        const QStringList before = lines(first);
+        QStringList before = lines(first);
+        // The blocked article goes over the LBS cable as X100B, which is no article to import.
+        before.removeIf([](const QString& line) { return line.startsWith(QLatin1String("X100B")); });
         const QStringList after = lines(exportTo(home, mode, QStringLiteral("second.dat")));
         QCOMPARE(after.size(), before.size());
         int logoData = 0;
@@ -122,6 +143,8 @@ private Q_SLOTS:
                         before[i].startsWith(QLatin1String("4T"));
         }
         QVERIFY(logoData > 0); // the logo pictures came back too
+        if (lbs)               // the umlauts went out in the OEM page and came back
+            QVERIFY(before.join(QString()).contains(QChar(0x84)));
     }
 
     void labelThroughExchangeFile()

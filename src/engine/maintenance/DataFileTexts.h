@@ -30,6 +30,7 @@ enum : int
     ImportCaption = 5414,
     LabelFilter = 5415,
     Counter = 5416,
+    RecordTooLong = 5417,
     ExchangeWritten = 5420,
     ExchangeRead = 5421,
     NotExchangeFile = 5422,

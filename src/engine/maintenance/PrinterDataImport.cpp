@@ -54,8 +54,8 @@ constexpr qint64 ProgressEvery = 256;
 
 } // namespace
 
-PrinterDataImport::PrinterDataImport(ImportContext context, const CodePage& ansi)
-    : m_context(std::move(context)), m_ansi(ansi)
+PrinterDataImport::PrinterDataImport(ImportContext context, const CodePage& ansi, const CodePage& unaddressed)
+    : m_context(std::move(context)), m_ansi(ansi), m_unaddressed(unaddressed)
 {}
 
 QStringList PrinterDataImport::tables()
@@ -92,7 +92,7 @@ TableImport PrinterDataImport::importTable(const QString& table, QIODevice& devi
     }
     if (!device.isSequential())
         device.seek(0);
-    PrinterLineReader reader(device, m_ansi);
+    PrinterLineReader reader(device, m_ansi, m_unaddressed);
     Transaction transaction(m_context.master);
     if (!transaction.isActive()) {
         result.message = m_context.text(DataFileText::DatabaseFailed, {transaction.error().description});
@@ -111,6 +111,9 @@ TableImport PrinterDataImport::importTable(const QString& table, QIODevice& devi
         if (own || (begun && importer->seesEveryRecord())) {
             if (own && reader.brokenOff())
                 return failLine(m_context.text(DataFileText::BrokenOff));
+            if (own && reader.overlong())
+                return failLine(m_context.text(DataFileText::RecordTooLong,
+                                               {QString::number(PrinterLineReader::MaxLine)}));
             if (!begun && !importer->begin()) {
                 result.message = importer->error();
                 return result;

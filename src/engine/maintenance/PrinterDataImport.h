@@ -36,7 +36,9 @@ struct TableImport
 class PrinterDataImport
 {
 public:
-    PrinterDataImport(ImportContext context, const CodePage& ansi);
+    // unaddressed: the page of the records without address, when it is not
+    // the ANSI page (see PrinterLineReader).
+    PrinterDataImport(ImportContext context, const CodePage& ansi, const CodePage& unaddressed = CodePage());
 
     // The tables the import can rebuild, in the order of the import list.
     static QStringList tables();
@@ -57,6 +59,7 @@ private:
 
     ImportContext m_context;
     CodePage m_ansi;
+    CodePage m_unaddressed;
 };
 
 } // namespace ruvo

@@ -8,8 +8,9 @@ constexpr qint64 ChunkSize = 64 * 1024;
 
 } // namespace
 
-PrinterLineReader::PrinterLineReader(QIODevice& device, const CodePage& ansi)
-    : m_device(device), m_ansi(ansi), m_size(device.isSequential() ? 0 : device.size())
+PrinterLineReader::PrinterLineReader(QIODevice& device, const CodePage& ansi, const CodePage& unaddressed)
+    : m_device(device), m_ansi(ansi), m_unaddressed(unaddressed.isValid() ? unaddressed : ansi),
+      m_size(device.isSequential() ? 0 : device.size())
 {}
 
 bool PrinterLineReader::next()
@@ -80,8 +81,9 @@ void PrinterLineReader::decode()
     char16_t* out = reinterpret_cast<char16_t*>(m_line.data());
     const auto* in = reinterpret_cast<const uchar*>(m_raw.constData());
     out[0] = out[1] = u'0';
+    const CodePage& page = m_raw.startsWith("00") ? m_ansi : m_unaddressed;
     for (qsizetype i = 0; i < size; ++i)
-        out[i + 2] = m_ansi.isValid() ? m_ansi.toUnicode(in[i]).unicode() : char16_t(in[i]);
+        out[i + 2] = page.isValid() ? page.toUnicode(in[i]).unicode() : char16_t(in[i]);
 }
 
 void PrinterLineReader::normalize()

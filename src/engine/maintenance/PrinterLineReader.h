@@ -15,13 +15,16 @@ namespace ruvo {
 // records a file export writes without address are turned into their
 // counterparts with address: "2800" into "LS", "X100M" into "L200M" and the
 // logo data "4T00" into "LD00" with the slot of the "L000" record before it.
+// Records without address may carry their texts in the printer's OEM page
+// (a file export composed for the LBS cable); they are read in the page given
+// for them, all others in the ANSI page.
 class PrinterLineReader
 {
 public:
     // A record longer than this is cut here and marked overlong.
     static constexpr qsizetype MaxLine = 4096;
 
-    PrinterLineReader(QIODevice& device, const CodePage& ansi);
+    PrinterLineReader(QIODevice& device, const CodePage& ansi, const CodePage& unaddressed = CodePage());
 
     // The next record; false at the end of the file.
     bool next();
@@ -44,6 +47,7 @@ private:
 
     QIODevice& m_device;
     CodePage m_ansi;
+    CodePage m_unaddressed;
     QByteArray m_buffer;
     qsizetype m_at = 0;
     QByteArray m_raw;

@@ -50,16 +50,25 @@ CodePage DataFileService::ansi() const
     return CodePage::byNumber(m_context.settings().ansiCodePage);
 }
 
+PrinterDataImport DataFileService::printerDataImport() const
+{
+    // A file export composed for the LBS cable carries its texts in the OEM
+    // page, and so do the records of such a file, which have no address.
+    CodePage unaddressed;
+    if (TransferService(m_context).standardMode() == SendMode::Lbs)
+        unaddressed = CodePage::byNumber(m_context.settings().oemCodePage);
+    return PrinterDataImport(importContext(), ansi(), unaddressed);
+}
+
 QList<TableImport> DataFileService::importPrinterData(const QString& path, const QStringList& tables,
                                                       const ProgressCallback& progress)
 {
-    PrinterDataImport import(importContext(), ansi());
-    return import.importFile(path, tables, progress);
+    return printerDataImport().importFile(path, tables, progress);
 }
 
 QString DataFileService::summary(const TableImport& result) const
 {
-    return PrinterDataImport(importContext(), ansi()).summary(result);
+    return printerDataImport().summary(result);
 }
 
 } // namespace ruvo

@@ -38,6 +38,8 @@ public:
 
     ImportContext importContext() const;
     CodePage ansi() const;
+    // The import reading records in the code pages this installation writes them in.
+    PrinterDataImport printerDataImport() const;
 
 private:
     AppContext& m_context;

@@ -166,6 +166,8 @@ private Q_SLOTS:
         QTest::newRow("price not a number")
             << join(article(QStringLiteral("000204"), QStringLiteral("X"), QStringLiteral("12,50 EU")))
             << "Line 1";
+        QTest::newRow("record longer than a record can be")
+            << join(good + QStringList{rec(QStringLiteral("00L200M000203"), 5000)}) << "Line 4";
     }
     void failureLeavesTableAsItWas()
     {
@@ -190,6 +192,53 @@ private Q_SLOTS:
                      TableImport::Status::NoRecords);
         QCOMPARE(value(QStringLiteral("select F3 from D14")).toInt(), 400);
         QCOMPARE(value(QStringLiteral("select count(*) from D16")).toInt(), 1);
+        // The base price records of an LBS file are no articles.
+        QCOMPARE(import(QStringLiteral("D05"), join({rec(QStringLiteral("X100B000101000349"), 128)})).status,
+                 TableImport::Status::NoRecords);
+    }
+
+    // A cancel in the middle of a table leaves it as it was.
+    void cancelLeavesTableAsItWas()
+    {
+        QVERIFY(Sql::exec(m_fixture->master(), QStringLiteral("insert into D05 (F1, F2) values (1, 'alt')")));
+        QStringList records;
+        for (int i = 1; i <= 200; ++i)
+            records << article(QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("A"),
+                               QStringLiteral("00000100"));
+        QByteArray bytes = m_ansi.encode(join(records));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english()},
+                                   m_ansi);
+        qint64 seen = -1;
+        const TableImport result =
+            importer.importTable(QStringLiteral("D05"), buffer, [&](qint64 read, qint64) {
+                seen = read;
+                return false;
+            });
+        QCOMPARE(result.status, TableImport::Status::Cancelled);
+        QVERIFY(seen > 0 && seen < bytes.size());
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select F2 from D05")).toString(), QStringLiteral("alt"));
+    }
+
+    // Records without address are read in the page given for them, those with
+    // address always in the ANSI page.
+    void unaddressedRecordsInTheirOwnPage()
+    {
+        const CodePage oem = CodePage::byNumber(850);
+        // "ä" is 0x84 in the OEM page and 0xE4 in the ANSI page.
+        QByteArray bytes = "X100M000101K\x84"
+                           "se\r\n00L200M000102K\xe4"
+                           "se\r\n";
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PrinterLineReader reader(buffer, m_ansi, oem);
+        QStringList lines;
+        while (reader.next())
+            lines << reader.line();
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("00L200M000101Käse"), QStringLiteral("00L200M000102Käse")}));
     }
 
     void labelFieldsAndLogos()
