@@ -106,6 +106,7 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
 void EditorStart::openImport()
 {
     auto* view = new ImportView(m_context, *m_main);
+    view->guardClose(m_main.get());
     // Closing the window brings the data console back to the top, with what was imported.
     connect(view, &ImportView::closed, this, [this] {
         if (m_console)

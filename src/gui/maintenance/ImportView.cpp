@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -128,7 +129,7 @@ void ImportView::onImport()
     QStringList summary;
     QFile file(m_file);
     const bool opened = file.open(QIODevice::ReadOnly);
-    PrinterDataImport import(m_service.importContext(), m_service.ansi());
+    PrinterDataImport import = m_service.printerDataImport();
     for (int i = 0; i < m_list->topLevelItemCount() && !m_cancelRequested; ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked)
@@ -164,6 +165,8 @@ void ImportView::onImport()
     if (failed)
         m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), summary.join(u'\n')});
     Q_EMIT importFinished();
+    if (m_closeWhenDone)
+        QTimer::singleShot(0, m_closeWhenDone.data(), &QWidget::close);
 }
 
 bool ImportView::onProgress(qint64 done, qint64 total)
@@ -182,6 +185,24 @@ void ImportView::markRunning(QTreeWidgetItem* item, bool running)
     item->setFont(0, font);
     item->setForeground(0, running ? QBrush(Qt::red) : QBrush(Qt::black));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ImportView::guardClose(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool ImportView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The databases must not close under the table being imported.
+    if (event->type() == QEvent::Close && watched != this && m_busy) {
+        m_cancelRequested = true;
+        m_closeWhenDone = qobject_cast<QWidget*>(watched);
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImportView::onCancel()

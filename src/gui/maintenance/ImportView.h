@@ -2,6 +2,7 @@
 
 #include "services/DataFileService.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
     ImportView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Closing window while an import runs stops the import first and closes
+    // the window when the table being read is back as it was.
+    void guardClose(QWidget* window);
 
     QTreeWidget* list() const { return m_list; }
     QPushButton* importButton() const { return m_import; }
@@ -46,6 +50,9 @@ Q_SIGNALS:
     // An entry's import begins or ends (its entry is bold and red meanwhile).
     void tableStarted(const QString& table);
     void importFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -69,6 +76,7 @@ private:
     QList<TableImport> m_results;
     bool m_busy = false;
     bool m_cancelRequested = false;
+    QPointer<QWidget> m_closeWhenDone;
     int m_rowsDone = 0;
 };
 

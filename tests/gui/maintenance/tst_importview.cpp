@@ -2,6 +2,10 @@
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
+#include "frame/StartSequence.h"
+#include "gui/frame/ActionRegistry.h"
+#include "gui/frame/EditorStart.h"
+#include "gui/frame/MainWindow.h"
 #include "gui/maintenance/ImportView.h"
 #include "gui/maintenance/LabelFileActions.h"
 #include "gui/masterdata/ConsoleView.h"
@@ -9,6 +13,7 @@
 #include "store/Installation.h"
 #include "store/Sql.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -167,6 +172,63 @@ private Q_SLOTS:
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QVERIFY(m_view->results().isEmpty());
         QCOMPARE(m_view->windowTitle(), QStringLiteral("Daten einlesen"));
+    }
+
+    // Ending the program during an import stops it first: the table being
+    // read stays as it was, and the window closes once it is.
+    void closingTheProgramStopsTheImportFirst()
+    {
+        QStringList records;
+        for (int i = 1; i <= 400; ++i)
+            records << rec(QStringLiteral("00L200M%1").arg(i, 6, 10, QChar(u'0')) + QStringLiteral("007") +
+                           QStringLiteral("A").leftJustified(72) + QStringLiteral("00000100"));
+        writeRecords(QStringLiteral("many.txt"), records);
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        QWidget window;
+        window.show();
+        m_view->guardClose(&window);
+        tick(QStringLiteral("D05"));
+        tick(QStringLiteral("D99"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("many.txt")); });
+        bool closedWhileBusy = true;
+        connect(m_view.get(), &ImportView::tableStarted, this, [&] {
+            window.close();
+            closedWhileBusy = !window.isVisible();
+        });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QVERIFY(!closedWhileBusy);
+        QCOMPARE(m_view->results().size(), 1);
+        QCOMPARE(m_view->results().first().status, TableImport::Status::Cancelled);
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    // The menu entry "Daten einlesen" of the running editor opens the window
+    // in front of the console, and closing it brings the console back.
+    void menuEntryOpensTheWindow()
+    {
+        m_view.reset();
+        m_context.reset();
+        AppContext context(m_home->path(), {}, Computer);
+        StartSequence start(context);
+        EditorStart editor(context, start);
+        editor.setSplashDelay(0);
+        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        QVERIFY(editor.begin());
+        QVERIFY(shown.wait(3000));
+        MainWindow* window = editor.mainWindow();
+        QTRY_VERIFY(qobject_cast<ConsoleView*>(window->frontView()));
+        QWidget* console = window->frontView();
+        QAction* entry = window->actions().action(QStringLiteral("mnuimport"));
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+        auto* import = qobject_cast<ImportView*>(window->frontView());
+        QVERIFY(import);
+        QCOMPARE(import->list()->topLevelItemCount(), 8);
+        QTest::mouseClick(import->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(window->frontView(), console);
+        window->close();
     }
 
     void cancelClosesTheWindow()
