@@ -401,11 +401,25 @@ void LogoView::guardClose(QWidget* window)
 
 bool LogoView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched != this && m_paint->isRunning() && !m_paint->askToEnd()) {
+    if (event->type() == QEvent::Close && watched != this && !m_closing && !mayEndProgram()) {
         event->ignore();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool LogoView::mayEndProgram()
+{
+    if (m_paint->isRunning() && !m_paint->askToEnd())
+        return false;
+    if (!m_document.isChanged())
+        return true;
+    // Unlike leaving by the toolbar, ending the program can still be called off.
+    QMessageBox box(QMessageBox::Question, text(1001), text(1606),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && save());
 }
 
 } // namespace ruvo

@@ -78,6 +78,8 @@ private:
     void EditLogo();
     void setPainting(bool painting);
     void onExit();
+    // Asked when the program ends: unsaved changes and a running paint program.
+    bool mayEndProgram();
     void leave();
     void writeImageCopy();
     void showFault(const QString& file, LogoBitmap::Fault fault);

@@ -372,6 +372,36 @@ private Q_SLOTS:
         QCOMPARE(stored("F2", 11).toString(), name);
     }
 
+    // Ending the program with unsaved changes asks as leaving does, and can be called off.
+    void endingTheProgramWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("yes saves") << int(QMessageBox::Yes) << true << QStringLiteral("Brot");
+        QTest::newRow("no discards") << int(QMessageBox::No) << true << QStringLiteral("Brotlaib");
+        QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << false << QStringLiteral("Brotlaib");
+    }
+    void endingTheProgramWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, name);
+        open(11);
+        QWidget window;
+        m_view->guardClose(&window);
+        window.show();
+        box("txtName")->selectAll();
+        QTest::keyClicks(box("txtName"), QStringLiteral("Brot"));
+        BoxAnswers answers({QMessageBox::StandardButton(answer)});
+        window.close();
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().text, m_context->LoadText(1606));
+        QCOMPARE(window.isVisible(), !closes);
+        QCOMPARE(stored("F2", 11).toString(), name);
+        QCOMPARE(m_view->document().isChanged(), answer != int(QMessageBox::Yes));
+    }
+
     void aNewLogoTakesItsNumber()
     {
         open(0, QString(), true);
