@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -214,6 +215,21 @@ private Q_SLOTS:
         QCOMPARE(m_view->selectedField(), 7);
         QCOMPARE(boxes(), QPoint(272, 184));
         QVERIFY(!doc().isChanged());
+    }
+
+    // Pointing at a field names it; pointing beside the fields names nothing.
+    void toolTipNamesTheFieldPointedAt()
+    {
+        LabelCanvas* canvas = m_view->canvas();
+        const auto pointAt = [canvas](QPoint at) {
+            QHelpEvent help(QEvent::ToolTip, at, canvas->mapToGlobal(at));
+            QApplication::sendEvent(canvas, &help);
+        };
+        pointAt(canvas->elementRect(7).center());
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), doc().catalogue().definition(7)->name);
+        pointAt(QPoint(1, 1));
+        QTRY_VERIFY(!QToolTip::isVisible()); // it fades out
     }
 
     void arrowKeysMoveByADotOrEight()
