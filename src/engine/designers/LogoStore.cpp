@@ -1,5 +1,6 @@
 #include "LogoStore.h"
 
+#include "masterdata/ChangeFlags.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
@@ -9,21 +10,6 @@ namespace ruvo::LogoStore {
 namespace {
 
 const QString Table = QStringLiteral("D20");
-
-// The table's row in UPD tells the transfer that D20 has changes to send.
-bool markTable(const QSqlDatabase& master, const QDateTime& now, DbError* error)
-{
-    const QString today = now.date().toString(Qt::ISODate);
-    const QVariant count =
-        Sql::scalar(master, QStringLiteral("select count(*) from UPD where F1 = ?"), {Table}, error);
-    if (error->isError())
-        return false;
-    if (count.toInt() == 0)
-        return Sql::exec(master, QStringLiteral("insert into UPD (F1, F2, F3, F0) values (?, ?, ?, 1)"),
-                         {Table, Sql::boolValue(true), today}, error);
-    return Sql::exec(master, QStringLiteral("update UPD set F2 = ?, F3 = ? where F1 = ?"),
-                     {Sql::boolValue(true), today, Table}, error);
-}
 
 QStringList stampColumns(QVariantList& values, const QDateTime& now)
 {
@@ -92,7 +78,7 @@ bool write(const QSqlDatabase& master, const Values& values, const QDateTime& no
                 .arg(columns.join(", "), QStringList(columns.size(), QStringLiteral("?")).join(", ")),
             params, error);
     }
-    if (!ok || !markTable(master, now, error))
+    if (!ok || !ChangeFlags::raise(master, Table, true, false, now.date(), error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -118,7 +104,7 @@ bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, 
                    QStringLiteral("update D20 set F3 = null, F4 = 0, F5 = 0, %1 = 1, %2 = ? where rowid = ?")
                        .arg(Sql::quoteIdentifier(QStringLiteral("Update")), stamp.join(" = ?, ")),
                    params, error) ||
-        !markTable(master, now, error))
+        !ChangeFlags::raise(master, Table, true, false, now.date(), error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();

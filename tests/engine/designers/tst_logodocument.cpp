@@ -107,6 +107,35 @@ private Q_SLOTS:
         QCOMPARE(again.picture().bitmap, document.picture().bitmap);
     }
 
+    // The database refuses the change flag after the logo row was written:
+    // neither the row nor the flag changes, and the edit stays to be saved.
+    void failedSaveChangesNothing()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        const auto row = [&f] {
+            return Sql::scalar(f.master(), QStringLiteral("select F2 || '|' || hex(F3) || '|' || \"Update\" "
+                                                          "from D20 where F1 = 11"))
+                .toString();
+        };
+        const QString before = row();
+        const QVariant flagBefore =
+            Sql::scalar(f.master(), QStringLiteral("select F2 from UPD where F1 = 'D20'"));
+        LogoDocument document(11);
+        QVERIFY(document.Load_DBImage(f.master()));
+        document.setName(QStringLiteral("Brot"));
+        for (const char* when : {"insert", "update"})
+            QVERIFY(Sql::exec(f.master(), QStringLiteral("create trigger refuse_%1 before %1 on UPD begin "
+                                                         "select raise(abort, 'disk full'); end")
+                                              .arg(QLatin1String(when))));
+        const LogoDocument::SaveResult result = document.save(f.master());
+        QVERIFY(!result.ok());
+        QVERIFY(result.error.description.contains(QStringLiteral("disk full")));
+        QCOMPARE(row(), before);
+        QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select F2 from UPD where F1 = 'D20'")), flagBefore);
+        QVERIFY(document.isChanged());
+    }
+
     void deleteKeepsTheRowAndAnEmptyLogoSaves()
     {
         LogoFixture f;
