@@ -1,3 +1,4 @@
+#include "ConsoleRoad.h"
 #include "TestFiles.h"
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
@@ -36,35 +37,6 @@ class TestTypicalRoad : public QObject
 
     QString home(const QString& path) const { return m_home.filePath(path); }
 
-    static QTreeWidgetItem* node(QTreeWidget* tree, const QString& key)
-    {
-        QTreeWidgetItemIterator it(tree);
-        for (; *it; ++it) {
-            if ((*it)->data(0, ConsoleView::KeyRole).toString() == key)
-                return *it;
-        }
-        return nullptr;
-    }
-
-    static QModelIndex rowOf(GridView* grid, const QString& key)
-    {
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QModelIndex index = grid->rowIndex(row);
-            if (grid->valueAt(index, 0).toString() == key)
-                return index;
-        }
-        return {};
-    }
-
-    template <typename View> static View* front(MainWindow* window)
-    {
-        View* view = nullptr;
-        if (!QTest::qWaitFor([&] { return (view = qobject_cast<View*>(window->frontView())) != nullptr; },
-                             10000))
-            return nullptr;
-        return view;
-    }
-
     static void clickToolButton(QToolBar* bar, const char* key)
     {
         auto* button = bar->findChild<QWidget*>(QLatin1String(key));
@@ -92,34 +64,16 @@ private Q_SLOTS:
         QVERIFY(Sql::exec(master, QStringLiteral("update D05 set \"Update\" = 0")));
         QVERIFY(Sql::exec(master, QStringLiteral("update UPD set F2 = 0")));
 
-        StartSequence start(context);
-        EditorStart editor(context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(5000));
-        MainWindow* window = editor.mainWindow();
-        ConsoleView* console = front<ConsoleView>(window);
+        MainWindow* window = editor.window();
+        ConsoleView* console = editor.front<ConsoleView>(10000);
         QVERIFY(console);
 
-        // The console shows the articles.
-        QTreeWidgetItem* articles = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return (articles = node(console->tree(), QStringLiteral("D05"))) != nullptr; }, 5000));
-        console->tree()->scrollToItem(articles);
-        QTest::mouseClick(console->tree()->viewport(), Qt::LeftButton, {},
-                          console->tree()->visualItemRect(articles).center());
-        QCOMPARE(console->gridTable(), QStringLiteral("D05"));
-
-        // A double click opens the article.
-        GridView* grid = console->grid();
-        QModelIndex row = rowOf(grid, QStringLiteral("101"));
-        QVERIFY(row.isValid());
-        grid->activeView()->scrollTo(row);
-        const QPoint cell = grid->activeView()->visualRect(row).center();
-        QTest::mouseClick(grid->activeView()->viewport(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(grid->activeView()->viewport(), Qt::LeftButton, {}, cell);
-        auto* article = front<RecordEditorView>(window);
+        // The console shows the articles; a double click opens one.
+        QVERIFY(ConsoleRoad::showTable(console, QStringLiteral("D05")));
+        QVERIFY(ConsoleRoad::openRow(console, QStringLiteral("101")));
+        auto* article = editor.front<RecordEditorView>(10000);
         QVERIFY(article);
         QCOMPARE(article->form().table(), QStringLiteral("D05"));
 
@@ -137,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar(master, QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt(), -1);
 
         // The console shows the new price on the saved row.
-        row = grid->activeView()->currentIndex();
+        GridView* grid = console->grid();
+        const QModelIndex row = grid->activeView()->currentIndex();
         QCOMPARE(grid->valueAt(row, 0).toString(), QStringLiteral("101"));
         QCOMPARE(grid->valueAt(row, 2).toDouble(), 3.99);
 
@@ -147,7 +102,7 @@ private Q_SLOTS:
 
         // The send button opens the transfer view; the changed articles go to the printer.
         clickToolButton(console->findChild<QToolBar*>(), "send");
-        auto* transfer = front<TransferView>(window);
+        auto* transfer = editor.front<TransferView>(10000);
         QVERIFY(transfer);
         QTreeWidget* actions = transfer->actions();
         QTreeWidgetItem* changed = nullptr;

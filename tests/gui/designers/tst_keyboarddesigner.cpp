@@ -1,3 +1,4 @@
+#include "ConsoleRoad.h"
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
@@ -416,31 +417,13 @@ private Q_SLOTS:
     {
         m_context.reset();
         AppContext context(m_home->path(), {}, Computer);
-        StartSequence start(context);
-        EditorStart editor(context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(3000));
-        MainWindow* window = editor.mainWindow();
-        QTRY_VERIFY(qobject_cast<ConsoleView*>(window->frontView()));
-        auto* console = qobject_cast<ConsoleView*>(window->frontView());
-        QTreeWidgetItem* keyboards = nullptr;
-        QTRY_VERIFY(console->tree()->topLevelItemCount() > 0);
-        console->tree()->expandAll();
-        for (QTreeWidgetItemIterator it(console->tree()); *it; ++it) {
-            if ((*it)->data(0, ConsoleView::KeyRole).toString() == QLatin1String("D91"))
-                keyboards = *it;
-        }
-        QVERIFY(keyboards);
-        console->tree()->scrollToItem(keyboards);
-        QTest::mouseClick(console->tree()->viewport(), Qt::LeftButton, {},
-                          console->tree()->visualItemRect(keyboards).center());
-        QCOMPARE(console->gridTable(), QStringLiteral("D91"));
-        QAbstractItemView* grid = console->grid()->activeView();
-        const QPoint row = grid->visualRect(grid->model()->index(0, 1)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+        MainWindow* window = editor.window();
+        auto* console = editor.front<ConsoleView>();
+        QVERIFY(console);
+        QVERIFY(ConsoleRoad::showTable(console, QStringLiteral("D91")));
+        QVERIFY(ConsoleRoad::openRow(console, QStringLiteral("1")));
 
         QTRY_VERIFY(qobject_cast<KeyboardDesigner*>(window->frontView()));
         auto* designer = qobject_cast<KeyboardDesigner*>(window->frontView());

@@ -1,3 +1,4 @@
+#include "ConsoleRoad.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "designers/LabelGeometry.h"
@@ -465,42 +466,15 @@ private Q_SLOTS:
     {
         delete m_view;
         m_view = nullptr;
-        StartSequence start(*m_context);
-        EditorStart editor(*m_context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(*m_context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(5000));
-        MainWindow* window = editor.mainWindow();
-        ConsoleView* console = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                console = qobject_cast<ConsoleView*>(window->frontView());
-                return console && console->tree()->topLevelItemCount() > 0;
-            },
-            5000));
-        QTreeWidgetItem* formats = nullptr;
-        for (QTreeWidgetItemIterator it(console->tree()); *it; ++it) {
-            if ((*it)->data(0, ConsoleView::KeyRole).toString() == QLatin1String("D14"))
-                formats = *it;
-        }
-        QVERIFY(formats);
-        console->tree()->scrollToItem(formats);
-        QTest::mouseClick(console->tree()->viewport(), Qt::LeftButton, {},
-                          console->tree()->visualItemRect(formats).center());
-        QCOMPARE(console->gridTable(), QStringLiteral("D14"));
+        MainWindow* window = editor.window();
+        ConsoleView* console = editor.front<ConsoleView>();
+        QVERIFY(console);
+        QVERIFY(ConsoleRoad::showTable(console, QStringLiteral("D14")));
         GridView* grid = console->grid();
-        int row = 0;
-        while (row < grid->rowCount() && grid->valueAt(grid->rowIndex(row), 0).toInt() != 21)
-            ++row;
-        QVERIFY(row < grid->rowCount());
-        const QModelIndex index = grid->rowIndex(row);
-        grid->activeView()->setCurrentIndex(index);
-        grid->activeView()->scrollTo(index);
-        const QRect cell = grid->activeView()->visualRect(index);
         QSignalSpy opened(console, &ConsoleView::openRequested);
-        QTest::mouseClick(grid->activeView()->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->activeView()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(ConsoleRoad::openRow(console, QStringLiteral("21")));
         QCOMPARE(opened.size(), 1);
 
         LabelDesignerView* designer = nullptr;

@@ -1,3 +1,4 @@
+#include "ConsoleRoad.h"
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
@@ -131,43 +132,16 @@ private Q_SLOTS:
     void consoleOpensTheEditorAndFindsTheLogoAgain()
     {
         AppContext context(m_home->path(), QString(), Computer);
-        StartSequence start(context);
-        EditorStart editor(context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(5000));
-        MainWindow* window = editor.mainWindow();
-        QVERIFY(QTest::qWaitFor([window] { return qobject_cast<ConsoleView*>(window->frontView()); }, 5000));
-        auto* console = qobject_cast<ConsoleView*>(window->frontView());
-        QTreeWidgetItem* logos = nullptr;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (QTreeWidgetItemIterator it(console->tree()); *it; ++it) {
-                    if ((*it)->data(0, ConsoleView::KeyRole).toString() == QLatin1String("D20"))
-                        logos = *it;
-                }
-                return logos != nullptr;
-            },
-            5000));
-        console->tree()->scrollToItem(logos);
-        QTest::mouseClick(console->tree()->viewport(), Qt::LeftButton, {},
-                          console->tree()->visualItemRect(logos).center());
-        QCOMPARE(console->gridTable(), QStringLiteral("D20"));
+        MainWindow* window = editor.window();
+        auto* console = editor.front<ConsoleView>();
+        QVERIFY(console);
+        QVERIFY(ConsoleRoad::showTable(console, QStringLiteral("D20")));
         GridView* grid = console->grid();
         QAbstractItemView* rows = grid->activeView();
-        QModelIndex logo11;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            if (grid->valueAt(grid->rowIndex(row), 0).toInt() == 11)
-                logo11 = grid->rowIndex(row);
-        }
-        QVERIFY(logo11.isValid());
-        rows->scrollTo(logo11);
-        const QPoint at = rows->visualRect(logo11).center();
         QSignalSpy opened(console, &ConsoleView::openRequested);
-        // The press of a double click comes first, as from a real mouse.
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(ConsoleRoad::openRow(console, QStringLiteral("11")));
         QCOMPARE(opened.count(), 1);
         QVERIFY(QTest::qWaitFor([window] { return qobject_cast<LogoView*>(window->frontView()); }, 3000));
         auto* view = qobject_cast<LogoView*>(window->frontView());

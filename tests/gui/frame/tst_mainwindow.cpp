@@ -1,3 +1,4 @@
+#include "ConsoleRoad.h"
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
@@ -215,14 +216,10 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         AppContext context(home.path(), {}, QStringLiteral("till-1"));
-        StartSequence start(context);
-        EditorStart editor(context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(3000));
-        MainWindow* window = editor.mainWindow();
-        QVERIFY(QTest::qWaitFor([window] { return window->frontView() != nullptr; }, 3000));
+        MainWindow* window = editor.window();
+        QVERIFY(editor.front<QWidget>());
         QCOMPARE(window->frontView()->objectName(), QStringLiteral("Form1"));
         // The settings took over the main window.
         QVERIFY(!menuTitle(*window, "mnuextras")->isEnabled());

@@ -1,11 +1,9 @@
+#include "ConsoleRoad.h"
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "frame/AppContext.h"
-#include "frame/StartSequence.h"
 #include "gui/frame/ActionRegistry.h"
-#include "gui/frame/EditorStart.h"
-#include "gui/frame/MainWindow.h"
 #include "gui/maintenance/ImportView.h"
 #include "gui/maintenance/LabelFileActions.h"
 #include "gui/masterdata/ConsoleView.h"
@@ -211,19 +209,15 @@ private Q_SLOTS:
         m_view.reset();
         m_context.reset();
         AppContext context(m_home->path(), {}, Computer);
-        StartSequence start(context);
-        EditorStart editor(context, start);
-        editor.setSplashDelay(0);
-        QSignalSpy shown(&editor, &EditorStart::mainWindowShown);
+        RunningEditor editor(context);
         QVERIFY(editor.begin());
-        QVERIFY(shown.wait(3000));
-        MainWindow* window = editor.mainWindow();
-        QTRY_VERIFY(qobject_cast<ConsoleView*>(window->frontView()));
-        QWidget* console = window->frontView();
+        MainWindow* window = editor.window();
+        QWidget* console = editor.front<ConsoleView>();
+        QVERIFY(console);
         QAction* entry = window->actions().action(QStringLiteral("mnuimport"));
         QVERIFY(entry && entry->isEnabled());
         entry->trigger();
-        auto* import = qobject_cast<ImportView*>(window->frontView());
+        auto* import = editor.front<ImportView>();
         QVERIFY(import);
         QCOMPARE(import->list()->topLevelItemCount(), 8);
         QTest::mouseClick(import->cancelButton(), Qt::LeftButton);
