@@ -1,36 +1,16 @@
 #include "LabelBenchmark.h"
 
+#include "Timing.h"
 #include "designers/LabelDocument.h"
 #include "designers/LabelPainter.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <functional>
 
 namespace ruvo::bench {
-
-namespace {
-
-// The best of the runs in milliseconds, or -1 when one fails.
-double best(int runs, const std::function<bool()>& run)
-{
-    double fastest = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
-
-} // namespace
 
 int runLabelBenchmark(int repetitions, QTextStream& out)
 {
@@ -62,7 +42,7 @@ int runLabelBenchmark(int repetitions, QTextStream& out)
         painter.paint(p, 3);
         return true;
     };
-    const double paintSample = best(repetitions, draw);
+    const double paintSample = bestOf(repetitions, draw);
     const int sampleFields = int(doc.printedFields().size());
     for (const LabelFieldDefinition& def : doc.catalogue().definitions())
         doc.tick(def.number);
@@ -73,9 +53,9 @@ int runLabelBenchmark(int repetitions, QTextStream& out)
     }
 
     const double load =
-        best(repetitions, [&] { return doc.load(master.db(), system.db(), 21, textOf, dbError); });
-    const double paint = best(repetitions, draw);
-    const double save = best(repetitions, [&] {
+        bestOf(repetitions, [&] { return doc.load(master.db(), system.db(), 21, textOf, dbError); });
+    const double paint = bestOf(repetitions, draw);
+    const double save = bestOf(repetitions, [&] {
         doc.setName(doc.header().name == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A"));
         return doc.Daten_sichern(master.db(), dbError) == LabelDocument::SaveOutcome::Saved;
     });

@@ -5,10 +5,10 @@
 
 namespace ruvo::bench {
 
-double bestOf3(const std::function<bool()>& run)
+double bestOf(int runs, const std::function<bool()>& run)
 {
     double best = 1e12;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         if (!run())

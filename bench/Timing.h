@@ -5,8 +5,12 @@
 
 namespace ruvo::bench {
 
-// The best of three runs in milliseconds, or -1 when a run fails.
-double bestOf3(const std::function<bool()>& run);
+// The best of the runs in milliseconds, or -1 when a run fails.
+double bestOf(int runs, const std::function<bool()>& run);
+inline double bestOf3(const std::function<bool()>& run)
+{
+    return bestOf(3, run);
+}
 // Milliseconds as printed: one decimal.
 QString ms(double value);
 
