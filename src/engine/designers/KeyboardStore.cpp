@@ -1,5 +1,6 @@
 #include "KeyboardStore.h"
 
+#include "masterdata/ChangeFlags.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
 
@@ -120,16 +121,7 @@ bool KeyboardStore::UpdateKeyboard(const QSqlDatabase& master, const QDateTime& 
 
 bool KeyboardStore::markKeyboardsChanged(const QSqlDatabase& master, const QDateTime& now, DbError& error)
 {
-    const QString today = now.date().toString(Qt::ISODate);
-    const QVariant count =
-        Sql::scalar(master, QStringLiteral("select count(*) from UPD where F1 = 'D91'"), {}, &error);
-    if (error.isError())
-        return false;
-    if (count.toInt() == 0)
-        return Sql::exec(master, QStringLiteral("insert into UPD (F1, F2, F3) values ('D91', ?, ?)"),
-                         {Sql::boolValue(true), today}, &error);
-    return Sql::exec(master, QStringLiteral("update UPD set F2 = ?, F3 = ? where F1 = 'D91'"),
-                     {Sql::boolValue(true), today}, &error);
+    return ChangeFlags::raise(master, QStringLiteral("D91"), true, false, now.date(), &error);
 }
 
 bool KeyboardStore::createKeyboard(const QSqlDatabase& master, const QSqlDatabase& system, int keyboard,
