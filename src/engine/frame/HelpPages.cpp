@@ -30,6 +30,9 @@ const QStringList& HelpPages::topics()
                                    QStringLiteral("editor"),
                                    QStringLiteral("send"),
                                    QStringLiteral("label"),
+                                   QStringLiteral("logo"),
+                                   QStringLiteral("keyboard"),
+                                   QStringLiteral("import"),
                                    QStringLiteral("settings")};
     return names;
 }

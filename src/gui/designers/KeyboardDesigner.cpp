@@ -42,7 +42,7 @@ KeyboardDesigner::KeyboardDesigner(AppContext& context, ViewHost& host, const Ed
     : QWidget(parent), m_context(context), m_host(host), m_new(mode == EditorRequest::Mode::New)
 {
     setObjectName(QStringLiteral("frmKeyboard"));
-    setProperty("helpTopic", QStringLiteral("index"));
+    setProperty("helpTopic", QStringLiteral("keyboard"));
     setWindowTitle(text(1413));
     setAccessibleName(windowTitle());
     Databases& databases = m_context.databases();

@@ -194,7 +194,7 @@ void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
 void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleView* console)
 {
     auto* view = new KeyboardDesigner(m_context, *m_main, opening.request, opening.mode);
-    view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("index")); });
+    view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("keyboard")); });
     view->guardClose(m_main.get());
     // The console shows the keyboards as saved, with the one just edited current.
     connect(view, &KeyboardDesigner::closed, this, [console = QPointer<ConsoleView>(console)](int keyboard) {

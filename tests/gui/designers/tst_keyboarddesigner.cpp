@@ -9,7 +9,9 @@
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/KeyboardKey.h"
 #include "gui/designers/KeyboardKeyArea.h"
+#include "gui/frame/ActionRegistry.h"
 #include "gui/frame/EditorStart.h"
+#include "gui/frame/HelpViewer.h"
 #include "gui/frame/MainWindow.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/widgets/GridView.h"
@@ -26,6 +28,7 @@
 #include <QPrintPreviewWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -428,6 +431,15 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<KeyboardDesigner*>(window->frontView()));
         auto* designer = qobject_cast<KeyboardDesigner*>(window->frontView());
         QCOMPARE(designer->keyArea()->key(1)->text(), QStringLiteral("000101\n1"));
+        // Its help button and F1 both open the keyboard designer's own page.
+        for (QAction* help : {designer->action(QStringLiteral("help")),
+                              window->actions().action(QStringLiteral("mnuinhalt"))}) {
+            help->trigger();
+            auto* viewer = window->findChild<HelpViewer*>(QStringLiteral("help"), Qt::FindDirectChildrenOnly);
+            QVERIFY(viewer);
+            QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("keyboard.html"));
+            delete viewer;
+        }
         QTest::mouseClick(designer->keyArea()->key(1), Qt::RightButton);
         QWidget* save = designer->toolBar()->widgetForAction(designer->action(QStringLiteral("save")));
         QTest::mouseClick(save, Qt::LeftButton);
