@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -49,6 +51,14 @@ int main(int argc, char* argv[])
     const QString home =
         ruvo::HomeFolder::resolve(parser.value(homeOption), QApplication::applicationDirPath());
     ruvo::AppContext context(home, customer);
+    // The buttons of Qt's own dialogs (Yes, No, Cancel) in the settings' language.
+    static const char* const qtLanguages[] = {"de", "en", "nl"};
+    const int language = context.settings().language;
+    QTranslator qtTexts;
+    if (language >= 1 && language <= 3 &&
+        qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(qtLanguages[language - 1]),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     ruvo::StartSequence start(context);
     ruvo::EditorStart editor(context, start);
     if (!editor.begin())
