@@ -1,6 +1,7 @@
 // Feeds any bytes to the printer data import as a transfer file, into the
 // master tables of an in-memory database. The first byte picks the table, so
-// each input costs one pass over the file instead of one per table.
+// each input costs one pass over the file instead of one per table, and
+// whether records without address are read in the OEM page.
 #include "FuzzDatabase.h"
 #include "maintenance/PrinterDataImport.h"
 
@@ -10,7 +11,8 @@
 
 namespace {
 
-ruvo::PrinterDataImport* importer = nullptr;
+ruvo::PrinterDataImport* ansiImporter = nullptr;
+ruvo::PrinterDataImport* oemImporter = nullptr;
 
 } // namespace
 
@@ -20,7 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     const QSqlDatabase master = fuzzDatabase(QStringLiteral("master"), QStringLiteral("master"));
     const QSqlDatabase system = fuzzDatabase(QStringLiteral("system"), QStringLiteral("system"));
     static ruvo::ImportContext context{master, system};
-    importer = new ruvo::PrinterDataImport(context, ruvo::CodePage::byNumber(1252));
+    const ruvo::CodePage ansi = ruvo::CodePage::byNumber(1252);
+    ansiImporter = new ruvo::PrinterDataImport(context, ansi);
+    oemImporter = new ruvo::PrinterDataImport(context, ansi, ruvo::CodePage::byNumber(850));
     return 0;
 }
 
@@ -33,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    ruvo::PrinterDataImport* importer = (data[0] / tables.size()) % 2 ? oemImporter : ansiImporter;
     importer->importTable(table, buffer);
     return 0;
 }
