@@ -7,6 +7,17 @@
 
 namespace ruvo::cli {
 
+std::optional<ExchangeFiles> ExchangeCommand::openFiles(CliEnvironment& env)
+{
+    DataFileService service(env.context);
+    QString error;
+    if (!service.open(error)) {
+        env.fail(error);
+        return std::nullopt;
+    }
+    return service.exchangeFiles();
+}
+
 QString ExchangeCommand::summary() const
 {
     return QStringLiteral("Write or read a RUVO exchange file (.dat): tables or one label format.");
@@ -35,17 +46,13 @@ int ExchangeCommand::exportFile(const QCommandLineParser& parser, const QStringL
         env.fail(QStringLiteral("usage: ruvo-cli %1").arg(usage()));
         return UsageError;
     }
-    DataFileService service(env.context);
-    QString error;
-    if (!service.open(error)) {
-        env.fail(error);
+    const std::optional<ExchangeFiles> files = openFiles(env);
+    if (!files)
         return Failure;
-    }
-    const ExchangeFiles files = service.exchangeFiles();
     const ExchangeFiles::Outcome outcome =
         parser.isSet(m_label)
-            ? files.exportLabel(path, format)
-            : files.exportTables(path, parser.value(m_tables).split(u';', Qt::SkipEmptyParts));
+            ? files->exportLabel(path, format)
+            : files->exportTables(path, parser.value(m_tables).split(u';', Qt::SkipEmptyParts));
     if (!outcome.ok) {
         env.fail(outcome.message);
         return Failure;
@@ -57,15 +64,11 @@ int ExchangeCommand::exportFile(const QCommandLineParser& parser, const QStringL
 
 int ExchangeCommand::importFile(const QCommandLineParser& parser, const QString& path, CliEnvironment& env)
 {
-    DataFileService service(env.context);
-    QString error;
-    if (!service.open(error)) {
-        env.fail(error);
+    const std::optional<ExchangeFiles> files = openFiles(env);
+    if (!files)
         return Failure;
-    }
-    const ExchangeFiles files = service.exchangeFiles();
     const ExchangeFiles::Outcome outcome =
-        parser.isSet(m_label) ? files.importLabel(path) : files.importTables(path);
+        parser.isSet(m_label) ? files->importLabel(path) : files->importTables(path);
     if (!outcome.exchangeFile) {
         env.fail(env.text(DataFileText::NotExchangeFile, {QDir::toNativeSeparators(path)}));
         return Failure;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CliCommand.h"
+#include "maintenance/ExchangeFiles.h"
+
+#include <optional>
 
 namespace ruvo::cli {
 
@@ -20,6 +23,8 @@ public:
 private:
     int exportFile(const QCommandLineParser& parser, const QStringList& args, CliEnvironment& env);
     int importFile(const QCommandLineParser& parser, const QString& path, CliEnvironment& env);
+    // The exchange files on the opened databases; nothing when they cannot be opened (said).
+    static std::optional<ExchangeFiles> openFiles(CliEnvironment& env);
 
     QCommandLineOption m_tables{QStringLiteral("tables"),
                                 QStringLiteral("export: master tables written whole, separated by \";\"."),

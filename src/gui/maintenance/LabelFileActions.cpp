@@ -44,14 +44,11 @@ void LabelFileActions::exportLabel(int format)
                      dialogFilter(text(DataFileText::FileFilter)));
     if (chosen.isEmpty())
         return;
-    DataFileService service(m_context);
-    if (!open(service))
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExchangeFiles::Outcome outcome =
-        service.exchangeFiles().exportLabel(ExchangeFiles::exchangePath(chosen), format);
-    QApplication::restoreOverrideCursor();
-    report(outcome.ok, outcome.message);
+    const auto outcome = run([&](const ExchangeFiles& files) {
+        return files.exportLabel(ExchangeFiles::exchangePath(chosen), format);
+    });
+    if (outcome)
+        report(outcome->ok, outcome->message);
 }
 
 void LabelFileActions::importLabel()
@@ -60,26 +57,29 @@ void LabelFileActions::importLabel()
                                         dialogFilter(text(DataFileText::LabelFilter)));
     if (chosen.isEmpty())
         return;
-    DataFileService service(m_context);
-    if (!open(service))
+    const auto outcome = run([&](const ExchangeFiles& files) { return files.importLabel(chosen); });
+    if (!outcome)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExchangeFiles::Outcome outcome = service.exchangeFiles().importLabel(chosen);
-    QApplication::restoreOverrideCursor();
     // A file of another kind is passed over without a word.
-    if (outcome.exchangeFile)
-        report(outcome.ok, outcome.message);
+    if (outcome->exchangeFile)
+        report(outcome->ok, outcome->message);
     if (m_console)
         m_console->LoadGrid(QStringLiteral("D14"), {}, 0);
 }
 
-bool LabelFileActions::open(DataFileService& service)
+std::optional<ExchangeFiles::Outcome>
+LabelFileActions::run(const std::function<ExchangeFiles::Outcome(const ExchangeFiles&)>& job)
 {
+    DataFileService service(m_context);
     QString error;
-    if (service.open(error))
-        return true;
-    report(false, error);
-    return false;
+    if (!service.open(error)) {
+        report(false, error);
+        return std::nullopt;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ExchangeFiles::Outcome outcome = job(service.exchangeFiles());
+    QApplication::restoreOverrideCursor();
+    return outcome;
 }
 
 void LabelFileActions::report(bool ok, const QString& message)

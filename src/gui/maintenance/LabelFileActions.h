@@ -1,8 +1,11 @@
 #pragma once
 
+#include "maintenance/ExchangeFiles.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -10,7 +13,6 @@ namespace ruvo {
 
 class AppContext;
 class ConsoleView;
-class DataFileService;
 class ViewHost;
 
 // The data console's label export and import: the file dialogs, the
@@ -34,7 +36,10 @@ public:
 
 private:
     QString text(int number) const;
-    bool open(DataFileService& service);
+    // Runs job on the opened exchange files with the wait cursor; nothing
+    // when the databases cannot be opened (reported).
+    std::optional<ExchangeFiles::Outcome>
+    run(const std::function<ExchangeFiles::Outcome(const ExchangeFiles&)>& job);
     void report(bool ok, const QString& message);
 
     AppContext& m_context;
