@@ -47,12 +47,15 @@ FieldFault wholeValue(const RowCursor& row, int f, int digits, double& value)
     return Encoders::wholeFault(value, digits);
 }
 
-// Appends column f as a whole number of at least digits digits; Null adds nothing.
+// Appends column f as a whole number of at least digits digits. Null is 0 in
+// the field's full width: leaving it out would move every later field.
 void appendWhole(WriterContext& context, QString& out, const RowCursor& row, int f, int digits,
                  const QString& key)
 {
-    if (row.isNull(column(f)))
+    if (row.isNull(column(f))) {
+        out.resize(out.size() + digits, u'0');
         return;
+    }
     double value = 0;
     const FieldFault fault = wholeValue(row, f, digits, value);
     if (fault == FieldFault::None)
@@ -190,18 +193,10 @@ void writeLongText(WriterContext& context, Record& record, const QString& number
 
 bool OutputD05(WriterContext& context, SourceRows& rows)
 {
-    QStringList withoutPrice;
     qint64 done = 0;
     Record record(context.format, QString()); // one buffer for all records
     while (rows.cursor.next()) {
         ++done;
-        const bool noPrice = rows.cursor.isNull(column(4));
-        if (noPrice || !withoutPrice.isEmpty()) {
-            // Keep looking, so the message names every article to fix at once.
-            if (noPrice)
-                withoutPrice << rows.cursor.text(column(1));
-            continue;
-        }
         // The article number leads every record and keys the article on the printer.
         double number = 0;
         FieldFault fault = wholeValue(rows.cursor, 1, 6, number);
@@ -215,17 +210,12 @@ bool OutputD05(WriterContext& context, SourceRows& rows)
             context.problem(key, columnName(1), fault, 6);
             number = 0;
         }
+        // The price cannot be guessed; the row's other faults are named with it.
+        if (rows.cursor.isNull(column(4)))
+            context.problems.add(key, context.text(3210, {columnName(4)}));
         writeArticle(context, record, rows.cursor, Encoders::WholeNumber(number, 6), key);
-        if (context.sentKeys)
-            context.sentKeys->append(qlonglong(number));
         if (context.out.failed() || !context.progress(done, rows.count))
             return false;
-    }
-    if (!withoutPrice.isEmpty()) {
-        context.problems.clear(); // the articles without a price come first
-        context.out.fail(QStringLiteral("%1: these articles have no price and cannot be sent: %2")
-                             .arg(context.action, withoutPrice.join(QLatin1String(", "))));
-        return false;
     }
     return context.finish();
 }

@@ -56,12 +56,13 @@ public:
                           width);
     }
 
-    // A whole number with at least digits digits; Null gives no characters.
+    // A whole number with at least digits digits. Null is 0 in the field's
+    // full width: leaving it out would move every later field.
     QString whole(int position, int digits)
     {
         const QVariant value = m_row->value(position);
         if (value.isNull())
-            return {};
+            return QString(digits, u'0');
         double number = 0;
         FieldFault fault = numberOf(value, number);
         if (fault == FieldFault::None)

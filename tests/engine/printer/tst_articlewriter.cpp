@@ -115,14 +115,20 @@ private Q_SLOTS:
                                         pieces[i]));
     }
 
+    // One message names every article without a price together with the
+    // other faults of the same run, so the user fixes them all at once.
     void articlesWithoutPriceStopTheExport()
     {
         article(QStringLiteral("F1|F4"), QStringLiteral("3|1"));
         article(QStringLiteral("F1|F4"), QStringLiteral("7|\\N"));
-        article(QStringLiteral("F1|F4"), QStringLiteral("9|\\N"));
+        article(QStringLiteral("F1|F4|F6"), QStringLiteral("8|2|-4"));
+        article(QStringLiteral("F1|F4|F6"), QStringLiteral("9|\\N|1234"));
         const QStringList result = write(SendMode::Rs232);
-        QCOMPARE(result,
-                 QStringList{QStringLiteral("D05: these articles have no price and cannot be sent: 7, 9")});
+        QCOMPARE(result, QStringList{QStringLiteral(
+                             "D05: these rows hold values that do not fit their fields; nothing was sent: "
+                             "7 (F4 is missing: an article without a price cannot be sent); 8 (F6 is negative); "
+                             "9 (F4 is missing: an article without a price cannot be sent, F6 has more than 3 "
+                             "characters)")});
     }
 
     // A value the printer cannot take stops the export with one message naming
