@@ -2,6 +2,7 @@
 
 #include "ArticleFactory.h"
 #include "ProcessMemory.h"
+#include "printer/ChangeMarks.h"
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
@@ -87,6 +88,8 @@ int runTransferBenchmark(int count, QTextStream& out)
     request.actions = {QStringLiteral("D05")};
     request.mode = SendMode::Rs232;
     request.path = dir.filePath(QStringLiteral("tx.txt"));
+    // As a send: the marked rows are kept for clearing their marks afterwards.
+    request.clearsMarks = true;
     double ruvoSeconds = 1e9;
     TransferResult result;
     for (int run = 0; run < Runs; ++run) {
@@ -98,6 +101,22 @@ int runTransferBenchmark(int count, QTextStream& out)
             out << "error: " << result.error << Qt::endl;
             return 1;
         }
+        if (run + 1 < Runs) {
+            for (const QString& snapshot : std::as_const(result.marks))
+                ChangeMarks::discard(master.db(), snapshot);
+        }
+    }
+    // The delivery of the last run: every article's mark goes.
+    QElapsedTimer clearTimer;
+    clearTimer.start();
+    DbError clearError;
+    const qint64 cleared =
+        ChangeMarks::ClearUPDFlag(master.db(), QStringLiteral("D05"), result.marks.value(QStringLiteral("D05")),
+                                  &clearError);
+    const double clearSeconds = clearTimer.nsecsElapsed() / 1e9;
+    if (cleared < 0) {
+        out << "error: " << clearError.description << Qt::endl;
+        return 1;
     }
     const double peak = peakRssMb();
     const qint64 bytes = QFileInfo(request.path).size();
@@ -116,6 +135,8 @@ int runTransferBenchmark(int count, QTextStream& out)
         << "ruvo_s: " << QString::number(ruvoSeconds, 'f', 3) << '\n'
         << "runs: " << Runs << '\n'
         << "ratio: " << QString::number(ruvoSeconds / baselineSeconds, 'f', 2) << '\n'
+        << "marks_cleared: " << cleared << '\n'
+        << "clear_s: " << QString::number(clearSeconds, 'f', 3) << '\n'
         << "rss_before_mb: " << QString::number(rssBefore, 'f', 1) << '\n'
         << "peak_rss_mb: " << QString::number(peak, 'f', 1) << Qt::endl;
     return 0;

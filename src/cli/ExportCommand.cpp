@@ -64,10 +64,12 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
                          {QDir::toNativeSeparators(request.path), QString::number(outcome.result.records)}));
         // Only the LBS cable's confirmation says the printer has the data; the
         // other files are not delivered by this command.
-        if (parser.isSet(m_confirm))
+        if (parser.isSet(m_confirm)) {
             outcome = run.service().confirmDelivery(outcome.result);
-        else
+        } else {
+            run.service().discardMarks(outcome.result);
             outcome.status = TransferOutcome::Status::Done;
+        }
     }
     return run.report(outcome);
 }

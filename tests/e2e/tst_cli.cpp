@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "TestMain.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -148,8 +149,47 @@ private Q_SLOTS:
                     QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"),
                     QStringLiteral("--confirm")});
         QCOMPARE(confirmed.status, 0);
-        QVERIFY2(confirmed.out.contains(QStringLiteral("Änderungsmarken")), qPrintable(confirmed.out));
+        QVERIFY2(confirmed.out.contains(QStringLiteral("Änderungsmarken von %1 Zeilen").arg(before)),
+                 qPrintable(confirmed.out));
         QCOMPARE(changed(), 0);
+    }
+
+    // A transfer file that cannot be written fails the command and clears no
+    // mark; a device named as the file is written, never replaced.
+    void unwritableTransferFiles()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        const auto changed = [&]() {
+            return home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                             QStringLiteral("select count(*) from D05 where \"Update\" = 1")})
+                .out.trimmed()
+                .toInt();
+        };
+        const int before = changed();
+        QVERIFY(before > 0);
+        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            const CliRun full = home.cli({QStringLiteral("export"), QStringLiteral("--actions"),
+                                          QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"),
+                                          QStringLiteral("--out"), QStringLiteral("/dev/full"),
+                                          QStringLiteral("--confirm")});
+            QCOMPARE(full.status, 1);
+            QVERIFY2(full.err.contains(QStringLiteral("/dev/full")), qPrintable(full.err));
+            QCOMPARE(changed(), before);
+            QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+        }
+
+        // An exchange folder that is not there is a wrong setting: refused, not created.
+        const QString missing = home.path(QStringLiteral("nowhere/Ostracom"));
+        QString settings = QString::fromUtf8(readFile(home.ini()));
+        settings.replace(QRegularExpression(QStringLiteral("OstracomPath=[^\r\n]*")),
+                         QStringLiteral("OstracomPath=") + missing + u'/');
+        writeFile(home.ini(), settings.toUtf8());
+        const CliRun rs232 = home.cli({QStringLiteral("export"), QStringLiteral("--actions"),
+                                       QStringLiteral("D12"), QStringLiteral("--mode"), QStringLiteral("rs232")});
+        QCOMPARE(rs232.status, 1);
+        QVERIFY2(rs232.err.contains(QStringLiteral("existiert nicht")), qPrintable(rs232.err));
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("nowhere"))));
     }
 
     // A database that cannot be used is named with its cause, never taken for

@@ -165,10 +165,19 @@ private Q_SLOTS:
                  0);
     }
 
-    // A price typed while the printer takes the file is not marked as sent:
-    // the old price went out.
+    // A price typed (stamped) or imported (perhaps not stamped) while the
+    // printer takes the file is not marked as sent: the old price went out.
+    void rowSavedDuringASendKeepsItsMark_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("saved with a stamp")
+            << "update D05 set F4 = F4 + 1, \"Update\" = 1, ChangeDate = '2026-12-13', ChangeTime = '23:59:59' "
+               "where F1 = %1";
+        QTest::newRow("written without a stamp") << "update D05 set F4 = F4 + 1 where F1 = %1";
+    }
     void rowSavedDuringASendKeepsItsMark()
     {
+        QFETCH(QString, change);
         misbehave("-linepace 150\r\n");
         editMaster(QStringLiteral("update D05 set ChangeDate = '2026-01-01', ChangeTime = '08:00:00'"));
         editMaster(QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'"));
@@ -180,9 +189,7 @@ private Q_SLOTS:
                 .out.trimmed();
         auto send = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QVERIFY(sending());
-        editMaster(QStringLiteral("update D05 set F4 = F4 + 1, \"Update\" = 1, ChangeDate = '2026-12-13', "
-                                  "ChangeTime = '23:59:59' where F1 = %1")
-                       .arg(article));
+        editMaster(change.arg(article));
         QVERIFY(send->waitForFinished(120000));
         QCOMPARE(send->exitCode(), 0);
         const auto value = [this](const QString& sql) {

@@ -307,6 +307,29 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
     return true;
 }
 
+bool RecordSave::markLabelFormat(qlonglong rowId, const QVariant& formerFormat, const QDateTime& now,
+                                 Result& result)
+{
+    if (m_form.table() != QLatin1String("D16"))
+        return true;
+    // Only a changed format goes out with "send changed label formats", and
+    // the designer marks and stamps the format when it saves its fields.
+    const QVariantMap stamp = changeStampValues({}, now);
+    DbError error;
+    const bool ok =
+        Sql::exec(m_master,
+                  QStringLiteral("update D14 set %1 = 1, ChangeDate = ?, ChangeTime = ?, ChangeUser = ? "
+                                 "where F1 = (select F1 from D16 where rowid = ?) or F1 = ?")
+                      .arg(Sql::quoteIdentifier(QStringLiteral("Update"))),
+                  {stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
+                   stamp.value(QStringLiteral("ChangeUser")), rowId, formerFormat},
+                  &error) &&
+        ChangeFlags::raise(m_master, QStringLiteral("D14"), true, false, now.date(), &error);
+    if (!ok)
+        result = failed(error.description);
+    return ok;
+}
+
 bool RecordSave::raiseChangeFlags(const QDateTime& now, Result& result)
 {
     const QString table = m_form.table();
@@ -422,7 +445,16 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     }
 
     Result result;
-    if (!writeRow(texts, now, rowId, result) || !raiseChangeFlags(now, result))
+    // A field belongs to its label format: the format it leaves changes too.
+    QVariant formerFormat;
+    if (editing && table == QLatin1String("D16")) {
+        DbError error;
+        formerFormat = Sql::scalar(m_master, QStringLiteral("select F1 from D16 where rowid = ?"), {rowId}, &error);
+        if (error.isError())
+            return failed(error.description);
+    }
+    if (!writeRow(texts, now, rowId, result) || !markLabelFormat(rowId, formerFormat, now, result) ||
+        !raiseChangeFlags(now, result))
         return result;
     if (!transaction.commit())
         return failed(transaction.error().description);

@@ -74,6 +74,7 @@ private:
     bool keyExists(const QStringList& texts, Result& result) const;
     BoundQuery keyColumnsQuery(const QStringList& texts) const;
     bool writeRow(const QStringList& texts, const QDateTime& now, qlonglong& rowId, Result& result);
+    bool markLabelFormat(qlonglong rowId, const QVariant& formerFormat, const QDateTime& now, Result& result);
     bool raiseChangeFlags(const QDateTime& now, Result& result);
     Result failed(const QString& description) const;
     Result refused(int number, int title, int focus = -1, const QString& titleText = {}) const;

@@ -1,96 +1,91 @@
 #include "ChangeMarks.h"
 
-#include "store/RowCursor.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
-#include <QSet>
+#include <QAtomicInt>
 #include <QSqlQuery>
 
 namespace ruvo::ChangeMarks {
 
 namespace {
 
-// Stamps compare as text: "yyyy-MM-dd" and "HH:mm:ss" sort as they run.
-QString stampText(const QVariant& date, const QVariant& time)
+QAtomicInt snapshotCounter;
+
+// The row's own id in the snapshot; no master table has a column of this name.
+const QString RowIdColumn = QStringLiteral("ruvo_rowid");
+
+QString snapshotTable(const QString& snapshot)
 {
-    return date.toString().left(10) + u' ' + time.toString().right(8);
+    return QStringLiteral("temp.") + Sql::quoteIdentifier(snapshot);
 }
 
 } // namespace
 
-QList<MarkedRow> markedRows(const QSqlDatabase& master, const QString& table, DbError* error)
+QString snapshot(const QSqlDatabase& master, const QString& table, DbError* error)
 {
-    QList<MarkedRow> rows;
-    // Every article may be marked: read straight from the cursor.
-    RowCursor cursor(master, QStringLiteral("select F1, ChangeDate, ChangeTime from %1 where \"Update\" = 1")
-                                 .arg(Sql::quoteIdentifier(table)));
-    if (!cursor.isValid()) {
+    const QString name = QStringLiteral("ruvo_marks_%1_%2").arg(table).arg(snapshotCounter.fetchAndAddRelaxed(1));
+    DbError local;
+    const bool ok = Sql::exec(master,
+                              QStringLiteral("create temp table %1 as select rowid as %2, * from %3 "
+                                             "where \"Update\" = 1")
+                                  .arg(Sql::quoteIdentifier(name), RowIdColumn, Sql::quoteIdentifier(table)),
+                              {}, &local);
+    if (!ok) {
         if (error)
-            *error = cursor.error();
-        return rows;
+            *error = local;
+        return {};
     }
-    while (cursor.next())
-        rows.append({cursor.value(0), cursor.value(1), cursor.value(2)});
-    return rows;
+    return name;
 }
 
-QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys,
-                           const QDateTime& readAt)
+qint64 ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QString& snapshot,
+                    DbError* error)
 {
-    // The keys of the tables whose marks are cleared (D05, D14) are numbers.
-    QSet<qint64> sent;
-    sent.reserve(sentKeys.size());
-    for (const QVariant& key : sentKeys)
-        sent.insert(key.toLongLong());
-    const QString readStamp = readAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QList<MarkedRow> rows;
-    for (const MarkedRow& row : marked) {
-        if (!sent.contains(row.key.toLongLong()))
-            continue;
-        if (!row.changeDate.isNull() && stampText(row.changeDate, row.changeTime) >= readStamp)
-            continue;
-        rows.append(row);
-    }
-    return rows;
-}
-
-bool ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QList<MarkedRow>& delivered,
-                  DbError* error)
-{
+    const auto failed = [error](const DbError& e) {
+        if (error)
+            *error = e;
+        return qint64(-1);
+    };
+    const QStringList columns = Sql::columnNames(master, table);
+    if (columns.isEmpty())
+        return failed({1, QStringLiteral("no such table: %1").arg(table)});
     Transaction transaction(master);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = transaction.error();
-        return false;
+    if (!transaction.isActive())
+        return failed(transaction.error());
+
+    // Same row, same values in every column: what went out is what is there.
+    QStringList same{QStringLiteral("t.rowid = s.%1").arg(RowIdColumn)};
+    for (const QString& column : columns) {
+        if (column.compare(QLatin1String("Update"), Qt::CaseInsensitive) != 0)
+            same << QStringLiteral("t.%1 is s.%1").arg(Sql::quoteIdentifier(column));
     }
     const QString target = Sql::quoteIdentifier(table);
     QSqlQuery clear(master);
-    bool ok = clear.prepare(QStringLiteral("update %1 set \"Update\" = 0 where \"Update\" = 1 and F1 = ? "
-                                           "and ChangeDate is ? and ChangeTime is ?")
-                                .arg(target));
-    for (qsizetype i = 0; ok && i < delivered.size(); ++i) {
-        const MarkedRow& row = delivered[i];
-        clear.bindValue(0, row.key);
-        clear.bindValue(1, row.changeDate);
-        clear.bindValue(2, row.changeTime);
-        ok = clear.exec();
-    }
-    DbError local;
+    const bool ok = clear.exec(QStringLiteral("update %1 set \"Update\" = 0 where \"Update\" = 1 and rowid in "
+                                              "(select t.rowid from %2 s join %1 t on %3)")
+                                   .arg(target, snapshotTable(snapshot), same.join(QLatin1String(" and "))));
     if (!ok)
-        local = DbError::fromSql(clear.lastError());
+        return failed(DbError::fromSql(clear.lastError()));
+    const qint64 cleared = clear.numRowsAffected();
     clear.finish();
-    if (ok)
-        ok = Sql::exec(master,
-                       QStringLiteral("update UPD set F2 = 0 where F1 = ? and not exists "
-                                      "(select 1 from %1 where \"Update\" = 1)")
-                           .arg(target),
-                       {table}, &local);
-    if (ok)
-        ok = transaction.commit();
-    if (!ok && error)
-        *error = local.isError() ? local : transaction.error();
-    return ok;
+    DbError local;
+    if (!Sql::exec(master,
+                   QStringLiteral("update UPD set F2 = 0 where F1 = ? and not exists "
+                                  "(select 1 from %1 where \"Update\" = 1)")
+                       .arg(target),
+                   {table}, &local))
+        return failed(local);
+    if (!transaction.commit())
+        return failed(transaction.error());
+    discard(master, snapshot);
+    return cleared;
+}
+
+void discard(const QSqlDatabase& master, const QString& snapshot)
+{
+    if (!snapshot.isEmpty())
+        Sql::exec(master, QStringLiteral("drop table if exists ") + snapshotTable(snapshot));
 }
 
 } // namespace ruvo::ChangeMarks

@@ -2,38 +2,27 @@
 
 #include "store/DbError.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
-#include <QVariantList>
+#include <QString>
 
-namespace ruvo {
+namespace ruvo::ChangeMarks {
 
-// A row marked as changed, with the stamp of its last save as read before
-// a transfer.
-struct MarkedRow
-{
-    QVariant key; // F1
-    QVariant changeDate;
-    QVariant changeTime;
-};
+// Copies the rows of table marked as changed into a snapshot table of the
+// connection's temporary database (on disk, so memory stays flat however
+// many rows are marked), before a transfer reads them. Returns the snapshot's
+// name, or "" with error.
+QString snapshot(const QSqlDatabase& master, const QString& table, DbError* error = nullptr);
 
-namespace ChangeMarks {
+// After a delivery, in one transaction: clears the marks of the rows whose
+// values are still those of the snapshot, and the table's change flag in UPD
+// when no row of it is marked any more; drops the snapshot. A row written in
+// between keeps its mark whether or not its writer stamped it, because its
+// values are compared, not its stamp. Returns the number of marks cleared,
+// or -1 with error (then nothing is cleared and the snapshot stays).
+qint64 ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QString& snapshot,
+                    DbError* error = nullptr);
 
-// The rows of table whose "Update" mark is set, with their change stamps.
-QList<MarkedRow> markedRows(const QSqlDatabase& master, const QString& table, DbError* error = nullptr);
+// Drops a snapshot whose transfer was not delivered: its rows keep their marks.
+void discard(const QSqlDatabase& master, const QString& snapshot);
 
-// Of the rows marked when a transfer read them, those it sent. A row stamped
-// in the very second of reading may have been saved again in that second
-// with the same stamp: it keeps its mark and goes out again next time.
-QList<MarkedRow> clearable(const QList<MarkedRow>& marked, const QVariantList& sentKeys,
-                           const QDateTime& readAt);
-
-// After a delivery, in one transaction: the marks of the delivered rows
-// that are unchanged since they were read (same stamp), and the table's
-// change flag in UPD when no row of it is marked any more.
-bool ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QList<MarkedRow>& delivered,
-                  DbError* error = nullptr);
-
-} // namespace ChangeMarks
-
-} // namespace ruvo
+} // namespace ruvo::ChangeMarks

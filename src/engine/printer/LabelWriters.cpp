@@ -147,8 +147,6 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
             if (!context.write(record, number))
                 return false;
         }
-        if (context.sentKeys)
-            context.sentKeys->append(number);
         if (!context.progress(done, rows.count))
             return false;
     }

@@ -41,8 +41,10 @@ bool RecordStream::flush()
 {
     if (failed() || m_buffer.isEmpty())
         return !failed();
-    if (m_device->write(m_buffer) != m_buffer.size())
-        fail(QStringLiteral("The transfer file cannot be written: %1").arg(m_device->errorString()));
+    if (m_device->write(m_buffer) != m_buffer.size()) {
+        m_deviceFailed = true;
+        fail(m_device->errorString());
+    }
     m_buffer.truncate(0); // unlike clear(), keeps the memory
     return !failed();
 }

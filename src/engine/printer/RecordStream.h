@@ -35,6 +35,8 @@ public:
     qint64 replaced() const { return m_replaced; }
 
     bool failed() const { return !m_error.isEmpty(); }
+    // The device refused bytes (a full disk): error() is the device's reason.
+    bool deviceFailed() const { return m_deviceFailed; }
     const QString& error() const { return m_error; }
     void fail(const QString& message);
 
@@ -50,6 +52,7 @@ private:
     qint64 m_bytes = 0;
     qint64 m_replaced = 0;
     QString m_error;
+    bool m_deviceFailed = false;
     ProgressCallback m_progress;
 };
 

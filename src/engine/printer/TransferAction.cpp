@@ -45,14 +45,6 @@ bool articlesLbs(ActionRun& run, const char* where)
     if (!run.open(QLatin1String(where), lines) ||
         (lines.count > 0 && !ArticleLbsWriters::OutputD05Y(run.context, lines)))
         return false;
-    // The blocked articles went out too: their marks may go with the others'.
-    if (blocked.count > 0 && run.context.sentKeys) {
-        SourceRows keys;
-        if (!run.open(QLatin1String(Blocked), keys))
-            return false;
-        while (keys.cursor.next())
-            run.context.sentKeys->append(keys.cursor.value(0));
-    }
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "base/OutputFile.h"
 
 namespace ruvo {
 
@@ -67,17 +67,16 @@ bool TransferJob::runAction(const QString& name, const TransferRequest& request,
         return true; // nothing of this action goes this way
     const QString table = action->tableName();
 
-    // The marks are read before the rows: a row saved after this point has
-    // another stamp and keeps its mark, whichever values went out.
-    QList<MarkedRow> marked;
-    QVariantList sent;
-    const QDateTime readAt = QDateTime::currentDateTime();
-    if (action->marksDelivered) {
+    // The marked rows are copied before the writer reads them: a row written
+    // after this point differs from its copy and keeps its mark, whichever
+    // values went out. The action covers every marked row of its table, also
+    // those it leaves out on purpose (blocked articles), as they are settled.
+    if (action->marksDelivered && request.clearsMarks && !result.marks.contains(table)) {
         DbError error;
-        marked = ChangeMarks::markedRows(m_master, table, &error);
-        if (error.isError())
+        const QString snapshot = ChangeMarks::snapshot(m_master, table, &error);
+        if (snapshot.isEmpty())
             return failOnDatabase(m_master, error.description, context.out);
-        context.sentKeys = &sent;
+        result.marks.insert(table, snapshot);
     }
 
     SourceRows rows;
@@ -90,23 +89,26 @@ bool TransferJob::runAction(const QString& name, const TransferRequest& request,
     ActionRun run{context, rows, request, [&](const QString& where, SourceRows& more) {
                       return open(table, where, more, context.out);
                   }};
-    if (!writer(run))
-        return false;
-    if (action->marksDelivered)
-        result.delivered[table] += ChangeMarks::clearable(marked, sent, readAt);
-    return true;
+    return writer(run);
+}
+
+void TransferJob::discardMarks(TransferResult& result) const
+{
+    for (const QString& snapshot : std::as_const(result.marks))
+        ChangeMarks::discard(m_master, snapshot);
+    result.marks.clear();
 }
 
 TransferResult TransferJob::run(const TransferRequest& request, const ProgressCallback& progress)
 {
     TransferResult result;
-    QSaveFile file(request.path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    OutputFile file(request.path, request.ownFile ? OutputFile::Links::Replace : OutputFile::Links::Follow);
+    if (!file.open()) {
         result.error = m_text(3100, {QDir::toNativeSeparators(request.path), file.errorString()});
         return result;
     }
     const OemConverter converter(m_ansi, m_oem);
-    RecordStream out(&file, m_ansi);
+    RecordStream out(file.device(), m_ansi);
     WriterContext context{RecordFormat::forMode(request.mode, &converter, request.lbsComposition),
                           out,
                           m_system,
@@ -118,13 +120,14 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
     out.setProgress(progress);
     for (const QString& action : request.actions) {
         context.action = action;
-        context.sentKeys = nullptr;
         out.resetCount();
         const bool ok = runAction(action, request, context, result);
         if (!ok || out.failed()) {
-            file.cancelWriting();
-            result.error = out.error().isEmpty() ? m_text(3103, {action}) : out.error();
-            result.delivered.clear();
+            file.cancel();
+            result.error = out.deviceFailed() ? m_text(3104, {QDir::toNativeSeparators(request.path), out.error()})
+                           : out.error().isEmpty() ? m_text(3103, {action})
+                                                   : out.error();
+            discardMarks(result);
             return result;
         }
         result.recordsPerAction << qMakePair(action, out.records());
@@ -132,8 +135,10 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
     }
     result.bytes = out.bytesWritten();
     if (!out.flush() || !file.commit()) {
-        result.error = m_text(3104, {QDir::toNativeSeparators(request.path), file.errorString()});
-        result.delivered.clear();
+        const QString reason = out.deviceFailed() ? out.error() : file.errorString();
+        file.cancel();
+        result.error = m_text(3104, {QDir::toNativeSeparators(request.path), reason});
+        discardMarks(result);
         return result;
     }
     result.ok = true;

@@ -27,6 +27,12 @@ struct TransferRequest
     bool lbsComposition = false;
     QList<int> typedKeys; // the keys of the action "KBS"
     QDateTime now = QDateTime::currentDateTime();
+    // The transfer may clear the change marks of what it carries (a send, the
+    // LBS file): the marked rows are kept as they were read.
+    bool clearsMarks = false;
+    // The program's own transfer file (tx.txt, Output.txt): a symbolic link
+    // put in its place is replaced, never written through.
+    bool ownFile = false;
 
     bool composedForLbs() const
     {
@@ -41,9 +47,11 @@ struct TransferResult
     qint64 records = 0;
     qint64 bytes = 0;
     QList<QPair<QString, qint64>> recordsPerAction;
-    // Rows whose change marks may be cleared once the transfer is delivered,
-    // by table ("D05", "D14"): those unchanged since they were read.
-    QMap<QString, QList<MarkedRow>> delivered;
+    // The snapshots of the rows marked as changed when the transfer read
+    // them, by table ("D05", "D14"): once the transfer is delivered, the marks
+    // of those rows still as they were go (ChangeMarks). They live in the
+    // master connection's temporary database until cleared or discarded.
+    QMap<QString, QString> marks;
     // What the user should know of a file that was written all the same
     // (characters the printer's code page lacks, ...).
     QStringList notices;
@@ -73,6 +81,7 @@ private:
                    TransferResult& result);
     bool open(const QString& table, const QString& where, SourceRows& rows, RecordStream& out) const;
     bool failOnDatabase(const QSqlDatabase& db, const QString& cause, RecordStream& out) const;
+    void discardMarks(TransferResult& result) const;
 
     QSqlDatabase m_master;
     QSqlDatabase m_system;

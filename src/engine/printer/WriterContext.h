@@ -23,7 +23,6 @@ struct WriterContext
     QSqlDatabase master;
     qint64 options = 0;               // the workstation's option bits
     QString action;                   // named in messages
-    QVariantList* sentKeys = nullptr; // where the article and label writers note the F1 of what they wrote
     MessageText text{};               // messages in the user's language
     QStringList* notices = nullptr;   // what the user should know of a file that was written all the same
 

@@ -159,7 +159,7 @@ QString TransferService::targetPath(SendMode mode, const QString& chosen, QStrin
         return path;
     }
     case SendMode::Lbs:
-        return chosen.isEmpty() ? QDir(m_context.home()).filePath(QStringLiteral("Output.txt")) : chosen;
+        return chosen.isEmpty() ? lbsFile() : chosen;
     case SendMode::Rs232:
     case SendMode::Ethernet: {
         const QString folder = m_context.settings().ostracomPath;
@@ -167,11 +167,21 @@ QString TransferService::targetPath(SendMode mode, const QString& chosen, QStrin
             error = text(3115);
             return {};
         }
-        QDir().mkpath(folder);
+        // A folder that is not there is a wrong setting, not one to create:
+        // the communication program would not be found in it either.
+        if (!QFileInfo(folder).isDir()) {
+            error = text(3130, {QDir::toNativeSeparators(folder)});
+            return {};
+        }
         return QDir(folder).filePath(QStringLiteral("tx.txt"));
     }
     }
     return {};
+}
+
+QString TransferService::lbsFile() const
+{
+    return QDir(m_context.home()).filePath(QStringLiteral("Output.txt"));
 }
 
 bool TransferService::multiPrinter() const
@@ -253,6 +263,10 @@ TransferOutcome TransferService::exportWithoutLog(TransferRequest request, const
     if (exchange && !lockExchange(outcome))
         return outcome;
     request.lbsComposition = request.mode == SendMode::FileExport && standardMode() == SendMode::Lbs;
+    // Only the LBS file's confirmation clears marks; the other exports are a look.
+    request.clearsMarks = request.mode == SendMode::Lbs;
+    request.ownFile = exchange || (request.mode == SendMode::Lbs &&
+                                   QFileInfo(request.path).absoluteFilePath() == QFileInfo(lbsFile()).absoluteFilePath());
     outcome.result = job().run(request, progress);
     if (exchange)
         m_lock.reset();
@@ -267,16 +281,29 @@ TransferOutcome TransferService::exportWithoutLog(TransferRequest request, const
 
 bool TransferService::clearMarks(const TransferResult& result, TransferOutcome& outcome)
 {
-    for (auto it = result.delivered.cbegin(); it != result.delivered.cend(); ++it) {
+    bool ok = true;
+    for (auto it = result.marks.cbegin(); it != result.marks.cend(); ++it) {
         DbError error;
-        if (!ChangeMarks::ClearUPDFlag(m_context.databases().master().db(), it.key(), it.value(), &error)) {
-            outcome.status = Status::Failed;
-            outcome.message = m_context.messages()(3123, {it.key(), error.description});
-            return false;
+        const qint64 cleared =
+            ok ? ChangeMarks::ClearUPDFlag(m_context.databases().master().db(), it.key(), it.value(), &error) : -1;
+        if (cleared < 0) {
+            if (ok) {
+                outcome.status = Status::Failed;
+                outcome.message = m_context.messages()(3123, {it.key(), error.description});
+            }
+            ok = false;
+            ChangeMarks::discard(m_context.databases().master().db(), it.value());
+            continue;
         }
-        outcome.cleared << qMakePair(it.key(), qint64(it.value().size()));
+        outcome.cleared << qMakePair(it.key(), cleared);
     }
-    return true;
+    return ok;
+}
+
+void TransferService::discardMarks(const TransferResult& result)
+{
+    for (const QString& snapshot : result.marks)
+        ChangeMarks::discard(m_context.databases().master().db(), snapshot);
 }
 
 TransferOutcome TransferService::confirmDelivery(const TransferResult& result)
@@ -358,12 +385,15 @@ void TransferService::send(TransferRequest request, int store)
         end(outcome);
         return;
     }
+    request.clearsMarks = true;
+    request.ownFile = true;
     outcome.result = job().run(request);
     if (!outcome.result.ok) {
         end(refused(outcome.result.error, Status::Failed));
         return;
     }
     if (!outcome.result.wroteSomething()) {
+        discardMarks(outcome.result);
         outcome.status = Status::NothingToSend;
         end(outcome);
         return;
@@ -426,14 +456,17 @@ void TransferService::onDriverFinished(TransferDriver::Outcome driverOutcome, co
         clearMarks(outcome.result, outcome);
         break;
     case TransferDriver::Outcome::Stalled:
+        discardMarks(outcome.result);
         outcome.status = Status::NoCommunication;
         outcome.message = message;
         break;
     case TransferDriver::Outcome::Cancelled:
+        discardMarks(outcome.result);
         outcome.status = Status::Cancelled;
         outcome.message = m_context.messages()(3124);
         break;
     case TransferDriver::Outcome::Failed:
+        discardMarks(outcome.result);
         outcome.status = Status::Failed;
         outcome.message = message;
         break;
@@ -490,6 +523,7 @@ void TransferService::abort()
     if (!m_driver)
         return; // the driver ended the transfer itself, finished() went out
     TransferOutcome outcome = m_outcome;
+    discardMarks(outcome.result);
     outcome.status = Status::Cancelled;
     outcome.message = m_context.messages()(3124);
     m_driver.reset();

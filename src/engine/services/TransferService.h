@@ -53,6 +53,8 @@ public:
     TransferOutcome exportFile(TransferRequest request, const ProgressCallback& progress = {});
     // The printer took the LBS file: the change marks of what it carried go.
     TransferOutcome confirmDelivery(const TransferResult& result);
+    // The LBS file was not taken (or an export is dropped): every mark stays.
+    void discardMarks(const TransferResult& result);
 
     // Writes tx.txt and sends it through the communication program; store
     // picks the printer of an installation with several. finished() tells the
@@ -87,6 +89,7 @@ private:
     void onDriverFinished(TransferDriver::Outcome outcome, const QString& message);
     bool clearMarks(const TransferResult& result, TransferOutcome& outcome);
     void end(TransferOutcome outcome);
+    QString lbsFile() const;
     QString address(SendMode mode, int store, TransferOutcome& outcome) const;
     void log(TransferLog::Entry entry, const TransferOutcome& outcome) const;
     void refuseWhileRunning(const TransferLog::Entry& entry);

@@ -46,6 +46,10 @@ bool DatabaseHandle::connect(bool readOnly)
             Sql::scalar(db, QStringLiteral("select count(*) from sqlite_master"), {}, &m_error);
             if (!m_error.isError() && !readOnly)
                 Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, &m_error);
+            // Temporary tables (the rows a transfer read) can be as large as
+            // the shop: on disk, beyond a small cache, never all in memory.
+            if (!m_error.isError())
+                Sql::exec(db, QStringLiteral("PRAGMA temp_store=FILE"), {}, &m_error);
         }
         if (!m_error.isError()) {
             m_open = true;

@@ -385,6 +385,7 @@ void TransferView::onLbsConfirmed()
 void TransferView::onLbsCancelled()
 {
     // The scale may not have fetched the file: every mark stays.
+    m_service.discardMarks(m_lbsResult);
     m_lbs->hide();
     TransferOutcome outcome;
     outcome.status = Status::Cancelled;

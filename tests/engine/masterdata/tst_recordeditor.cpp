@@ -406,6 +406,27 @@ private Q_SLOTS:
         }
     }
 
+    // A label field saved in the editor marks its format for "send changed
+    // label formats", as the label designer does.
+    void savedLabelFieldMarksItsFormat()
+    {
+        exec(master(), QStringLiteral("update D14 set \"Update\" = 0, ChangeDate = '2026-01-01'"));
+        const QVariant format = value(QStringLiteral("select min(F1) from D16 where F1 > 20"));
+        QVERIFY(!format.isNull());
+        const QString field =
+            value(QStringLiteral("select min(F2) from D16 where F1 = ?"), {format}).toString();
+        RecordForm form;
+        QStringList texts;
+        QVERIFY(open(form, texts, QStringLiteral("D16"), Mode::Edit, format.toString(), field));
+        const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(value(QStringLiteral("select group_concat(F1) from D14 where \"Update\" = 1")).toString(),
+                 format.toString());
+        QCOMPARE(value(QStringLiteral("select ChangeDate from D14 where F1 = ?"), {format}).toString(),
+                 QStringLiteral("2027-03-04"));
+        QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D14'")).toInt(), -1);
+    }
+
     void consoleRefreshByTable_data()
     {
         using Kind = RecordSave::ConsoleRefresh::Kind;

@@ -6,6 +6,7 @@
 #include "store/Sql.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace ruvo;
 
@@ -18,14 +19,30 @@ private:
     QTemporaryDir m_dir;
 
     TransferResult run(const QStringList& actions, SendMode mode = SendMode::Rs232,
-                       const ProgressCallback& progress = {})
+                       const ProgressCallback& progress = {}, bool clearsMarks = false)
     {
         TransferJob job(f->master(), f->system(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
         TransferRequest request;
         request.actions = actions;
         request.mode = mode;
         request.path = path();
+        request.clearsMarks = clearsMarks;
         return job.run(request, progress);
+    }
+    QString marked() const
+    {
+        return Sql::scalar(f->master(),
+                           QStringLiteral("select group_concat(F1) from (select F1 from D05 where \"Update\" = 1 "
+                                          "order by F1)"))
+            .toString();
+    }
+    int updFlag() const
+    {
+        return Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt();
+    }
+    int snapshots() const
+    {
+        return Sql::scalar(f->master(), QStringLiteral("select count(*) from temp.sqlite_master")).toInt();
     }
     QString path() const { return m_dir.filePath(QStringLiteral("tx.txt")); }
     QByteArray file() const
@@ -120,9 +137,6 @@ private Q_SLOTS:
         QVERIFY(result.ok);
         QVERIFY(file().startsWith("00L200M000001"));
         QVERIFY(!file().contains("00L200M000002"));
-        const QList<MarkedRow> delivered = result.delivered.value(QStringLiteral("D05"));
-        QCOMPARE(delivered.size(), 1);
-        QCOMPARE(delivered[0].key.toInt(), 1);
 
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update D05 set \"Update\" = 0")));
         const TransferResult nothing = run({QStringLiteral("D05u")});
@@ -145,7 +159,6 @@ private Q_SLOTS:
                      QStringLiteral("D03, row 17: the record 00Z30040... is 132 characters long")),
                  qPrintable(result.error));
         QCOMPARE(file(), QByteArray("old"));
-        QVERIFY(result.delivered.isEmpty());
     }
 
     void articlesWithoutPrice()
@@ -153,7 +166,9 @@ private Q_SLOTS:
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update D05 set F4 = NULL where F1 = 2")));
         const TransferResult result = run({QStringLiteral("D05")});
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, QStringLiteral("D05: these articles have no price and cannot be sent: 2"));
+        QVERIFY2(result.error.endsWith(
+                     QStringLiteral("2 (F4 fehlt: ohne Preis kann der Artikel nicht gesendet werden)")),
+                 qPrintable(result.error));
         QCOMPARE(file(), QByteArray("(missing)"));
     }
 
@@ -185,85 +200,126 @@ private Q_SLOTS:
         QCOMPARE(TransferJob::exportFileName(chosen), written);
     }
 
-    void clearingMarksOfDeliveredRows()
+    // After a delivery every row the action covered loses its mark, the
+    // blocked article it leaves out on purpose too, and the table's flag goes.
+    void deliveryClearsTheMarksOfTheCoveredRows_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("changed articles") << "D05u" << int(SendMode::Rs232);
+        QTest::newRow("all articles") << "D05" << int(SendMode::Ethernet);
+        QTest::newRow("changed articles over LBS") << "D05u" << int(SendMode::Lbs);
+    }
+    void deliveryClearsTheMarksOfTheCoveredRows()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, mode);
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'")));
-        QVERIFY(
-            Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
-                                                  "'08:00:00' where F1 = 1")));
-        const auto upd = [this] {
-            return Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt();
-        };
-        const auto marked = [this] {
-            return Sql::scalar(
-                       f->master(),
-                       QStringLiteral("select group_concat(F1) from D05 where \"Update\" = 1 order by F1"))
-                .toString();
-        };
-        const QList<MarkedRow> read = ChangeMarks::markedRows(f->master(), QStringLiteral("D05"));
-        QCOMPARE(read.size(), 2);
-
-        // Article 1 went out; article 3 (blocked) did not and keeps the table's flag up.
-        QList<MarkedRow> sent =
-            ChangeMarks::clearable(read, {1}, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-        QCOMPARE(sent.size(), 1);
-        QVERIFY(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"), sent));
-        QCOMPARE(marked(), QStringLiteral("3"));
-        QCOMPARE(upd(), -1);
-
-        // Once the last marked row is delivered the flag goes too.
-        sent = ChangeMarks::clearable(read, {1, 3}, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-        QVERIFY(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"), sent));
+        const TransferResult result = run({action}, SendMode(mode), {}, true);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"),
+                                           result.marks.value(QStringLiteral("D05"))),
+                 qint64(2));
         QCOMPARE(marked(), QString());
-        QCOMPARE(upd(), 0);
+        QCOMPARE(updFlag(), 0);
+        QCOMPARE(snapshots(), 0);
     }
 
-    void rowsSavedDuringASendKeepTheirMarks()
+    // A row written while the printer takes the file keeps its mark, whether
+    // or not its writer stamped it: what counts is that it differs from what
+    // was read. A row written back with the very values read has been sent.
+    void rowsWrittenDuringASend_data()
     {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("marksLeft");
+        QTest::newRow("saved with a new stamp")
+            << "update D05 set F4 = 2.8, ChangeDate = '2026-12-13', ChangeTime = '10:00:05' where F1 = 1"
+            << "1";
+        QTest::newRow("imported keeping the old stamp") << "update D05 set F2 = 'Vollkornbrot' where F1 = 1"
+                                                        << "1";
+        QTest::newRow("written with the values read") << "update D05 set F4 = 2.5 where F1 = 1" << "";
+        QTest::newRow("long text added") << "update D05 set F24 = 'x' where F1 = 1"
+                                         << "1";
+        QTest::newRow("deleted and added again with new values")
+            << "delete from D05 where F1 = 1; insert into D05 (F1, F2, F4, F31, \"Update\") "
+               "values (1, 'Brot', 3, 0, 1)"
+            << "1";
+        QTest::newRow("never stamped, unchanged") << "update D05 set ChangeDate = ChangeDate" << "";
+    }
+    void rowsWrittenDuringASend()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, marksLeft);
         QVERIFY(Sql::exec(f->master(), QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'")));
-        QVERIFY(
-            Sql::exec(f->master(), QStringLiteral("update D05 set ChangeDate = '2026-12-01', ChangeTime = "
-                                                  "'08:00:00'")));
-        const QDateTime readAt(QDate(2026, 12, 13), QTime(10, 0));
-        const QList<MarkedRow> read = ChangeMarks::markedRows(f->master(), QStringLiteral("D05"));
-        // While the printer takes the file, article 1 gets a new price.
-        QVERIFY(
-            Sql::exec(f->master(), QStringLiteral("update D05 set F4 = 2.8, ChangeDate = '2026-12-13', "
-                                                  "ChangeTime = '10:00:05', \"Update\" = 1 where F1 = 1")));
-        QVERIFY(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"),
-                                          ChangeMarks::clearable(read, {1, 3}, readAt)));
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 1")).toInt(),
-                 1);
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select \"Update\" from D05 where F1 = 3")).toInt(),
-                 0);
-        QCOMPARE(Sql::scalar(f->master(), QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt(), -1);
+        const TransferResult result = run({QStringLiteral("D05u")}, SendMode::Rs232, {}, true);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        for (const QString& statement : write.split(QLatin1String("; ")))
+            QVERIFY(Sql::exec(f->master(), statement));
+        QCOMPARE(ChangeMarks::ClearUPDFlag(f->master(), QStringLiteral("D05"),
+                                           result.marks.value(QStringLiteral("D05"))),
+                 qint64(marksLeft.isEmpty() ? 2 : 1));
+        QCOMPARE(marked(), marksLeft);
+        QCOMPARE(updFlag(), marksLeft.isEmpty() ? 0 : -1);
     }
 
-    // A row stamped in the second the transfer read it may have been saved
-    // again in that second: its mark stays.
-    void stampOfTheReadingSecondKeepsTheMark_data()
+    // Only a transfer that may clear marks keeps what it read; one that fails
+    // keeps nothing behind.
+    void snapshotsOnlyWhereMarksGo()
     {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<bool>("clearable");
-        QTest::newRow("earlier") << "2026-12-13"
-                                 << "09:59:59" << true;
-        QTest::newRow("same second") << "2026-12-13"
-                                     << "10:00:00" << false;
-        QTest::newRow("later (another clock)") << "2026-12-13"
-                                               << "10:00:01" << false;
-        QTest::newRow("never stamped") << QString() << QString() << true;
+        const TransferResult look = run({QStringLiteral("D05u")}, SendMode::Rs232);
+        QVERIFY(look.ok);
+        QVERIFY(look.marks.isEmpty());
+        QCOMPARE(snapshots(), 0);
+
+        QVERIFY(Sql::exec(f->master(), QStringLiteral("drop table D12")));
+        const TransferResult failed =
+            run({QStringLiteral("D05u"), QStringLiteral("D12")}, SendMode::Rs232, {}, true);
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.marks.isEmpty());
+        QCOMPARE(snapshots(), 0);
     }
-    void stampOfTheReadingSecondKeepsTheMark()
+
+    // A device is written in place and its errors fail the transfer, which
+    // then clears no mark.
+    void fullDeviceFailsTheTransfer()
     {
-        QFETCH(QString, date);
-        QFETCH(QString, time);
-        QFETCH(bool, clearable);
-        const MarkedRow row{1, date.isEmpty() ? QVariant() : QVariant(date),
-                            time.isEmpty() ? QVariant() : QVariant(time)};
-        const QList<MarkedRow> rows =
-            ChangeMarks::clearable({row}, {1}, QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-        QCOMPARE(rows.size(), clearable ? 1 : 0);
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full on this system");
+        TransferJob job(f->master(), f->system(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
+        TransferRequest request;
+        request.actions = {QStringLiteral("D05")};
+        request.path = QStringLiteral("/dev/full");
+        request.clearsMarks = true;
+        const TransferResult result = job.run(request);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("/dev/full")), qPrintable(result.error));
+        QVERIFY(result.marks.isEmpty());
+        QCOMPARE(snapshots(), 0);
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+        QCOMPARE(marked(), QStringLiteral("1,3"));
+    }
+
+    // The program's own transfer file replaces a link put in its place.
+    void ownFileReplacesALink()
+    {
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.txt"));
+        QFile target(elsewhere);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep");
+        target.close();
+        QVERIFY(QFile::link(elsewhere, path()));
+        TransferJob job(f->master(), f->system(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
+        TransferRequest request;
+        request.actions = {QStringLiteral("D12")};
+        request.path = path();
+        request.ownFile = true;
+        QVERIFY(job.run(request).ok);
+        QVERIFY(!QFileInfo(path()).isSymLink());
+        QVERIFY(file().startsWith("00Z600"));
+        QFile kept(elsewhere);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QFile::remove(elsewhere);
     }
 };
 
