@@ -115,6 +115,21 @@ private Q_SLOTS:
                                         pieces[i]));
     }
 
+    // A Null number is 0 in its field's full width: the fields after it stay
+    // where the printer reads them.
+    void nullNumbersKeepTheirPlace()
+    {
+        article(QStringLiteral("F1|F4|F7|F25|F26|F33"), QStringLiteral("42|1|\\N|\\N|7|3.5"));
+        const QStringList records = write(SendMode::Rs232);
+        QVERIFY2(records.size() > 1, qPrintable(records.value(0)));
+        const QString l300 = records[1];
+        QCOMPARE(l300.size(), 130);
+        QCOMPARE(l300.mid(59, 4), QStringLiteral("0000")); // F7
+        QCOMPARE(l300.mid(64, 3), QStringLiteral("000"));  // F25
+        QCOMPARE(l300.mid(67, 3), QStringLiteral("007"));  // F26
+        QCOMPARE(l300.mid(111, 6), QStringLiteral("000004")); // F33, rounded
+    }
+
     // One message names every article without a price together with the
     // other faults of the same run, so the user fixes them all at once.
     void articlesWithoutPriceStopTheExport()

@@ -169,6 +169,21 @@ private Q_SLOTS:
         QCOMPARE(written[0].mid(4 + 16, 6), QStringLiteral("25    ")); // F11 left-aligned after F2 .. F10
     }
 
+    // A Null number is 0 in its field's full width: the fields after it stay.
+    void configurationNullKeepsThePlaces()
+    {
+        f->installed(f->master(), QStringLiteral("master"), QStringLiteral("D45"));
+        f->table(f->master(), QStringLiteral("@table|D45\n@rows|F1|F2|F3|F11\n1|\\N|5|25\n"));
+        WriterContext c = context(SendMode::Lbs, QStringLiteral("D45"));
+        SourceRows r = rows(QStringLiteral("D45"));
+        QVERIFY2(FixedWriters::OutputD45(c, r, QDateTime(QDate(2026, 12, 11), QTime(8, 5))),
+                 qPrintable(f->out().error()));
+        const QString record = f->records().value(0);
+        QCOMPARE(record.size(), 128);
+        QCOMPARE(record.mid(4, 4), QStringLiteral("0005"));     // F2 Null, then F3
+        QCOMPARE(record.mid(4 + 16, 6), QStringLiteral("25    ")); // F11 after F2 .. F10
+    }
+
     // The configuration's F11 is a decimal text: an empty value is the number 0
     // (six blanks would read as nothing at all), a negative one keeps its sign.
     void configurationF11_data()
