@@ -7,10 +7,10 @@
 
 namespace ruvo::ChangeMarks {
 
-// Copies the rows of table marked as changed into a snapshot table of the
-// connection's temporary database (on disk, so memory stays flat however
-// many rows are marked), before a transfer reads them. Returns the snapshot's
-// name, or "" with error.
+// Notes a digest of every value of each row of table marked as changed in a
+// snapshot table of the connection's temporary database (on disk, so memory
+// stays flat however many rows are marked), before a transfer reads them.
+// Returns the snapshot's name, or "" with error.
 QString snapshot(const QSqlDatabase& master, const QString& table, DbError* error = nullptr);
 
 // After a delivery, in one transaction: clears the marks of the rows whose

@@ -2,7 +2,9 @@
 #include "frame/AppContext.h"
 #include "base/SettingsFile.h"
 #include "store/Databases.h"
+#include "store/DatabaseHandle.h"
 #include "store/Installation.h"
+#include "store/RowDigest.h"
 #include "store/Sql.h"
 
 #include <QDir>
@@ -114,6 +116,39 @@ private Q_SLOTS:
                              QStringLiteral("select L2 from STRINGS where ID = ?"), {1001})
                      .toString(),
                  QStringLiteral("Note"));
+    }
+
+    // The digest that tells a row changed during a send: values that differ
+    // in content, type or column give different digests, equal rows equal ones.
+    void rowDigest_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("equal rows") << "'Brot', 2.5, null, x'00ff'" << "'Brot', 2.5, null, x'00ff'" << true;
+        QTest::newRow("another price") << "'Brot', 2.5" << "'Brot', 2.6" << false;
+        QTest::newRow("number or text") << "1" << "'1'" << false;
+        QTest::newRow("whole or fraction") << "1" << "1.0" << false;
+        QTest::newRow("null or empty") << "null" << "''" << false;
+        QTest::newRow("text moved to the next column") << "'ab', 'c'" << "'a', 'bc'" << false;
+        QTest::newRow("values swapped") << "'a', 'b'" << "'b', 'a'" << false;
+        QTest::newRow("long text, last byte") << "'" + QString(300, u'x') + "a'"
+                                               << "'" + QString(300, u'x') + "b'" << false;
+    }
+    void rowDigest()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        DatabaseHandle db(QStringLiteral("digest"));
+        db.setPath(dir.filePath(QStringLiteral("digest.db")));
+        QVERIFY(db.createNew());
+        QVERIFY(RowDigest::install(db.db()));
+        const QString digest = QLatin1String(RowDigest::FunctionName);
+        QSqlQuery query = Sql::select(db.db(), QStringLiteral("select %1(%2) = %1(%3)").arg(digest, left, right));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toBool(), same);
     }
 };
 
