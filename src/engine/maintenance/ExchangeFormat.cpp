@@ -70,7 +70,11 @@ QList<Column> exportedColumns(const QSqlDatabase& db, const QString& table)
         const QString name = query.value(0).toString();
         if (name.compare(QLatin1String("ChangeDate"), Qt::CaseInsensitive) == 0)
             break;
-        columns << Column{name, fieldTypeFromDeclared(query.value(1).toString())};
+        const QString declared = query.value(1).toString();
+        const FieldType type = fieldTypeFromDeclared(declared);
+        // "VARCHAR(30)": the length sits between the brackets.
+        const int size = isTextType(type) ? declared.section(u'(', 1).section(u')', 0, 0).toInt() : 0;
+        columns << Column{name, type, size};
     }
     return columns;
 }

@@ -22,6 +22,7 @@ struct Column
 {
     QString name;
     FieldType type = FieldType::Text;
+    int size = 0; // the declared length of a text column; 0 for none
 };
 
 // The columns of a table up to, not including, the first change stamp

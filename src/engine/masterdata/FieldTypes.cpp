@@ -192,6 +192,20 @@ QVariant storedValue(const FieldInfo& field, const QString& text, const LocaleSe
     return text;
 }
 
+bool takesText(const FieldInfo& field, const QString& text, const LocaleSeparators& separators)
+{
+    if (field.length > 0 && text.size() > field.length)
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+        const FieldInput::KeyResult key = filterKey(field.type, c, separators);
+        if (key.action != FieldInput::KeyResult::Action::Insert || key.character != c)
+            return false;
+    }
+    return true;
+}
+
 QString centred(const QString& text, int maxLength)
 {
     const QString trimmed = text.trimmed();

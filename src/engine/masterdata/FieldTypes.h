@@ -71,6 +71,11 @@ QString displayText(const FieldInfo& field, const QVariant& stored, const Locale
 // The value stored for a text box's text.
 QVariant storedValue(const FieldInfo& field, const QString& text, const LocaleSeparators& separators);
 
+// Whether a text box of the field takes text as it stands: no longer than
+// the field, and every character one its key filter lets through unchanged
+// (the line edit takes no control character either).
+bool takesText(const FieldInfo& field, const QString& text, const LocaleSeparators& separators);
+
 // The text trimmed and moved right by half the free room, rounded down.
 QString centred(const QString& text, int maxLength);
 
