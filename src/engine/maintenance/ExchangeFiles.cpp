@@ -2,13 +2,13 @@
 
 #include "DataFileTexts.h"
 #include "ExchangeWriter.h"
+#include "base/OutputFile.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <vector>
 
@@ -70,20 +70,24 @@ QString ExchangeFiles::exchangePath(const QString& chosen)
 ExchangeFiles::Outcome ExchangeFiles::writeFile(const QString& path,
                                                 const std::function<bool(ExchangeWriter&)>& rows) const
 {
-    // Written to a temporary name first: a failure leaves an older file as it was.
+    // A file appears whole or not at all; a device is written in place, never replaced.
     Outcome outcome;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.message =
-            m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()});
+    const auto cannotWrite = [&](const QString& reason) {
+        return m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), reason});
+    };
+    OutputFile file(path);
+    if (!file.open()) {
+        outcome.message = cannotWrite(file.errorString());
         return outcome;
     }
-    ExchangeWriter writer(file, m_ansi, m_text);
-    const bool ok = writer.writeHeader() && rows(writer);
-    if (!ok || !file.commit()) {
-        outcome.message =
-            ok ? m_text(DataFileText::CannotWrite, {QDir::toNativeSeparators(path), file.errorString()})
-               : writer.error();
+    ExchangeWriter writer(*file.device(), m_ansi, m_text);
+    if (!writer.writeHeader() || !rows(writer)) {
+        file.cancel();
+        outcome.message = writer.outputFailed() ? cannotWrite(writer.error()) : writer.error();
+        return outcome;
+    }
+    if (!file.commit()) {
+        outcome.message = cannotWrite(file.errorString());
         return outcome;
     }
     outcome.ok = true;

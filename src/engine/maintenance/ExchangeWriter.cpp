@@ -80,6 +80,7 @@ bool ExchangeWriter::writeLine(const QString& line)
     bytes += "\r\n";
     if (m_out.write(bytes) != bytes.size()) {
         m_error = m_out.errorString();
+        m_outputFailed = true;
         return false;
     }
     ++m_lines;

@@ -27,6 +27,8 @@ public:
 
     int lines() const { return m_lines; }
     const QString& error() const { return m_error; }
+    // True when the error is the output's (a full disk), not the data's.
+    bool outputFailed() const { return m_outputFailed; }
 
 private:
     bool writeRows(const QSqlDatabase& db, int databaseCode, const QString& table, const QString& sql,
@@ -38,6 +40,7 @@ private:
     const MessageText& m_text;
     int m_lines = 0;
     QString m_error;
+    bool m_outputFailed = false;
 };
 
 } // namespace ruvo
