@@ -28,7 +28,10 @@ int ExchangeCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     const QStringList args = parser.positionalArguments();
     const QString verb = args.value(0);
     const bool labelExport = verb == QLatin1String("export") && parser.isSet(m_label);
-    if (args.size() != (labelExport ? 3 : 2) ||
+    // The system database's rows come from a table import only.
+    const bool systemMisplaced =
+        parser.isSet(m_system) && (verb != QLatin1String("import") || parser.isSet(m_label));
+    if (args.size() != (labelExport ? 3 : 2) || systemMisplaced ||
         (verb != QLatin1String("export") && verb != QLatin1String("import"))) {
         env.fail(QStringLiteral("usage: ruvo-cli %1").arg(usage()));
         return UsageError;
@@ -68,7 +71,10 @@ int ExchangeCommand::importFile(const QCommandLineParser& parser, const QString&
     if (!files)
         return Failure;
     const ExchangeFiles::Outcome outcome =
-        parser.isSet(m_label) ? files->importLabel(path) : files->importTables(path);
+        parser.isSet(m_label)
+            ? files->importLabel(path)
+            : files->importTables(path, parser.isSet(m_system) ? ExchangeFiles::SystemRows::Read
+                                                               : ExchangeFiles::SystemRows::Refused);
     if (!outcome.exchangeFile) {
         env.fail(env.text(DataFileText::NotExchangeFile, {QDir::toNativeSeparators(path)}));
         return Failure;

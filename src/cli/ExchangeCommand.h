@@ -14,10 +14,10 @@ public:
     QString summary() const override;
     QString usage() const override
     {
-        return QStringLiteral(
-            "exchange export FILE --tables \"D14;D16\" | --label N; exchange import FILE [--label]");
+        return QStringLiteral("exchange export FILE --tables \"D14;D16\" | --label N; exchange import FILE "
+                              "[--label | --system]");
     }
-    QList<QCommandLineOption> options() const override { return {m_tables, m_label}; }
+    QList<QCommandLineOption> options() const override { return {m_tables, m_label, m_system}; }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
@@ -33,6 +33,9 @@ private:
     QCommandLineOption m_label{
         QStringLiteral("label"),
         QStringLiteral("export: the label format N with its fields; import: the file holds a label format.")};
+    QCommandLineOption m_system{
+        QStringLiteral("system"),
+        QStringLiteral("import: also read the rows for the system database (code 1), refused without it.")};
 };
 
 } // namespace ruvo::cli

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,24 @@ bool replaceInFile(const QString& path, const QString& before, const QString& af
     if (!text.contains(before) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.replace(before, after).toUtf8()) > 0;
+}
+
+// The lines of an exchange file, in its ANSI code page.
+QStringList exchangeLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+bool writeExchangeFile(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) > 0;
 }
 
 bool run(const QString& sql, QSqlDatabase& db)
@@ -219,6 +238,115 @@ private Q_SLOTS:
         const CliRun result = home.cli(args);
         QCOMPARE(result.status, status);
         QVERIFY(!result.err.isEmpty());
+    }
+
+    // The exchange import takes what the record editor takes, from every
+    // catalogued master table of the sample shop; what the editor refuses,
+    // and rows for the system database not asked for, fail the file with
+    // the line named and change nothing.
+    void exchangeImportRefusesWhatTheEditorWould()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        const QString all = home.path(QStringLiteral("all.dat"));
+        const QString tables =
+            QStringLiteral("D02;D03;D05;D08;D12;D13;D14;D15;D16;D17;D20;D21;D22;D24;D30;D31;D45;D91;D99;FIL");
+        QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("export"), all,
+                           QStringLiteral("--tables"), tables})
+                     .status,
+                 0);
+        const CliRun again = home.cli({QStringLiteral("exchange"), QStringLiteral("import"), all});
+        QVERIFY2(again.status == 0, qPrintable(again.err));
+
+        const QChar pilcrow(0xB6);
+        QStringList article;
+        for (const QString& line : exchangeLines(all)) {
+            if (line.startsWith(QLatin1String("D05")) && article.isEmpty())
+                article = line.split(pilcrow);
+        }
+        QVERIFY(article.size() > 10);
+        const QStringList query{QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                QStringLiteral("select group_concat(F1 || F2 || F4) from D05")};
+        const QString before = home.cli(query).out;
+        const QString bad = home.path(QStringLiteral("bad.dat"));
+        for (const auto& [at, value, column] :
+             {std::tuple{3, QStringLiteral("-5"), "F1"}, std::tuple{6, QStringLiteral("-12.5"), "F4"},
+              std::tuple{4, QStringLiteral("Br\x01ot"), "F2"}, std::tuple{4, QString(100000, u'x'), "F2"}}) {
+            QStringList changed = article;
+            changed[at] = value;
+            QVERIFY(writeExchangeFile(bad, {QStringLiteral("[RUVO]"), changed.join(pilcrow)}));
+            const CliRun refused = home.cli({QStringLiteral("exchange"), QStringLiteral("import"), bad});
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(QStringLiteral("Zeile 2")) &&
+                         refused.err.contains(QLatin1String(column)),
+                     qPrintable(refused.err));
+            QCOMPARE(home.cli(query).out, before);
+        }
+
+        // Rows for the system database: refused, then read when asked for.
+        const QString system = home.path(QStringLiteral("system.dat"));
+        QVERIFY(writeExchangeFile(
+            system,
+            {QStringLiteral("[RUVO]"),
+             QStringList({"output", " 1 ", " 7 ", "9", "X99", "1", "0", "6", "F1", "", ""}).join(pilcrow)}));
+        const QStringList outputRows{QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("system"),
+                                     QStringLiteral("select count(*) from output where \"table\" = 'X99'")};
+        const CliRun refused = home.cli({QStringLiteral("exchange"), QStringLiteral("import"), system});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("Zeile 2")), qPrintable(refused.err));
+        QCOMPARE(home.cli(outputRows).out.trimmed(), QStringLiteral("0"));
+        const CliRun asked = home.cli(
+            {QStringLiteral("exchange"), QStringLiteral("import"), system, QStringLiteral("--system")});
+        QVERIFY2(asked.status == 0, qPrintable(asked.err));
+        QCOMPARE(home.cli(outputRows).out.trimmed(), QStringLiteral("1"));
+        QVERIFY(runCli({QStringLiteral("--help")}).out.contains(QLatin1String("--system")));
+    }
+
+    // A label file names one format: a field line of another format fails
+    // the import and both formats keep their fields.
+    void labelFileWithFieldsOfAnotherFormat()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        const QString file = home.path(QStringLiteral("Label21.dat"));
+        QCOMPARE(home.cli({QStringLiteral("exchange"), QStringLiteral("export"), file,
+                           QStringLiteral("--label"), QStringLiteral("21")})
+                     .status,
+                 0);
+        QStringList lines = exchangeLines(file);
+        QVERIFY(lines.size() > 3);
+        const QChar pilcrow(0xB6);
+        QStringList field = lines.last().split(pilcrow);
+        field[3] = QStringLiteral("22");
+        lines << field.join(pilcrow);
+        QVERIFY(writeExchangeFile(file, lines));
+        const QStringList query{QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                QStringLiteral("select F1, count(*) from D16 group by F1")};
+        const QString before = home.cli(query).out;
+        const CliRun result =
+            home.cli({QStringLiteral("exchange"), QStringLiteral("import"), file, QStringLiteral("--label")});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("Zeile %1").arg(lines.size())), qPrintable(result.err));
+        QCOMPARE(home.cli(query).out, before);
+    }
+
+    // An export to a full device fails, names it and leaves the device in place.
+    void exchangeExportToFullDevice()
+    {
+        const QString full = QStringLiteral("/dev/full");
+        if (!QFileInfo::exists(full))
+            QSKIP("no /dev/full here");
+        SampleHome home;
+        QVERIFY(home.created());
+        for (const QStringList& args : {QStringList{QStringLiteral("--tables"), QStringLiteral("D05;D16")},
+                                        QStringList{QStringLiteral("--label"), QStringLiteral("21")}}) {
+            const CliRun result =
+                home.cli(QStringList{QStringLiteral("exchange"), QStringLiteral("export"), full} + args);
+            QCOMPARE(result.status, 1);
+            QVERIFY2(result.err.contains(full), qPrintable(result.err));
+            QVERIFY(!result.out.contains(QStringLiteral("geschrieben")));
+            QVERIFY(QFileInfo::exists(full) && !QFileInfo(full).isFile());
+        }
     }
 };
 

@@ -45,6 +45,12 @@ enum : int
     UnknownDatabase = 5431,
     NoMainIndex = 5432,
     ValueCount = 5433,
+    ValueRefused = 5440,
+    SystemRowsRefused = 5441,
+    OtherLabelFormat = 5442,
+    NotUserFormat = 5443,
+    NoLabelFormat = 5444,
+    SecondLabelRow = 5445,
 };
 
 } // namespace ruvo::DataFileText

@@ -153,30 +153,56 @@ ExchangeFiles::Outcome ExchangeFiles::importLabel(const QString& path) const
         outcome.message = m_text(DataFileText::DatabaseFailed, {transaction.error().description});
         return outcome;
     }
-    const ExchangeReader::Result label =
-        reader.read(file, {QStringLiteral("D14"), 1, 0, QStringLiteral("0")});
+    // The file's format is that of its one D14 line; its D16 lines belong to
+    // it, or they would overwrite the fields of another format.
+    qint64 format = 0;
+    ExchangeReader::Options labelRow;
+    labelRow.table = QStringLiteral("D14");
+    labelRow.keys = 1;
+    labelRow.check = [&](const QStringList& parts) {
+        if (format != 0)
+            return m_text(DataFileText::SecondLabelRow);
+        bool number = false;
+        const qint64 named = parts.value(3).trimmed().toLongLong(&number);
+        if (!number || named < FirstUserFormat || named > LastUserFormat)
+            return m_text(DataFileText::NotUserFormat, {parts.value(3).trimmed()});
+        format = named;
+        return QString();
+    };
+    const ExchangeReader::Result label = reader.read(file, labelRow);
     outcome.exchangeFile = label.headerFound;
     if (!label.ok || !label.headerFound) {
         outcome.message = label.error;
         return outcome;
     }
-    outcome.lines = label.rows;
-    outcome.format = label.lastFormat;
-    if (label.lastFormat != 0) {
-        file.seek(0);
-        DbError error;
-        if (!Sql::exec(master(), QStringLiteral("delete from D16 where F1 = ?"), {label.lastFormat},
-                       &error)) {
-            outcome.message = m_text(DataFileText::DatabaseFailed, {error.description});
-            return outcome;
-        }
-        const ExchangeReader::Result fields = reader.read(file, {QStringLiteral("D16"), 2, -1, QString()});
-        if (!fields.ok) {
-            outcome.message = fields.error;
-            return outcome;
-        }
-        outcome.lines += fields.rows;
+    if (format == 0) {
+        outcome.message = m_text(DataFileText::NoLabelFormat, {QDir::toNativeSeparators(path)});
+        return outcome;
     }
+    outcome.lines = label.rows;
+    outcome.format = format;
+    file.seek(0);
+    DbError error;
+    if (!Sql::exec(master(), QStringLiteral("delete from D16 where F1 = ?"), {format}, &error)) {
+        outcome.message = m_text(DataFileText::DatabaseFailed, {error.description});
+        return outcome;
+    }
+    ExchangeReader::Options fieldRows;
+    fieldRows.table = QStringLiteral("D16");
+    fieldRows.keys = 2;
+    fieldRows.check = [&](const QStringList& parts) {
+        bool number = false;
+        const qint64 named = parts.value(3).trimmed().toLongLong(&number);
+        return number && named == format ? QString()
+                                         : m_text(DataFileText::OtherLabelFormat,
+                                                  {parts.value(3).trimmed(), QString::number(format)});
+    };
+    const ExchangeReader::Result fields = reader.read(file, fieldRows);
+    if (!fields.ok) {
+        outcome.message = fields.error;
+        return outcome;
+    }
+    outcome.lines += fields.rows;
     if (!transaction.commit()) {
         outcome.message = m_text(DataFileText::DatabaseFailed, {transaction.error().description});
         return outcome;
@@ -186,7 +212,7 @@ ExchangeFiles::Outcome ExchangeFiles::importLabel(const QString& path) const
     return outcome;
 }
 
-ExchangeFiles::Outcome ExchangeFiles::importTables(const QString& path) const
+ExchangeFiles::Outcome ExchangeFiles::importTables(const QString& path, SystemRows system) const
 {
     Outcome outcome;
     QFile file(path);
@@ -206,7 +232,11 @@ ExchangeFiles::Outcome ExchangeFiles::importTables(const QString& path) const
     QStringList read;
     for (const QString& table : tables) {
         file.seek(0);
-        const ExchangeReader::Result result = reader.read(file, {table, -1, -1, QString()});
+        ExchangeReader::Options options;
+        options.table = table;
+        options.keys = -1;
+        options.system = system == SystemRows::Read;
+        const ExchangeReader::Result result = reader.read(file, options);
         if (!result.ok) {
             outcome.message = result.error;
             return outcome;

@@ -39,11 +39,23 @@ public:
     Outcome exportTables(const QString& path, const QStringList& tables) const;
 
     // A label format's D14 row, kept by its number, and then its D16 rows in
-    // place of those it had.
+    // place of those it had. The file holds one user format (21 .. 50): one
+    // D14 line, and D16 lines of that format only.
     Outcome importLabel(const QString& path) const;
+
+    // Whether rows for the system database are read or refused.
+    enum class SystemRows
+    {
+        Refused,
+        Read
+    };
     // Every table of the file, rows found by their "Main" index updated and
     // the others added.
-    Outcome importTables(const QString& path) const;
+    Outcome importTables(const QString& path, SystemRows system = SystemRows::Refused) const;
+
+    // The lowest and highest number of a format the user lays out.
+    static constexpr qint64 FirstUserFormat = 21;
+    static constexpr qint64 LastUserFormat = 50;
 
 private:
     Outcome writeFile(const QString& path, const std::function<bool(ExchangeWriter&)>& rows) const;

@@ -2,6 +2,7 @@
 
 #include "DataFileTexts.h"
 #include "SqliteStatement.h"
+#include "store/ChangeStamp.h"
 #include "store/Sql.h"
 
 #include <QSqlError>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr qsizetype MaxLine = 16 * 1024 * 1024;
 constexpr int MaxKeys = 6;
+constexpr int SystemCode = 1;
+constexpr int MasterCode = 2;
+const QString ImportUser = QStringLiteral("RUVOImport");
 
 // Reads a line ended by CR LF (a lone LF belongs to the value it stands in);
 // an overlong line is cut.
@@ -49,6 +53,10 @@ struct ExchangeReader::Target
     QList<ExchangeFormat::Column> columns; // the n columns of the file
     QStringList keyColumns;                // of the "Main" index, as many as the keys
     int keys = 0;
+    ExchangeColumnRules rules;
+    // The change stamp columns the table has, and their values.
+    QStringList stampColumns;
+    QVariantList stampValues;
     // The statements of the table's lines: most lines of a table share them.
     std::map<QString, SqliteStatement> statements;
 
@@ -61,8 +69,10 @@ struct ExchangeReader::Target
     }
 };
 
-ExchangeReader::ExchangeReader(Databases databases, const CodePage& ansi, MessageText text)
-    : m_databases(std::move(databases)), m_ansi(ansi), m_text(std::move(text))
+ExchangeReader::ExchangeReader(Databases databases, const CodePage& ansi, MessageText text,
+                               const QDateTime& now)
+    : m_databases(std::move(databases)), m_ansi(ansi), m_text(std::move(text)),
+      m_stamp(changeStampValues(ImportUser, now))
 {}
 
 QStringList ExchangeReader::tables(QIODevice& device)
@@ -97,8 +107,9 @@ ExchangeReader::Result ExchangeReader::read(QIODevice& device, const Options& op
         const QStringList parts = line.split(QChar(ExchangeFormat::Separator));
         if (parts.first().trimmed().toUpper() != table)
             continue;
-        QString error;
-        if ((!opened && !open(parts, options, target, error)) || !apply(parts, options, target, error)) {
+        QString error = options.check ? options.check(parts) : QString();
+        if (!error.isEmpty() || (!opened && !open(parts, options, target, error)) ||
+            !apply(parts, options, target, error)) {
             result.ok = false;
             result.error =
                 m_text(DataFileText::ExchangeLineFailed, {options.table, QString::number(lineNumber), error});
@@ -106,8 +117,6 @@ ExchangeReader::Result ExchangeReader::read(QIODevice& device, const Options& op
         }
         opened = true;
         ++result.rows;
-        if (table == QLatin1String("D14") && target.keys == 1)
-            result.lastFormat = parts.value(3).trimmed().toLongLong();
     }
     return result;
 }
@@ -118,6 +127,12 @@ bool ExchangeReader::open(const QStringList& parts, const Options& options, Targ
     const int code = parts.value(1).trimmed().toInt(&ok);
     if (!ok || code < 1 || code > 4 || !m_databases[code - 1].isOpen()) {
         error = m_text(DataFileText::UnknownDatabase, {parts.value(1).trimmed()});
+        return false;
+    }
+    // The system database holds the program's own definitions: a file
+    // changes them only when that was asked for.
+    if (code == SystemCode && !options.system) {
+        error = m_text(DataFileText::SystemRowsRefused);
         return false;
     }
     target.db = m_databases[code - 1];
@@ -138,6 +153,21 @@ bool ExchangeReader::open(const QStringList& parts, const Options& options, Targ
         return false;
     }
     target.columns = all.mid(0, count);
+    // The record editor edits the master tables the catalogue describes.
+    target.rules = ExchangeColumnRules(code == MasterCode ? m_databases[SystemCode - 1] : QSqlDatabase(),
+                                       target.table, target.columns);
+    // Every row written gets a new change stamp where the table keeps one,
+    // so nothing takes an imported row for one that did not change.
+    const QStringList names = Sql::columnNames(target.db, target.table);
+    for (auto stamp = m_stamp.cbegin(); stamp != m_stamp.cend(); ++stamp) {
+        const auto column = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
+            return name.compare(stamp.key(), Qt::CaseInsensitive) == 0;
+        });
+        if (column != names.cend()) {
+            target.stampColumns << *column;
+            target.stampValues << stamp.value();
+        }
+    }
     if (options.keys != 0) {
         QSqlQuery index =
             Sql::select(target.db, QStringLiteral("select name from pragma_index_info(?) order by seqno"),
@@ -206,14 +236,23 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
             }
             if (value.isNull() && target.columns[j].type != FieldType::LongBinary)
                 continue;
+            if (!target.rules.fits(j, value)) {
+                error = m_text(DataFileText::ValueRefused,
+                               {QString::number(4 + j - shift), target.columns[j].name});
+                return false;
+            }
         }
         names << Sql::quoteIdentifier(target.columns[j].name);
         values << value;
     }
+    if (names.isEmpty() && exists)
+        return true;
+    for (int i = 0; i < target.stampColumns.size(); ++i) {
+        names << Sql::quoteIdentifier(target.stampColumns[i]);
+        values << target.stampValues[i];
+    }
     QString sql;
     if (exists) {
-        if (names.isEmpty())
-            return true;
         sql = QStringLiteral("update %1 set %2 = ? where %3")
                   .arg(Sql::quoteIdentifier(target.table), names.join(QLatin1String(" = ?, ")), condition);
         values << keyValues;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ExchangeColumnRules.h"
 #include "ExchangeFormat.h"
 #include "base/MessageText.h"
 #include "printer/CodePage.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QSqlDatabase>
 #include <array>
@@ -28,6 +30,10 @@ public:
         int keys = 0;
         int override = -1; // a column that takes text instead of a part of the line
         QString overrideText;
+        // Lines for the system database (code 1) are refused unless asked for.
+        bool system = false;
+        // Empty for a line of the table that may be read, else why it may not.
+        std::function<QString(const QStringList& parts)> check;
     };
 
     struct Result
@@ -35,11 +41,12 @@ public:
         bool ok = true;
         bool headerFound = false;
         int rows = 0;
-        qint64 lastFormat = 0; // the format number of the last D14 line read with one key
         QString error;
     };
 
-    ExchangeReader(Databases databases, const CodePage& ansi, MessageText text);
+    // Rows written carry the change stamp of now and the user "RUVOImport".
+    ExchangeReader(Databases databases, const CodePage& ansi, MessageText text,
+                   const QDateTime& now = QDateTime::currentDateTime());
 
     Result read(QIODevice& device, const Options& options);
     // The table names of the file's lines, in the order they first appear.
@@ -53,6 +60,7 @@ private:
     Databases m_databases;
     CodePage m_ansi;
     MessageText m_text;
+    QVariantMap m_stamp;
 };
 
 } // namespace ruvo
