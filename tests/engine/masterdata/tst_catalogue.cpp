@@ -2,6 +2,7 @@
 #include "masterdata/Catalogue.h"
 #include "masterdata/FieldLists.h"
 #include "masterdata/FieldTypes.h"
+#include "masterdata/StoredValueRule.h"
 #include "masterdata/TableDescriptor.h"
 #include "masterdata/ValueLists.h"
 #include "store/DatabaseHandle.h"
@@ -172,6 +173,63 @@ private Q_SLOTS:
         QCOMPARE(FieldTypes::filterKey(45, u'8', English).character, QChar(u'5'));
         QCOMPARE(FieldTypes::filterKey(12, u'a', English).character, QChar(u'A'));
         QCOMPARE(FieldTypes::filterKey(11, u'.', German).action, FieldInput::KeyResult::Action::Drop);
+    }
+
+    // A stored value fits a field when the editor's control could have
+    // stored it: the same keys and length a user is held to.
+    void storedValueRule_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("digits") << 0 << QString() << 6 << QVariant(123456) << true;
+        QTest::newRow("digits, one too many") << 0 << QString() << 6 << QVariant(1234567) << false;
+        QTest::newRow("digits, negative") << 0 << QString() << 6 << QVariant(-5) << false;
+        QTest::newRow("digits up to 5") << 45 << QString() << 3 << QVariant(555) << true;
+        QTest::newRow("digits up to 5, a 7") << 45 << QString() << 3 << QVariant(575) << false;
+        QTest::newRow("capitals") << 12 << QString() << 12 << QVariant(QStringLiteral("MEIER 2")) << true;
+        QTest::newRow("capitals, small letter")
+            << 12 << QString() << 12 << QVariant(QStringLiteral("Meier")) << false;
+        QTest::newRow("text, line feed") << 1 << QString() << 24 << QVariant(QStringLiteral("a\nb")) << false;
+        QTest::newRow("text, delete character")
+            << 1 << QString() << 24 << QVariant(QStringLiteral("a\x7f")) << false;
+        QTest::newRow("money") << 11 << QString() << 9 << QVariant(12.5) << true;
+        QTest::newRow("money, negative") << 11 << QString() << 9 << QVariant(-12.5) << false;
+        QTest::newRow("thousandths shown as the editor shows them")
+            << 18 << QString() << 6 << QVariant(12500) << true;
+        QTest::newRow("thousandths, too wide to show") << 18 << QString() << 6 << QVariant(1250000) << false;
+        QTest::newRow("rich text, line breaks")
+            << 6 << QStringLiteral("6;72") << 0 << QVariant(QStringLiteral("a\r\nb")) << true;
+        QTest::newRow("rich text, escape")
+            << 6 << QStringLiteral("6;72") << 0 << QVariant(QStringLiteral("a\x1b")) << false;
+        QTest::newRow("fixed pair offered")
+            << 3 << QStringLiteral("0;1432;1;1433") << 2 << QVariant(1) << true;
+        QTest::newRow("fixed pair not offered")
+            << 3 << QStringLiteral("0;1432;1;1433") << 2 << QVariant(2) << false;
+        QTest::newRow("check box, yes") << 4 << QString() << 0 << QVariant(-1) << true;
+        QTest::newRow("check box, 2") << 4 << QString() << 0 << QVariant(2) << false;
+        QTest::newRow("table list, negative")
+            << 15 << QStringLiteral("D13;1;0;0") << 3000 << QVariant(-1) << false;
+        QTest::newRow("text number, never stored by the editor")
+            << 28 << QString() << 30 << QVariant(-3) << true;
+        QTest::newRow("date") << 26 << QString() << 0 << QVariant(QStringLiteral("2026-02-30")) << false;
+    }
+    void storedValueRule()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, flag);
+        QFETCH(int, length);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, fits);
+        FieldInfo f = field(type, flag, length);
+        f.fieldnr = 2;
+        f.edit = true;
+        QCOMPARE(StoredValueRule::fits(f, stored), fits);
+        // Fields the editor does not edit keep no rule.
+        f.edit = false;
+        QVERIFY(StoredValueRule::fits(f, stored));
     }
 
     void sizes()
