@@ -3,9 +3,6 @@
 #include "maintenance/DataFileTexts.h"
 #include "services/DataFileService.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace ruvo::cli {
 
 QString ImportCommand::summary() const
@@ -24,19 +21,20 @@ int ImportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     QStringList tables = PrinterDataImport::tables();
     if (parser.isSet(m_tables)) {
         tables.clear();
-        for (const QString& name : parser.value(m_tables).split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& name : parser.value(m_tables).split(u';')) {
             const QString table = name.trimmed().toUpper();
+            if (table.isEmpty())
+                continue;
             if (!PrinterDataImport::canImport(table)) {
                 env.fail(env.text(DataFileText::UnknownTable, {name.trimmed()}));
                 return UsageError;
             }
             tables << table;
         }
-    }
-    const QString path = args[0];
-    if (!QFileInfo(path).isFile()) {
-        env.fail(env.text(DataFileText::CannotOpen, {QDir::toNativeSeparators(path), QStringLiteral("-")}));
-        return Failure;
+        if (tables.isEmpty()) {
+            env.fail(env.text(DataFileText::NoTablesNamed));
+            return UsageError;
+        }
     }
     DataFileService service(env.context);
     QString error;
@@ -44,16 +42,16 @@ int ImportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.fail(error);
         return Failure;
     }
-    bool ok = true;
-    for (const TableImport& result : service.importPrinterData(path, tables)) {
-        if (result.ok()) {
-            env.say(service.summary(result));
-        } else {
-            env.fail(service.summary(result));
-            ok = false;
-        }
+    const FileImport result = service.importPrinterData(args[0], tables);
+    for (const TableImport& table : result.tables) {
+        if (table.ok())
+            env.say(service.summary(table));
+        else
+            env.fail(service.summary(table));
     }
-    return ok ? Success : Failure;
+    if (!result.error.isEmpty())
+        env.fail(result.error);
+    return result.ok() ? Success : Failure;
 }
 
 } // namespace ruvo::cli

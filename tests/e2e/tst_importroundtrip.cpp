@@ -1,8 +1,11 @@
 #include "CliRunner.h"
 #include "TestMain.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +71,45 @@ bool run(const QString& sql, QSqlDatabase& db)
         return true;
     qWarning() << sql << query.lastError().text();
     return false;
+}
+
+// Runs a statement on the database file with a connection of its own, closed again.
+bool runOn(const QString& path, const QString& sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        db.setDatabaseName(path);
+        ok = db.open() && run(sql, db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    return ok;
+}
+
+// The picture of a logo row with its size, as the logo editor would show it.
+QString logoOf(const QString& path, int row)
+{
+    QString shown;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("logo"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("select F3, F4, F5 from D20 where F1 = %1").arg(row)) &&
+            query.next()) {
+            const QImage image =
+                QImage::fromData(query.value(0).toByteArray()).convertToFormat(QImage::Format_RGB32);
+            QByteArray pixels;
+            for (int y = 0; y < image.height(); ++y)
+                pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+            shown = query.value(1).toString() + QLatin1Char('x') + query.value(2).toString() +
+                    QLatin1Char(' ') +
+                    QString::fromLatin1(QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("logo"));
+    return shown;
 }
 
 } // namespace
@@ -219,25 +261,84 @@ private Q_SLOTS:
         QCOMPARE(after.out, before.out);
     }
 
+    // A file the import cannot take as a whole is refused with the reason.
     void importRefusesBadArguments_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("content"); // of "in.txt"; "-" for a folder of that name
         QTest::addColumn<int>("status");
-        QTest::newRow("no file") << QStringList{QStringLiteral("import")} << 2;
-        QTest::newRow("unknown table") << QStringList{QStringLiteral("import"), QStringLiteral("x.txt"),
-                                                      QStringLiteral("--tables"), QStringLiteral("D05;D77")}
-                                       << 2;
-        QTest::newRow("missing file")
-            << QStringList{QStringLiteral("import"), QStringLiteral("missing.txt")} << 1;
+        QTest::addColumn<QString>("reason");
+        const QStringList importFile{QStringLiteral("import"), QStringLiteral("in.txt")};
+        const QByteArray header = QByteArray("00LS0001").leftJustified(130, ' ') + "\r\n";
+        QTest::newRow("no file") << QStringList{QStringLiteral("import")} << QByteArray() << 2 << "usage";
+        QTest::newRow("unknown table")
+            << importFile + QStringList{QStringLiteral("--tables"), QStringLiteral("D05;D77")} << header << 2
+            << "D77";
+        QTest::newRow("no table named") << importFile + QStringList{QStringLiteral("--tables"), QString()}
+                                        << header << 2 << "Keine Tabelle";
+        QTest::newRow("missing file") << QStringList{QStringLiteral("import"), QStringLiteral("missing.txt")}
+                                      << QByteArray() << 1 << "gibt es nicht";
+        QTest::newRow("folder") << importFile << QByteArray("-") << 1 << "ist ein Ordner";
+        QTest::newRow("empty file") << importFile << QByteArray("") << 1 << "ist leer";
+        QTest::newRow("no record the import knows")
+            << importFile << QByteArray("Lieber Kunde,\r\nbis bald.\r\n") << 1 << "keine Datens";
+        QTest::newRow("no record of the tables named")
+            << importFile + QStringList{QStringLiteral("--tables"), QStringLiteral("D05;D08")} << header << 1
+            << "D05, D08";
     }
     void importRefusesBadArguments()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, content);
         QFETCH(int, status);
+        QFETCH(QString, reason);
         SampleHome home;
+        QVERIFY(home.created());
+        if (content == "-") {
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("in.txt")));
+        } else {
+            QFile file(home.path(QStringLiteral("in.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        for (QString& arg : args) {
+            if (arg.endsWith(QLatin1String(".txt")))
+                arg = home.path(arg);
+        }
         const CliRun result = home.cli(args);
         QCOMPARE(result.status, status);
-        QVERIFY(!result.err.isEmpty());
+        QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+    }
+
+    // The fields of the printer's own formats and the logos of every user slot
+    // are carried through a file export and its import.
+    void fileImportKeepsWhatTheFileDoesNotCarry()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        const QString master = home.path(QStringLiteral("data/ruvodat.db"));
+        QVERIFY(runOn(master, QStringLiteral("insert into D16 (F1, F2, F4, F5) values (5, 1, 10, 20)")));
+        // Logo 18 gets the picture of logo 11.
+        QVERIFY(runOn(master, QStringLiteral("update D20 set (F3, F4, F5) = (select F3, F4, F5 from D20 "
+                                             "where F1 = 11) where F1 = 18")));
+        const QString file = home.path(QStringLiteral("all.dat"));
+        const CliRun exported =
+            home.cli({QStringLiteral("export"), QStringLiteral("--mode"), QStringLiteral("file"),
+                      QStringLiteral("--actions"), Actions, QStringLiteral("--out"), file});
+        QCOMPARE(exported.status, 0);
+        const auto query = [&home](const QString& sql) {
+            return home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql})
+                .out;
+        };
+        const QString logo = logoOf(master, 18);
+        QCOMPARE(logo, logoOf(master, 11));
+        QVERIFY(logo.startsWith(QStringLiteral("96x256 ")));
+        QVERIFY(runOn(master, QStringLiteral("update D20 set F3 = null, F4 = 0, F5 = 0 where F1 = 18")));
+        const CliRun imported = home.cli({QStringLiteral("import"), file});
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(query(QStringLiteral("select F4 || ',' || F5 from D16 where F1 = 5")).trimmed(),
+                 QStringLiteral("10,20"));
+        QCOMPARE(logoOf(master, 18), logo);
     }
 
     // The exchange import takes what the record editor takes, from every

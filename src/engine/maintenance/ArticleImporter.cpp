@@ -1,5 +1,7 @@
 #include "ArticleImporter.h"
 
+#include "DataFileTexts.h"
+
 #include <algorithm>
 #include <array>
 
@@ -110,11 +112,18 @@ bool ArticleImporter::wants(const QString& line) const
                        [view](const char* code) { return isCode(view, code); });
 }
 
+bool ArticleImporter::dropsCarriageReturns(const QString& line) const
+{
+    // The long text runs to the end of its record and is read without CRs.
+    return isCode(line, "X4");
+}
+
 bool ArticleImporter::begin()
 {
-    QStringList rest = columns().mid(1);
-    m_insert = prepare(insertStatement(QStringLiteral("D05"), columns()));
-    m_update = prepare(updateStatement(QStringLiteral("D05"), rest, QStringLiteral("F1")));
+    m_stamp = stampFor(QStringLiteral("D05"));
+    const QStringList written = columns() + m_stamp.columns;
+    m_insert = prepare(insertStatement(QStringLiteral("D05"), written));
+    m_update = prepare(updateStatement(QStringLiteral("D05"), written.mid(1), QStringLiteral("F1")));
     return m_error.isEmpty() && exec(QStringLiteral("delete from D05"));
 }
 
@@ -123,8 +132,11 @@ bool ArticleImporter::record(const QString& line)
     const QStringView view(line);
     if (isCode(view, "L2"))
         return completeArticle() && startArticle(line);
-    if (!m_open)
+    // The weighing records carry nothing this import keeps, wherever they stand.
+    if (isCode(view, "MG"))
         return true;
+    if (!m_open)
+        return !wants(line) || outOfPlace(line);
     if (isCode(view, "L3"))
         return readValues(line);
     if (isCode(view, "L4"))
@@ -133,11 +145,21 @@ bool ArticleImporter::record(const QString& line)
         readLongText(line);
         return true;
     }
-    // The extra line and the weighing records belong to the article but
-    // carry nothing this import keeps.
-    if (isCode(view, "LU") || isCode(view, "MG"))
+    // The extra line belongs to the article but carries nothing this import keeps.
+    if (isCode(view, "LU"))
         return true;
+    m_cutBy = view.mid(2, 2).toString();
     return completeArticle();
+}
+
+// A record of an article while none is open: its article was never opened,
+// or a record of another kind came between.
+bool ArticleImporter::outOfPlace(const QString& line)
+{
+    const QString article = RecordFields(line).text(7, 6).toString();
+    if (m_cutBy.isEmpty())
+        return fail(m_context.text(DataFileText::NoArticleRecord, {article}));
+    return fail(m_context.text(DataFileText::ArticleInterrupted, {article, m_cutBy}));
 }
 
 bool ArticleImporter::finish()
@@ -164,6 +186,7 @@ bool ArticleImporter::startArticle(const QString& line)
     for (const int line : at.lines)
         m_values[line] = QString();
     m_longText.clear();
+    m_cutBy.clear();
     m_open = true;
     return true;
 }
@@ -221,10 +244,10 @@ bool ArticleImporter::completeArticle()
     bool ok = false;
     if (m_written.contains(number)) {
         QVariantList values = m_values.mid(1);
-        values << number;
+        values << m_stamp.values << number;
         ok = run(m_update, values);
     } else {
-        ok = run(m_insert, m_values);
+        ok = run(m_insert, m_values + m_stamp.values);
         m_written.insert(number);
     }
     if (ok)

@@ -7,15 +7,18 @@
 
 namespace ruvo {
 
-// D05, the articles: an "L2" record starts an article, the "L3", "L4" and
-// "X4" records after it fill it in, and the next "L2", a record of another
-// kind or the end of the file completes it.
+// D05, the articles: an "L2" record starts an article, the "L3", "L4", "LU"
+// and "X4" records after it fill it in, and the next "L2", a record of another
+// kind or the end of the file completes it. A record of an article that no
+// "L2" opens, or that a record of another kind has cut off from its "L2",
+// fails the import: what it carries would be lost.
 class ArticleImporter : public TableImporter
 {
 public:
     explicit ArticleImporter(const ImportContext& context);
 
     bool wants(const QString& line) const override;
+    bool dropsCarriageReturns(const QString& line) const override;
     bool seesEveryRecord() const override { return true; }
     bool begin() override;
     bool record(const QString& line) override;
@@ -31,12 +34,15 @@ private:
     bool readLines(const QString& line);
     void readLongText(const QString& line);
     bool completeArticle();
+    bool outOfPlace(const QString& line);
 
     SqliteStatement m_insert;
     SqliteStatement m_update;
+    Stamp m_stamp;
     QSet<qint64> m_written; // the table was emptied: only these numbers exist
     QVariantList m_values;  // the columns being written, in the order of m_columns
     QString m_longText;
+    QString m_cutBy; // the code of the record that completed the last article, when not an "L2"
     bool m_open = false;
 };
 

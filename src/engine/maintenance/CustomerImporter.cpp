@@ -1,5 +1,7 @@
 #include "CustomerImporter.h"
 
+#include "DataFileTexts.h"
+
 #include <array>
 
 namespace ruvo {
@@ -55,9 +57,10 @@ bool CustomerImporter::begin()
     first << QStringLiteral("F7") << QStringLiteral("F8") << QStringLiteral("F9") << QStringLiteral("F10")
           << QStringLiteral("F12") << QStringLiteral("F14") << QStringLiteral("F13")
           << QStringLiteral("Update");
-    m_insert = prepare(insertStatement(QStringLiteral("D08"), first));
+    m_stamp = stampFor(QStringLiteral("D08"));
+    m_insert = prepare(insertStatement(QStringLiteral("D08"), first + m_stamp.columns));
     QStringList second = names({}, SecondRecord);
-    second << QStringLiteral("F13") << QStringLiteral("F14");
+    second << QStringLiteral("F13") << QStringLiteral("F14") << m_stamp.columns;
     m_update = prepare(updateStatement(QStringLiteral("D08"), second, QStringLiteral("F1")));
     return m_error.isEmpty() && exec(QStringLiteral("delete from D08"));
 }
@@ -71,11 +74,18 @@ bool CustomerImporter::addCustomer(const QString& line)
 {
     RecordFields fields(line);
     fields.require(118);
-    QVariantList values{fields.number(8, 5), fields.number(13, 2)};
+    const qint64 number = fields.number(8, 5);
+    QVariantList values{number, fields.number(13, 2)};
     for (const TextField& field : FirstRecord)
         values << fields.trimmed(field.position, field.length);
-    values << QString() << QString() << QString() << QString() << QString() << QString() << 0 << 0;
-    if (!readable(fields) || !run(m_insert, values))
+    values << QString() << QString() << QString() << QString() << QString() << QString() << 0 << 0
+           << m_stamp.values;
+    if (!readable(fields))
+        return false;
+    if (m_numbers.contains(number))
+        return fail(m_context.text(DataFileText::NumberRepeated, {QString::number(number)}));
+    m_numbers.insert(number);
+    if (!run(m_insert, values))
         return false;
     ++m_rows;
     return true;
@@ -90,7 +100,7 @@ bool CustomerImporter::completeCustomer(const QString& line)
     QVariantList values;
     for (const TextField& field : SecondRecord)
         values << fields.trimmed(field.position, field.length);
-    values << fields.number(104, 2) << fields.trimmed(106, 12) << number;
+    values << fields.number(104, 2) << fields.trimmed(106, 12) << m_stamp.values << number;
     return readable(fields) && run(m_update, values);
 }
 

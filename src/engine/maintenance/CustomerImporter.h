@@ -2,6 +2,8 @@
 
 #include "TableImporter.h"
 
+#include <QSet>
+
 namespace ruvo {
 
 // D08, the customers: a "C1" record adds a customer, the "C2" record after
@@ -21,6 +23,9 @@ private:
 
     SqliteStatement m_insert;
     SqliteStatement m_update;
+    Stamp m_stamp;
+    // The table was emptied: a number added twice would be two customers.
+    QSet<qint64> m_numbers;
 };
 
 } // namespace ruvo

@@ -51,6 +51,20 @@ enum : int
     NotUserFormat = 5443,
     NoLabelFormat = 5444,
     SecondLabelRow = 5445,
+    NoSuchFile = 5470,
+    IsFolder = 5471,
+    EmptyFile = 5472,
+    NothingImported = 5473,
+    NoTablesNamed = 5474,
+    ControlCharacter = 5475,
+    NoArticleRecord = 5476,
+    ArticleInterrupted = 5477,
+    NumberRepeated = 5478,
+    IngredientSequence = 5479,
+    IngredientSecondRun = 5480,
+    NotRegularFile = 5481,
+    FieldRepeated = 5482,
+    TextLineSequence = 5483,
 };
 
 } // namespace ruvo::DataFileText

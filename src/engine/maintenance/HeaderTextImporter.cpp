@@ -1,5 +1,7 @@
 #include "HeaderTextImporter.h"
 
+#include "DataFileTexts.h"
+
 namespace ruvo {
 
 HeaderTextImporter::HeaderTextImporter(const ImportContext& context) : TableImporter(context) {}
@@ -11,7 +13,10 @@ bool HeaderTextImporter::wants(const QString& line) const
 
 bool HeaderTextImporter::begin()
 {
-    m_insert = prepare(QStringLiteral("insert into D02 (F1, F2, \"Update\") values (?, ?, 0)"));
+    m_stamp = stampFor(QStringLiteral("D02"));
+    m_insert = prepare(insertStatement(
+        QStringLiteral("D02"),
+        QStringList{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("Update")} + m_stamp.columns));
     return m_error.isEmpty() && exec(QStringLiteral("delete from D02"));
 }
 
@@ -25,9 +30,12 @@ bool HeaderTextImporter::record(const QString& line)
         const qint64 number = fields.number(at, 2);
         if (!readable(fields))
             return false;
+        if (m_numbers.contains(number))
+            return fail(m_context.text(DataFileText::NumberRepeated, {QString::number(number)}));
+        m_numbers.insert(number);
         QString text = fields.text(at + 2, 24).toString();
         text.remove(u'\t');
-        if (!run(m_insert, {number, rightTrimmed(text)}))
+        if (!run(m_insert, QVariantList{number, rightTrimmed(text), 0} + m_stamp.values))
             return false;
         ++m_rows;
         // The printer keeps 50 lines; the number after the 49th closes the list.

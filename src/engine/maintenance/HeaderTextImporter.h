@@ -2,6 +2,8 @@
 
 #include "TableImporter.h"
 
+#include <QSet>
+
 namespace ruvo {
 
 // D02, the header lines: four numbered texts in every "LS" record.
@@ -17,6 +19,8 @@ public:
 
 private:
     SqliteStatement m_insert;
+    Stamp m_stamp;
+    QSet<qint64> m_numbers; // the table was emptied: a number twice would be two lines
     bool m_complete = false;
 };
 

@@ -5,7 +5,8 @@
 namespace ruvo {
 
 // D99, the ingredient codes: the "X9" records carry one stream of texts,
-// each ended by the character 1; the n-th text is code n (from 0).
+// each ended by the character 1; the n-th text is code n (from 0). The codes
+// not in the file stay as they are.
 class IngredientImporter : public TableImporter
 {
 public:
@@ -25,7 +26,12 @@ private:
     // the fill of the last record.
     QString m_pending;
     qint64 m_next = 0;
-    QVariantList m_stamp;
+    // The writer numbers the records from 1 and marks the last one: a number
+    // out of turn or a record after the last is a record repeated or lost,
+    // which would shift every code after it.
+    qint64 m_sequence = 1;
+    bool m_ended = false;
+    Stamp m_stamp;
 };
 
 } // namespace ruvo

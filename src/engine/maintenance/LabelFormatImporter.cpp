@@ -1,5 +1,7 @@
 #include "LabelFormatImporter.h"
 
+#include "DataFileTexts.h"
+
 namespace ruvo {
 
 namespace {
@@ -29,12 +31,21 @@ bool LabelFormatImporter::wants(const QString& line) const
 
 bool LabelFormatImporter::begin()
 {
-    m_size = prepare(QStringLiteral("update D14 set F3 = ?, F4 = ?, \"Update\" = 0 where F1 = ?"));
-    m_insert = prepare(QStringLiteral("insert into D16 (F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, "
-                                      "\"Update\") values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0)"));
+    m_formatStamp = stampFor(QStringLiteral("D14"));
+    m_size = prepare(
+        updateStatement(QStringLiteral("D14"),
+                        QStringList{QStringLiteral("F3"), QStringLiteral("F4"), QStringLiteral("Update")} +
+                            m_formatStamp.columns,
+                        QStringLiteral("F1")));
+    m_fieldStamp = stampFor(QStringLiteral("D16"));
+    QStringList columns;
+    for (int f = 1; f <= 11; ++f)
+        columns << QStringLiteral("F%1").arg(f);
+    columns << QStringLiteral("Update");
+    m_insert = prepare(insertStatement(QStringLiteral("D16"), columns + m_fieldStamp.columns));
+    m_remove = prepare(QStringLiteral("delete from D16 where F1 = ?"));
     m_name = prepare(QStringLiteral("select F3 from LabelDef where feld = ?"), m_context.system);
-    // The file carries label formats: their fields replace all fields there are.
-    return m_error.isEmpty() && exec(QStringLiteral("delete from D16"));
+    return m_error.isEmpty();
 }
 
 bool LabelFormatImporter::record(const QString& line)
@@ -49,7 +60,8 @@ bool LabelFormatImporter::readSize(const QString& line)
     const qint64 format = fields.number(8, 2);
     const qint64 width = fields.number(42, 4);
     const qint64 height = fields.number(46, 4);
-    if (!readable(fields) || !run(m_size, {width, height, format}))
+    if (!readable(fields) ||
+        !run(m_size, QVariantList{width, height, 0} + m_formatStamp.values + QVariantList{format}))
         return false;
     m_rows += m_size.changes() > 0 ? 1 : 0;
     return true;
@@ -60,16 +72,29 @@ bool LabelFormatImporter::readFields(const QString& line)
     RecordFields fields(line);
     fields.require(FirstEntry + Entries * EntryLength - 1);
     const qint64 format = fields.number(8, 2);
-    if (!readable(fields))
+    if (!readable(fields) || !replaceFields(format))
         return false;
-    if (format != m_format) {
-        m_format = format;
-        m_logos = 0;
-    }
     for (int entry = 0; entry < Entries; ++entry) {
         if (!addField(fields, format, FirstEntry + entry * EntryLength))
             return false;
     }
+    return true;
+}
+
+bool LabelFormatImporter::replaceFields(qint64 format)
+{
+    if (m_replaced.contains(format))
+        return true;
+    m_replaced.insert(format);
+    return run(m_remove, {format});
+}
+
+bool LabelFormatImporter::isNew(qint64 format, qint64 field)
+{
+    const qint64 key = format * 1000 + field;
+    if (m_fields.contains(key))
+        return false;
+    m_fields.insert(key);
     return true;
 }
 
@@ -84,11 +109,16 @@ bool LabelFormatImporter::addField(RecordFields& fields, qint64 format, int at)
         return false;
     if (read == 0)
         return true;
+    // A format has each field once; only its logos share the number 44 in the file.
+    if (read != LogoField && !isNew(format, read))
+        return fail(
+            m_context.text(DataFileText::FieldRepeated, {QString::number(read), QString::number(format)}));
     qint64 field = read;
     qint64 f6 = 0, f7 = 0, f9 = 0, f10 = 0, f11 = 0;
     if (read == LogoField) {
-        field = m_logos == 0 ? LogoField : FurtherLogos + m_logos - 1;
-        ++m_logos;
+        int& logos = m_logos[format];
+        field = logos == 0 ? LogoField : FurtherLogos + logos - 1;
+        ++logos;
         f7 = entry(12, 2);
     } else if (isLine(read)) {
         f9 = entry(11, 3);
@@ -105,7 +135,8 @@ bool LabelFormatImporter::addField(RecordFields& fields, qint64 format, int at)
     const qint64 y = entry(7, 4);
     if (!readable(fields))
         return false;
-    if (!run(m_insert, {format, field, nameText(int(field)), x, y, f6, f7, f9, f10, f11}))
+    if (!run(m_insert, QVariantList{format, field, nameText(int(field)), x, y, f6, f7, 1, f9, f10, f11, 0} +
+                           m_fieldStamp.values))
         return false;
     ++m_rows;
     return true;

@@ -10,9 +10,8 @@ namespace {
 
 constexpr int FirstLogoRow = 11;
 constexpr int DataLength = 110;
-// Only the even slots are read: the writer sends every logo twice, to the
-// slot 2 x (row - 11) and to the one after it.
-constexpr int LastSlot = 10;
+// Only the even slots are read: the odd one after each carries the same picture.
+constexpr int LastSlot = 2 * (LogoImporter::Buffers - 1);
 
 } // namespace
 
@@ -26,7 +25,11 @@ bool LogoImporter::wants(const QString& line) const
 
 bool LogoImporter::begin()
 {
-    m_update = prepare(QStringLiteral("update D20 set F3 = ?, F4 = ?, F5 = ? where F1 = ?"));
+    m_stamp = stampFor(QStringLiteral("D20"));
+    m_update = prepare(updateStatement(
+        QStringLiteral("D20"),
+        QStringList{QStringLiteral("F3"), QStringLiteral("F4"), QStringLiteral("F5")} + m_stamp.columns,
+        QStringLiteral("F1")));
     return m_error.isEmpty();
 }
 
@@ -69,7 +72,8 @@ bool LogoImporter::finish()
             return false;
         if (image.isNull())
             continue;
-        if (!run(m_update, {bitmapFile(image), image.height(), image.width(), FirstLogoRow + i}))
+        if (!run(m_update, QVariantList{bitmapFile(image), image.height(), image.width()} + m_stamp.values +
+                               QVariantList{FirstLogoRow + i}))
             return false;
         m_rows += m_update.changes() > 0 ? 1 : 0;
     }

@@ -13,7 +13,9 @@ namespace ruvo {
 class LogoImporter : public TableImporter
 {
 public:
-    static constexpr int Buffers = 20;
+    // The user's logos, rows 11 to 20: the writer sends each to the even
+    // slot 2 x (row - 11) and again to the slot after it.
+    static constexpr int Buffers = 10;
 
     explicit LogoImporter(const ImportContext& context);
 
@@ -37,6 +39,7 @@ private:
     };
 
     SqliteStatement m_update;
+    Stamp m_stamp;
     std::array<Buffer, Buffers> m_buffers;
 };
 

@@ -11,7 +11,10 @@
 #include "RecipeTextImporter.h"
 #include "store/Transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 namespace ruvo {
@@ -52,7 +55,22 @@ const std::array<ImportableTable, 8> Tables{{
 // rarely enough to cost nothing.
 constexpr qint64 ProgressEvery = 256;
 
+// Where the record holds a character that would shift or cut its fields; 0 when none.
+qsizetype strayControl(const PrinterLineReader& reader, const TableImporter& importer)
+{
+    const qsizetype at = reader.strayControlAt();
+    if (at == 0 || !importer.dropsCarriageReturns(reader.line()))
+        return at;
+    return reader.line().indexOf(QChar(0)) + 1;
+}
+
 } // namespace
+
+bool FileImport::ok() const
+{
+    return error.isEmpty() &&
+           std::all_of(tables.begin(), tables.end(), [](const TableImport& table) { return table.ok(); });
+}
 
 PrinterDataImport::PrinterDataImport(ImportContext context, const CodePage& ansi, const CodePage& unaddressed)
     : m_context(std::move(context)), m_ansi(ansi), m_unaddressed(unaddressed)
@@ -114,6 +132,11 @@ TableImport PrinterDataImport::importTable(const QString& table, QIODevice& devi
             if (own && reader.overlong())
                 return failLine(m_context.text(DataFileText::RecordTooLong,
                                                {QString::number(PrinterLineReader::MaxLine)}));
+            if (const qsizetype at = own ? strayControl(reader, *importer) : 0; at > 0) {
+                return failLine(
+                    m_context.text(DataFileText::ControlCharacter,
+                                   {QString::number(at), QString::number(line[at - 1].unicode())}));
+            }
             if (!begun && !importer->begin()) {
                 result.message = importer->error();
                 return result;
@@ -153,23 +176,56 @@ TableImport PrinterDataImport::importTable(const QString& table, QIODevice& devi
     return result;
 }
 
-QList<TableImport> PrinterDataImport::importFile(const QString& path, const QStringList& tables,
-                                                 const ProgressCallback& progress)
+FileImport PrinterDataImport::importFile(const QString& path, const QStringList& tables,
+                                         const ProgressCallback& progress)
 {
-    QList<TableImport> results;
+    FileImport result;
+    result.error = refusal(path);
+    if (!result.error.isEmpty())
+        return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString message = m_context.text(DataFileText::CannotOpen, {path, file.errorString()});
-        for (const QString& table : tables)
-            results << TableImport{table, TableImport::Status::Failed, 0, 0, message};
-        return results;
+        result.error =
+            m_context.text(DataFileText::CannotOpen, {QDir::toNativeSeparators(path), file.errorString()});
+        return result;
     }
     for (const QString& table : tables) {
-        results << importTable(table, file, progress);
-        if (results.last().status == TableImport::Status::Cancelled)
+        result.tables << importTable(table, file, progress);
+        if (result.tables.last().status == TableImport::Status::Cancelled)
             break;
     }
-    return results;
+    result.error = nothingFound(path, tables, result.tables);
+    return result;
+}
+
+QString PrinterDataImport::refusal(const QString& path) const
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.exists())
+        return m_context.text(DataFileText::NoSuchFile, {shown});
+    if (info.isDir())
+        return m_context.text(DataFileText::IsFolder, {shown});
+    // Each table reads the file from its start again: a pipe or a device cannot be read twice.
+    if (!info.isFile())
+        return m_context.text(DataFileText::NotRegularFile, {shown});
+    if (info.size() == 0)
+        return m_context.text(DataFileText::EmptyFile, {shown});
+    return {};
+}
+
+QString PrinterDataImport::nothingFound(const QString& path, const QStringList& tables,
+                                        const QList<TableImport>& results) const
+{
+    if (tables.isEmpty())
+        return m_context.text(DataFileText::NoTablesNamed);
+    const bool none = std::all_of(results.begin(), results.end(), [](const TableImport& table) {
+        return table.status == TableImport::Status::NoRecords;
+    });
+    if (!none || results.size() != tables.size())
+        return {};
+    return m_context.text(DataFileText::NothingImported,
+                          {QDir::toNativeSeparators(path), tables.join(QLatin1String(", "))});
 }
 
 QString PrinterDataImport::summary(const TableImport& result) const

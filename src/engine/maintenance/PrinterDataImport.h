@@ -29,6 +29,16 @@ struct TableImport
     bool ok() const { return status == Status::Imported || status == Status::NoRecords; }
 };
 
+// How the import of a file ended: the tables in order, and why the file was
+// refused as a whole or gave nothing at all.
+struct FileImport
+{
+    QList<TableImport> tables;
+    QString error;
+
+    bool ok() const;
+};
+
 // Rebuilds master tables from a printer data file, one table at a time: the
 // file is read once per table, in one transaction per table, so a file that
 // breaks off, a record that cannot be read or a failure of the database
@@ -48,8 +58,16 @@ public:
     // bytes read of the file's size and may cancel.
     TableImport importTable(const QString& table, QIODevice& device, const ProgressCallback& progress = {});
     // Opens the file and imports the tables in order; stops at a cancel.
-    QList<TableImport> importFile(const QString& path, const QStringList& tables,
-                                  const ProgressCallback& progress = {});
+    FileImport importFile(const QString& path, const QStringList& tables,
+                          const ProgressCallback& progress = {});
+
+    // Why the file cannot be imported at all (missing, a folder, empty, no
+    // regular file); empty when it can.
+    QString refusal(const QString& path) const;
+    // The tables were imported from the file but none of them found a record
+    // there: says so; empty otherwise.
+    QString nothingFound(const QString& path, const QStringList& tables,
+                         const QList<TableImport>& results) const;
 
     // The message of a finished table, in the user's language.
     QString summary(const TableImport& result) const;

@@ -82,8 +82,23 @@ void PrinterLineReader::decode()
     const auto* in = reinterpret_cast<const uchar*>(m_raw.constData());
     out[0] = out[1] = u'0';
     const CodePage& page = m_raw.startsWith("00") ? m_ansi : m_unaddressed;
-    for (qsizetype i = 0; i < size; ++i)
+    bool stray = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        stray |= (in[i] == 0) | (in[i] == '\r');
         out[i + 2] = page.isValid() ? page.toUnicode(in[i]).unicode() : char16_t(in[i]);
+    }
+    m_strayControl = stray;
+}
+
+qsizetype PrinterLineReader::strayControlAt() const
+{
+    if (!m_strayControl)
+        return 0;
+    for (qsizetype i = 0; i < m_line.size(); ++i) {
+        if (m_line[i] == QChar(0) || m_line[i] == u'\r')
+            return i + 1;
+    }
+    return 0;
 }
 
 void PrinterLineReader::normalize()

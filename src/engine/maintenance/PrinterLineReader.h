@@ -35,6 +35,10 @@ public:
     bool overlong() const { return m_overlong; }
     // The last record of the file lacks its line end: the file broke off.
     bool brokenOff() const { return m_brokenOff; }
+    // Where the record holds a NUL or a CR (counted from 1, address in
+    // front), 0 when it holds neither. A CR there is not followed by LF, so
+    // it shifts every field after it; no writer puts a NUL into a record.
+    qsizetype strayControlAt() const;
 
     qint64 bytesRead() const { return m_consumed; }
     qint64 size() const { return m_size; }
@@ -58,6 +62,7 @@ private:
     qint64 m_size = 0;
     bool m_overlong = false;
     bool m_brokenOff = false;
+    bool m_strayControl = false;
     bool m_atEnd = false;
 };
 

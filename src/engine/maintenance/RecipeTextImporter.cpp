@@ -1,5 +1,6 @@
 #include "RecipeTextImporter.h"
 
+#include "DataFileTexts.h"
 #include "store/Sql.h"
 
 namespace ruvo {
@@ -21,8 +22,10 @@ bool RecipeTextImporter::wants(const QString& line) const
 
 bool RecipeTextImporter::begin()
 {
-    m_insert = prepare(insertStatement(m_table, {QStringLiteral("F1"), QStringLiteral("F2"),
-                                                 QStringLiteral("F3"), QStringLiteral("Update")}));
+    m_stamp = stampFor(m_table);
+    m_insert = prepare(insertStatement(m_table, QStringList{QStringLiteral("F1"), QStringLiteral("F2"),
+                                                            QStringLiteral("F3"), QStringLiteral("Update")} +
+                                                    m_stamp.columns));
     return m_error.isEmpty() && exec(QStringLiteral("delete from %1").arg(Sql::quoteIdentifier(m_table)));
 }
 
@@ -37,14 +40,25 @@ bool RecipeTextImporter::record(const QString& line)
     if (sequence == 1) {
         if (!completeText())
             return false;
+        if (m_numbers.contains(number))
+            return fail(m_context.text(DataFileText::NumberRepeated, {QString::number(number)}));
+        m_numbers.insert(number);
         m_number = number;
+        m_line = 1;
         m_name = fields.trimmed(13, 24);
         m_text.clear();
         m_open = true;
         appendPiece(fields.text(37, 94));
-    } else if (m_open) {
-        appendPiece(fields.text(13, 118));
+        return true;
     }
+    const qint64 expected = m_open && number == m_number ? m_line + 1 : 1;
+    if (sequence != expected) {
+        return fail(
+            m_context.text(DataFileText::TextLineSequence,
+                           {QString::number(sequence), QString::number(number), QString::number(expected)}));
+    }
+    m_line = sequence;
+    appendPiece(fields.text(13, 118));
     return true;
 }
 
@@ -71,7 +85,7 @@ bool RecipeTextImporter::completeText()
     if (!m_open)
         return true;
     m_open = false;
-    if (!run(m_insert, {m_number, m_name, m_text, 0}))
+    if (!run(m_insert, QVariantList{m_number, m_name, m_text, 0} + m_stamp.values))
         return false;
     ++m_rows;
     return true;

@@ -1,10 +1,34 @@
 #include "TableImporter.h"
 
 #include "DataFileTexts.h"
+#include "store/ChangeStamp.h"
 #include "store/DbError.h"
 #include "store/Sql.h"
 
+#include <QSqlRecord>
+
 namespace ruvo {
+
+namespace {
+
+// Who changed a row the printer data import wrote.
+const QString ImportUser = QStringLiteral("RUVOImport");
+
+} // namespace
+
+TableImporter::Stamp TableImporter::stampFor(const QString& table) const
+{
+    Stamp stamp;
+    const QSqlRecord columns = m_context.master.record(table);
+    const QVariantMap values = changeStampValues(ImportUser, m_context.now);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!columns.contains(it.key()))
+            return {};
+        stamp.columns << it.key();
+        stamp.values << it.value();
+    }
+    return stamp;
+}
 
 SqliteStatement TableImporter::prepare(const QString& sql, const QSqlDatabase& db)
 {

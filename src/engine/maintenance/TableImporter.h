@@ -35,6 +35,13 @@ public:
 
     // Whether the record (address in front) is one of this table's.
     virtual bool wants(const QString& line) const = 0;
+    // Whether a CR in the record is harmless: it stands in a text the import
+    // leaves it out of, with no field after it to shift.
+    virtual bool dropsCarriageReturns(const QString& line) const
+    {
+        Q_UNUSED(line);
+        return false;
+    }
     // Once begun, the import sees the records of other tables too (they
     // complete what the records before them started).
     virtual bool seesEveryRecord() const { return false; }
@@ -52,6 +59,15 @@ public:
     const QString& error() const { return m_error; }
 
 protected:
+    // The change stamp of the rows this import writes: the columns the table
+    // has for it (none when it has none) and their values, in that order.
+    struct Stamp
+    {
+        QStringList columns;
+        QVariantList values;
+    };
+    Stamp stampFor(const QString& table) const;
+
     // A statement prepared once and run for many records.
     SqliteStatement prepare(const QString& sql, const QSqlDatabase& db = {});
     bool run(SqliteStatement& statement, const QVariantList& values);

@@ -60,8 +60,8 @@ PrinterDataImport DataFileService::printerDataImport() const
     return PrinterDataImport(importContext(), ansi(), unaddressed);
 }
 
-QList<TableImport> DataFileService::importPrinterData(const QString& path, const QStringList& tables,
-                                                      const ProgressCallback& progress)
+FileImport DataFileService::importPrinterData(const QString& path, const QStringList& tables,
+                                              const ProgressCallback& progress)
 {
     return printerDataImport().importFile(path, tables, progress);
 }

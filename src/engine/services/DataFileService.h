@@ -29,8 +29,8 @@ public:
     };
     QList<ListEntry> importList(QString& error) const;
 
-    QList<TableImport> importPrinterData(const QString& path, const QStringList& tables,
-                                         const ProgressCallback& progress = {});
+    FileImport importPrinterData(const QString& path, const QStringList& tables,
+                                 const ProgressCallback& progress = {});
     QString summary(const TableImport& result) const;
 
     // The exchange file jobs on the databases that are open.

@@ -118,23 +118,30 @@ void ImportView::onImport()
         return;
     m_file = chosen;
     setWindowTitle(text(DataFileText::ImportCaption).arg(QFileInfo(chosen).fileName()));
+    PrinterDataImport import = m_service.printerDataImport();
+    m_results.clear();
+    if (const QString refused = import.refusal(m_file); !refused.isEmpty()) {
+        m_host.ShowStatus(refused);
+        m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), refused});
+        return;
+    }
     m_busy = true;
     m_cancelRequested = false;
     m_import->setEnabled(false);
     // The list stays enabled, so the entry being read shows in red, not greyed.
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
-    m_results.clear();
     m_rowsDone = 0;
     QStringList summary;
+    QStringList tables;
     QFile file(m_file);
     const bool opened = file.open(QIODevice::ReadOnly);
-    PrinterDataImport import = m_service.printerDataImport();
     for (int i = 0; i < m_list->topLevelItemCount() && !m_cancelRequested; ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked)
             continue;
         const QString table = item->data(0, TableRole).toString();
+        tables << table;
         markRunning(item, true);
         // The ingredient codes are one long text; the status bar says it is being read.
         m_host.ShowStatus(table == QLatin1String("D99") ? QLatin1Char(' ') + text(DataFileText::ReadingData)
@@ -158,10 +165,15 @@ void ImportView::onImport()
     m_busy = false;
     m_import->setEnabled(true);
     m_progress->setValue(m_progress->maximum());
+    const QString nothing =
+        opened && !tables.isEmpty() ? import.nothingFound(m_file, tables, m_results) : QString();
+    if (!nothing.isEmpty())
+        summary << nothing;
     m_host.ShowStatus(summary.join(QLatin1String("; ")));
-    const bool failed = std::any_of(m_results.begin(), m_results.end(), [](const TableImport& r) {
-        return r.status == TableImport::Status::Failed;
-    });
+    const bool failed =
+        !nothing.isEmpty() || std::any_of(m_results.begin(), m_results.end(), [](const TableImport& r) {
+            return r.status == TableImport::Status::Failed;
+        });
     if (failed)
         m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), summary.join(u'\n')});
     Q_EMIT importFinished();

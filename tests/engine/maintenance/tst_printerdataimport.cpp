@@ -5,6 +5,7 @@
 #include "maintenance/PrinterDataImport.h"
 #include "maintenance/PrinterLineReader.h"
 #include "printer/ArticleTexts.h"
+#include "printer/LabelWriters.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -49,14 +50,27 @@ private:
     WriterFixture* m_fixture = nullptr;
     CodePage m_ansi = CodePage::byNumber(1252);
 
-    TableImport import(const QString& table, const QString& content)
+    TableImport import(const QString& table, const QString& content,
+                       const QDateTime& now = QDateTime::currentDateTime(), const CodePage& unaddressed = {})
     {
         QByteArray bytes = m_ansi.encode(content);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english()},
-                                   m_ansi);
+        PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english(), now},
+                                   m_ansi, unaddressed);
         return importer.importTable(table, buffer);
+    }
+    // The key and name of every row of the tables, to see whether an import changed them.
+    QString snapshot(const QStringList& tables)
+    {
+        QStringList rows;
+        for (const QString& table : tables)
+            rows << table + QLatin1Char('=') +
+                        value(QStringLiteral("select group_concat(F1 || ':' || ifnull(F2, ''), ',') from "
+                                             "(select * from %1 order by rowid)")
+                                  .arg(table))
+                            .toString();
+        return rows.join(u' ');
     }
     QVariant value(const QString& sql) { return Sql::scalar(m_fixture->master(), sql); }
 
@@ -261,11 +275,13 @@ private Q_SLOTS:
         QCOMPARE(
             value(QStringLiteral("select group_concat(F2 || ':' || F4 || ',' || F5 || ',' || F6 || ',' || F7 "
                                  "|| ',' || F9 || ',' || F10 || ',' || F11, ' ') from (select * from D16 "
-                                 "order by rowid)"))
+                                 "where F1 = 21 order by rowid)"))
                 .toString(),
             QStringLiteral("1:12,244,0,5,0,0,0 44:10,500,0,3,0,0,0 157:0,160,0,0,464,2,0 "
                            "158:10,200,0,0,120,80,3 302:30,400,0,4,0,0,0"));
         QCOMPARE(value(QStringLiteral("select F3 from D16 where F2 = 302")).toInt(), 4570);
+        // The format the file does not carry keeps its field.
+        QCOMPARE(value(QStringLiteral("select count(*) from D16 where F1 = 30")).toInt(), 1);
     }
 
     void logoSlotTwoLandsInRowTwelve()
@@ -345,6 +361,244 @@ private Q_SLOTS:
                            "order by F1)"))
                      .toString(),
                  QStringLiteral("0Mehl0RUVOImport,1Salz0RUVOImport"));
+    }
+
+    // A record that is damaged, out of place or repeated fails its table,
+    // names its line and leaves every table as it was.
+    void damagedRecordFailsItsTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("line");
+        const QStringList bread =
+            article(QStringLiteral("000101"), QStringLiteral("Brot"), QStringLiteral("00000349"));
+        const QString lines =
+            rec(QStringLiteral("00L400000101") + QStringLiteral("0") +
+                ArticleTexts::ConvIng2(QStringLiteral("Mehl"), false, false).leftJustified(48) +
+                QStringLiteral("000101") + QStringLiteral("1") + QString(48, u' '));
+        QTest::newRow("unknown record inside an article")
+            << "D05" << QStringList{bread[0], bread[1], rec(QStringLiteral("00ZZ00000101")), lines, bread[2]}
+            << "Line 4";
+        QString values = rec(QStringLiteral("00L300000101") + QStringLiteral("3"));
+        values.replace(105, 6, QStringLiteral("000349")); // F32 3.49
+        values.insert(89, u'\r');                         // among the unread zeros: F32 would read 0.34
+        QTest::newRow("carriage return inside a record")
+            << "D05" << QStringList{bread[0], values, bread[2]} << "Line 2";
+        QTest::newRow("NUL in an article's name")
+            << "D05"
+            << article(QStringLiteral("000101"), QStringLiteral("Bro") + QChar(0) + QStringLiteral("t"),
+                       QStringLiteral("00000349"))
+            << "Line 1";
+        const QString customer = rec(QStringLiteral("00C100M00007") + QStringLiteral("01") +
+                                     text24(QStringLiteral("Meier")) + QString(72, u' '));
+        const QString customerMore = rec(QStringLiteral("00C20000007"));
+        QTest::newRow("customer twice")
+            << "D08" << QStringList{customer, customerMore, customer, customerMore} << "Line 3";
+        QTest::newRow("NUL in a customer's name")
+            << "D08" << QStringList{QString(customer).replace(16, 1, QChar(0))} << "Line 1";
+        const QString firstCodes = rec(QStringLiteral("00X9000011") + QString(120, u'a'));
+        const QString lastCodes = rec(QStringLiteral("00X9000022") + QStringLiteral("b") + QChar(1));
+        QTest::newRow("ingredient record twice")
+            << "D99" << QStringList{firstCodes, firstCodes, lastCodes} << "Line 2";
+        QTest::newRow("ingredient record missing") << "D99" << QStringList{lastCodes} << "Line 1";
+        QTest::newRow("second run of ingredient records")
+            << "D99" << QStringList{firstCodes, lastCodes, customer, firstCodes, lastCodes} << "Line 4";
+        // The size would be read as 46 x 4032.
+        QTest::newRow("carriage return in a label size record")
+            << "D14"
+            << QStringList{rec(QStringLiteral("004R00A21") + QString(10, u' ') + QLatin1Char('\r') +
+                               QString(22, u' ') + QStringLiteral("04640320"))}
+            << "Line 1";
+        const QString header = rec(QStringLiteral("00LS0001") + text24(QStringLiteral("Kopf")) +
+                                   QStringLiteral("02") + QString(24, u' ') + QStringLiteral("03") +
+                                   QString(24, u' ') + QStringLiteral("04") + QString(24, u' '));
+        QTest::newRow("header lines twice") << "D02" << QStringList{header, header} << "Line 2";
+        const QString fields = rec(QStringLiteral("00LR00A21") + QStringLiteral("0010120244005000000") +
+                                   QStringLiteral("0440100500003000000") + QString(4 * 19, u'0'));
+        QTest::newRow("label fields twice") << "D14" << QStringList{fields, fields} << "Line 2";
+        const QString recipe =
+            rec(QStringLiteral("00R100R00501") + text24(QStringLiteral("Brot")) + QString(94, u'a'));
+        const QString recipeMore = rec(QStringLiteral("00R100R00502") + QStringLiteral("b"));
+        QTest::newRow("recipe twice")
+            << "D30" << QStringList{recipe, recipeMore, recipe, recipeMore} << "Line 3";
+        QTest::newRow("recipe line twice")
+            << "D30" << QStringList{recipe, recipeMore, recipeMore} << "Line 3";
+        QTest::newRow("recipe line without its first") << "D30" << QStringList{recipeMore} << "Line 1";
+    }
+    void damagedRecordFailsItsTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, records);
+        QFETCH(QString, line);
+        for (const char* sql :
+             {"insert into D05 (F1, F2) values (1, 'alt')", "insert into D08 (F1, F2) values (1, 'alt')",
+              "insert into D99 (F1, F2) values (0, 'alt')", "insert into D14 (F1, F2) values (21, 'alt')",
+              "insert into D16 (F1, F2) values (21, 5)", "insert into D02 (F1, F2) values (1, 'alt')",
+              "insert into D30 (F1, F2) values (5, 'alt')"})
+            QVERIFY(Sql::exec(m_fixture->master(), QLatin1String(sql)));
+        const QStringList tables{"D02", "D05", "D08", "D99", "D14", "D16", "D30"};
+        const QString before = snapshot(tables);
+        const TableImport result = import(table, join(records));
+        QCOMPARE(result.status, TableImport::Status::Failed);
+        QVERIFY2(result.message.startsWith(line + QLatin1Char(' ')), qPrintable(result.message));
+        QCOMPARE(snapshot(tables), before);
+    }
+
+    // What the writers send in sequence is read as one: texts over several
+    // ingredient records, an article's records one after the other.
+    void recordsInSequenceAreRead()
+    {
+        const QString codes = QString(119, u'a') + QChar(1) + QStringLiteral("b") + QChar(1) +
+                              QString(118, u'c') + QChar(1) + QStringLiteral("d") + QChar(1);
+        const TableImport result =
+            import(QStringLiteral("D99"), join({rec(QStringLiteral("00X9000011") + codes.left(120)),
+                                                rec(QStringLiteral("00X9000020") + codes.mid(120, 120)),
+                                                rec(QStringLiteral("00X9000032") + codes.mid(240))}));
+        QCOMPARE(result.status, TableImport::Status::Imported);
+        QCOMPARE(value(QStringLiteral("select group_concat(length(F2), ',') from (select * from D99 "
+                                      "order by F1)"))
+                     .toString(),
+                 QStringLiteral("119,1,118,1"));
+    }
+
+    // The file carries the user's formats only: the fields of the others stay.
+    void labelImportReplacesTheFormatsOfTheFile_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("fields");
+        // Text fields from, to; empty entries after them.
+        const auto entries = [](int from, int to) {
+            QString text;
+            for (int field = from; field <= to; ++field)
+                text +=
+                    QStringLiteral("%1").arg(field, 3, 10, QChar(u'0')) + QStringLiteral("0120244005000000");
+            return text + QString((6 - (to - from + 1)) * 19, u'0');
+        };
+        const QString size =
+            rec(QStringLiteral("004R00A21") + QString(32, u' ') + QStringLiteral("04640320"));
+        QTest::newRow("fields of one format")
+            << QStringList{size, rec(QStringLiteral("00LR00A21") + entries(1, 2))} << "5:1 21:1 21:2 22:2";
+        QTest::newRow("fields of one format in two records")
+            << QStringList{rec(QStringLiteral("00LR00A21") + entries(1, 6)),
+                           rec(QStringLiteral("00LR00A21") + entries(7, 7))}
+            << "5:1 21:1 21:2 21:3 21:4 21:5 21:6 21:7 22:2";
+        QTest::newRow("size only") << QStringList{size} << "5:1 21:1 21:3 22:2";
+    }
+    void labelImportReplacesTheFormatsOfTheFile()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, fields);
+        QVERIFY(Sql::exec(m_fixture->master(), QStringLiteral("insert into D14 (F1, F3) values (21, 400)")));
+        for (const QString& row : {QStringLiteral("5, 1"), QStringLiteral("21, 1"), QStringLiteral("21, 3"),
+                                   QStringLiteral("22, 2")})
+            QVERIFY(Sql::exec(m_fixture->master(),
+                              QStringLiteral("insert into D16 (F1, F2) values (%1)").arg(row)));
+        QCOMPARE(import(QStringLiteral("D14"), join(records)).status, TableImport::Status::Imported);
+        QCOMPARE(value(QStringLiteral("select group_concat(F1 || ':' || F2, ' ') from (select * from D16 "
+                                      "order by F1, F2)"))
+                     .toString(),
+                 fields);
+    }
+
+    // Every user logo the writer sends comes back into its row.
+    void everyLogoTheWriterSendsComesBack_data()
+    {
+        QTest::addColumn<bool>("lbs");
+        QTest::newRow("with address") << false;
+        QTest::newRow("file for the LBS cable") << true;
+    }
+    void everyLogoTheWriterSendsComesBack()
+    {
+        QFETCH(bool, lbs);
+        for (int row = 11; row <= 20; ++row) {
+            // Each logo its own size and one black pixel of its own.
+            QImage image(8 * (row - 9), row - 8, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            image.setPixel(row - 11, row - 11, qRgb(0, 0, 0));
+            QVERIFY(Sql::exec(m_fixture->master(),
+                              QStringLiteral("insert into D20 (F1, F3, F4, F5) values (?, ?, ?, ?)"),
+                              {row, LogoImporter::bitmapFile(image), image.height(), image.width()}));
+        }
+        WriterContext context =
+            m_fixture->context(lbs ? SendMode::Lbs : SendMode::Rs232, QStringLiteral("D20"));
+        QVERIFY(LabelWriters::OutputD20(context));
+        QVERIFY(Sql::exec(m_fixture->master(), QStringLiteral("update D20 set F3 = null, F4 = 0, F5 = 0")));
+        const TableImport result = import(QStringLiteral("D20"), m_fixture->text(),
+                                          QDateTime::currentDateTime(), CodePage::byNumber(850));
+        QCOMPARE(result.status, TableImport::Status::Imported);
+        QCOMPARE(result.rows, 10);
+        for (int row = 11; row <= 20; ++row) {
+            QImage image;
+            QVERIFY(image.loadFromData(
+                value(QStringLiteral("select F3 from D20 where F1 = %1").arg(row)).toByteArray()));
+            QCOMPARE(image.size(), QSize(8 * (row - 9), row - 8));
+            QCOMPARE(
+                value(QStringLiteral("select F4 || 'x' || F5 from D20 where F1 = %1").arg(row)).toString(),
+                QStringLiteral("%1x%2").arg(row - 8).arg(8 * (row - 9)));
+            QVERIFY2(qGray(image.pixel(row - 11, row - 11)) < 128, qPrintable(QString::number(row)));
+            QVERIFY(qGray(image.pixel(row - 10, row - 11)) > 128);
+        }
+    }
+
+    // Every row the import writes carries the import's change stamp.
+    void importedRowsAreStamped_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QStringList>("stamped");
+        QTest::newRow("header lines")
+            << "D02"
+            << QStringList{rec(QStringLiteral("00LS0001") + text24(QStringLiteral("Kopf")) +
+                               QStringLiteral("02") + QString(24, u' ') + QStringLiteral("03") +
+                               QString(24, u' ') + QStringLiteral("04") + QString(24, u' '))}
+            << QStringList{"D02=4"};
+        QTest::newRow("articles") << "D05"
+                                  << article(QStringLiteral("000101"), QStringLiteral("Brot"),
+                                             QStringLiteral("00000349"))
+                                  << QStringList{"D05=1"};
+        QTest::newRow("customers") << "D08"
+                                   << QStringList{rec(QStringLiteral("00C100M00007") + QStringLiteral("01") +
+                                                      text24("Meier") + QString(72, u' ')),
+                                                  rec(QStringLiteral("00C20000007"))}
+                                   << QStringList{"D08=1"};
+        QTest::newRow("label formats")
+            << "D14"
+            << QStringList{rec(QStringLiteral("004R00A21") + QString(32, u' ') + QStringLiteral("04640320")),
+                           rec(QStringLiteral("00LR00A21") + QStringLiteral("0010120244005000000") +
+                               QStringLiteral("0020120244005000000") + QString(4 * 19, u'0'))}
+            << QStringList{"D14=1", "D16=2"};
+        QTest::newRow("logos") << "D20"
+                               << QStringList{rec(QStringLiteral("00L00000001001")),
+                                              rec(QStringLiteral("00LD00000002FF"))}
+                               << QStringList{"D20=1"};
+        QTest::newRow("recipes") << "D30" << QStringList{rec(QStringLiteral("00R100R00501") + text24("Brot"))}
+                                 << QStringList{"D30=1"};
+        QTest::newRow("notes") << "D31" << QStringList{rec(QStringLiteral("00R100C00501") + text24("Brot"))}
+                               << QStringList{"D31=1"};
+        QTest::newRow("ingredient codes")
+            << "D99" << QStringList{rec(QStringLiteral("00X9000012Mehl") + QChar(1))} << QStringList{"D99=1"};
+    }
+    void importedRowsAreStamped()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, records);
+        QFETCH(QStringList, stamped);
+        QVERIFY(
+            Sql::exec(m_fixture->master(),
+                      QStringLiteral("insert into D14 (F1, F2, ChangeDate, ChangeTime, ChangeUser) values "
+                                     "(21, 'Std', '2001-01-01', '01:01:01', 'Anna')")));
+        QVERIFY(Sql::exec(m_fixture->master(),
+                          QStringLiteral("insert into D20 (F1, ChangeUser) values (11, 'Anna')")));
+        const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+        QCOMPARE(import(table, join(records), now).status, TableImport::Status::Imported);
+        for (const QString& check : stamped) {
+            const QString name = check.section(u'=', 0, 0);
+            QCOMPARE(value(QStringLiteral("select count(*) from %1 where ChangeDate = '2026-03-04' and "
+                                          "ChangeTime = '05:06:07' and ChangeUser = 'RUVOImport'")
+                               .arg(name))
+                         .toInt(),
+                     check.section(u'=', 1).toInt());
+        }
     }
 
     // The records of a file export have no address; a lone LF is part of a text.

@@ -163,6 +163,42 @@ private Q_SLOTS:
         QVERIFY(m_host->lastStatus().startsWith(QStringLiteral("D99: 1 ")));
     }
 
+    // A file the import cannot take, or one without a record of the ticked
+    // tables, is refused with a warning that says why; nothing is changed.
+    void refusesAFileWithNothingToImport_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("tablesRead");
+        QTest::newRow("empty") << QByteArray() << "ist leer" << 0;
+        QTest::newRow("no record of the ticked tables")
+            << QByteArray("00C100M00007\r\n") << "enthält keine Datensätze der Tabellen D02, D30" << 2;
+    }
+    void refusesAFileWithNothingToImport()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QFETCH(int, tablesRead);
+        QFile file(home(QStringLiteral("in.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QString before = value(QStringLiteral("select group_concat(F2, '|') from D02")).toString();
+        tick(QStringLiteral("D02"));
+        tick(QStringLiteral("D30"));
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&) { return file.fileName(); });
+        QList<UserMessage> messages;
+        m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QCOMPARE(m_view->results().size(), tablesRead);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, UserMessage::Icon::Warning);
+        QVERIFY2(messages.first().text.contains(reason), qPrintable(messages.first().text));
+        QVERIFY(m_host->lastStatus().contains(reason));
+        QCOMPARE(value(QStringLiteral("select group_concat(F2, '|') from D02")).toString(), before);
+        QVERIFY(m_view->importButton()->isEnabled());
+    }
+
     void cancelledDialogImportsNothing()
     {
         tick(QStringLiteral("D02"));
