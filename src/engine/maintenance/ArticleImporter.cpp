@@ -178,6 +178,7 @@ bool ArticleImporter::startArticle(const QString& line)
         return false;
     const Slots& at = columnSlots();
     m_values = QVariantList(columns().size(), 0);
+    m_values << m_stamp.values;
     m_values[at.f1] = number;
     m_values[at.f6] = key;
     m_values[at.f2] = fields.text(17, 24).toString();
@@ -244,10 +245,10 @@ bool ArticleImporter::completeArticle()
     bool ok = false;
     if (m_written.contains(number)) {
         QVariantList values = m_values.mid(1);
-        values << m_stamp.values << number;
+        values << number;
         ok = run(m_update, values);
     } else {
-        ok = run(m_insert, m_values + m_stamp.values);
+        ok = run(m_insert, m_values);
         m_written.insert(number);
     }
     if (ok)

@@ -40,7 +40,7 @@ private:
     SqliteStatement m_update;
     Stamp m_stamp;
     QSet<qint64> m_written; // the table was emptied: only these numbers exist
-    QVariantList m_values;  // the columns being written, in the order of m_columns
+    QVariantList m_values;  // the columns being written, in the order of columns(), then the stamp
     QString m_longText;
     QString m_cutBy; // the code of the record that completed the last article, when not an "L2"
     bool m_open = false;
