@@ -1,5 +1,7 @@
 #include "LogoBitmap.h"
 
+#include "PictureEnd.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -148,6 +150,8 @@ Fault read(const QByteArray& bytes, QImage& image, int scaledWidth)
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return Fault::UnknownFormat;
+    if (const Fault fault = PictureEnd::check(bytes); fault != Fault::None)
+        return fault;
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide ||
                            qint64(size.width()) * size.height() > MaxPixels))

@@ -65,6 +65,46 @@ public:
         return bytes;
     }
 
+    // A two-colour GIF of the picture by the black rule. Qt writes no GIF, so
+    // the codes go out unpacked: a clear code before every second pixel keeps
+    // them three bits wide.
+    static QByteArray gif(const QImage& image)
+    {
+        const QImage flat = image.convertToFormat(QImage::Format_RGB32);
+        QByteArray bytes("GIF89a");
+        const auto put16 = [&bytes](int value) { bytes.append(char(value & 0xFF)).append(char(value >> 8)); };
+        put16(flat.width());
+        put16(flat.height());
+        bytes.append("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9); // palette: black, white
+        bytes.append(',');
+        put16(0);
+        put16(0);
+        put16(flat.width());
+        put16(flat.height());
+        bytes.append('\0').append('\2'); // no local palette; codes of 2 + 1 bits
+        QByteArray codes;
+        quint32 pending = 0;
+        int bits = 0;
+        const auto code = [&](quint32 value) {
+            pending |= value << bits;
+            for (bits += 3; bits >= 8; bits -= 8, pending >>= 8)
+                codes.append(char(pending & 0xFF));
+        };
+        for (int i = 0; i < flat.width() * flat.height(); ++i) {
+            if (i % 2 == 0)
+                code(4);
+            code(ruvo::LogoBitmap::isBlack(flat.pixel(i % flat.width(), i / flat.width())) ? 0 : 1);
+        }
+        code(5);
+        if (bits > 0)
+            codes.append(char(pending & 0xFF));
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            bytes.append(char(block.size())).append(block);
+        }
+        return bytes.append('\0').append(';');
+    }
+
     QString file(const QString& name, const QByteArray& bytes) const
     {
         QFile out(path(name));

@@ -5,6 +5,7 @@
 #include "designers/LogoDrawing.h"
 #include "designers/LogoStore.h"
 
+#include <QImageWriter>
 #include <QSignalSpy>
 #include <QtEndian>
 
@@ -221,6 +222,25 @@ private Q_SLOTS:
         qToBigEndian<quint32>(crc32(lying.mid(12, 17)), lying.data() + 29);
         QTest::newRow("png with lying header") << lying << int(LogoBitmap::Fault::Damaged);
         QTest::newRow("truncated png") << png.left(png.size() / 2) << int(LogoBitmap::Fault::Damaged);
+        // The JPEG and GIF readers show what arrived of a cut file without an
+        // error: the file's end is looked for instead.
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x)
+                stripes.setPixel(x, y, (x + y) % 6 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+        const QByteArray jpeg = LogoFixture::encoded(stripes, "JPG");
+        QVERIFY(jpeg.size() > 2000); // most of it coded picture data, where the cut falls
+        QTest::newRow("truncated jpeg") << jpeg.chopped(500) << int(LogoBitmap::Fault::Truncated);
+        QTest::newRow("jpeg without its end") << jpeg.chopped(2) << int(LogoBitmap::Fault::Truncated);
+        // The end marker of a thumbnail in the header is not the picture's end.
+        const QByteArray withThumbnail = thumbnailed(jpeg);
+        QTest::newRow("jpeg with a thumbnail, cut")
+            << withThumbnail.chopped(500) << int(LogoBitmap::Fault::Truncated);
+        QTest::newRow("jpeg cut in its header") << jpeg.left(30) << int(LogoBitmap::Fault::Truncated);
+        const QByteArray gif = LogoFixture::gif(LogoFixture::picture(64, 64));
+        QTest::newRow("truncated gif") << gif.left(gif.size() / 2) << int(LogoBitmap::Fault::Truncated);
+        QTest::newRow("gif without its trailer") << gif.chopped(1) << int(LogoBitmap::Fault::Truncated);
         QTest::newRow("broken svg") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='40' height")
                                     << int(LogoBitmap::Fault::Damaged);
         QTest::newRow("text") << QByteArray("hello") << int(LogoBitmap::Fault::UnknownFormat);
@@ -239,6 +259,34 @@ private Q_SLOTS:
         QVERIFY(!document.isChanged());
         QCOMPARE(int(document.Load_BMP(f.path(QStringLiteral("absent.bmp")))),
                  int(LogoBitmap::Fault::CannotOpen));
+    }
+
+    void wholeJpegAndGifLoad_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage picture = LogoFixture::picture(64, 64);
+        const QByteArray jpeg = LogoFixture::encoded(picture, "JPG");
+        QTest::newRow("jpeg") << jpeg;
+        // Some cameras and editors leave bytes behind the end of the picture.
+        QTest::newRow("jpeg with bytes after its end") << jpeg + QByteArray(16, '\0');
+        QTest::newRow("jpeg with a thumbnail") << thumbnailed(jpeg);
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPG");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(picture));
+        QTest::newRow("progressive jpeg") << progressive;
+        QTest::newRow("gif") << LogoFixture::gif(picture);
+    }
+    void wholeJpegAndGifLoad()
+    {
+        QFETCH(QByteArray, bytes);
+        QImage image;
+        QCOMPARE(LogoBitmap::read(bytes, image), LogoBitmap::Fault::None);
+        QCOMPARE(image.size(), QSize(64, 64));
+        QVERIFY(LogoBitmap::isBlack(image.pixel(0, 0)));
+        QVERIFY(!LogoBitmap::isBlack(image.pixel(63, 63)));
     }
 
     void undoOfAStrokeRestoresEveryPixel()
@@ -277,6 +325,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The JPEG with a small JPEG of itself in an application segment, as
+    // cameras store their preview.
+    static QByteArray thumbnailed(const QByteArray& jpeg)
+    {
+        const QByteArray thumbnail = LogoFixture::encoded(LogoFixture::picture(8, 8), "JPG");
+        const QByteArray payload = QByteArray("Exif\0\0", 6) + thumbnail;
+        QByteArray segment("\xFF\xE1");
+        segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+        return jpeg.left(2) + segment + payload + jpeg.mid(2);
+    }
+
     static quint32 crc32(const QByteArray& data)
     {
         quint32 crc = 0xFFFFFFFF;
