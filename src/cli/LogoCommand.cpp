@@ -116,8 +116,8 @@ int LogoCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.say(env.text(5209, {args[1], QDir::toNativeSeparators(args[2])}));
         return Success;
     }
-    if (number > 0 && number < LogoDocument::FirstUserLogo) {
-        env.fail(env.text(4618));
+    if (const int refusal = LogoDocument::numberCheck(number); refusal != 0) {
+        env.fail(env.text(refusal));
         return Failure;
     }
     if (!logo.deleteLogo(master, &error)) {

@@ -93,6 +93,13 @@ private Q_SLOTS:
             << QStringList{"logo", "import", "11", "@cut.bmp"} << 1 << QStringLiteral("unvollständig");
         QTest::newRow("internal logo")
             << QStringList{"logo", "import", "3", "@top.png"} << 1 << QStringLiteral("Interne Logos");
+        QTest::newRow("logo 0") << QStringList{"logo", "import", "0", "@top.png"} << 1
+                                << QStringLiteral("zwischen 11 und 99");
+        QTest::newRow("line break in the name")
+            << QStringList{"logo", "import", "12", "@top.png", "--name", "Oben\nUnten"} << 1
+            << QStringLiteral("Steuerzeichen");
+        QTest::newRow("truncated jpeg")
+            << QStringList{"logo", "import", "12", "@cut.jpg"} << 1 << QStringLiteral("unvollständig");
         QTest::newRow("long name") << QStringList{"logo",     "import", "12",
                                                   "@top.png", "--name", QString(21, u'x')}
                                    << 2 << QStringLiteral("höchstens 20 Zeichen");
@@ -116,6 +123,16 @@ private Q_SLOTS:
         buffer.open(QIODevice::WriteOnly);
         topRow().save(&buffer, "BMP");
         writeFile(m_home->path("cut.bmp"), bmp.left(bmp.size() - 10));
+        QByteArray jpeg;
+        QBuffer jpegBuffer(&jpeg);
+        jpegBuffer.open(QIODevice::WriteOnly);
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x)
+                stripes.setPixel(x, y, (x + y) % 6 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+        stripes.save(&jpegBuffer, "JPG");
+        writeFile(m_home->path("cut.jpg"), jpeg.left(jpeg.size() * 3 / 4));
         for (QString& arg : args) {
             if (arg.startsWith(u'@'))
                 arg = m_home->path(arg.mid(1));

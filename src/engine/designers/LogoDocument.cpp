@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace ruvo {
 
@@ -106,13 +107,34 @@ LogoBitmap::Fault LogoDocument::takePaintResult(const QString& path, const LogoC
     return LogoBitmap::Fault::None;
 }
 
+int LogoDocument::numberCheck(int number)
+{
+    if (number == NoNumber)
+        return 1604;
+    if (number < 1 || number > MaxNumber)
+        return 5261;
+    // The printer's own logos are not edited here, whichever way the number came.
+    if (number < FirstUserLogo)
+        return 4618;
+    return 0;
+}
+
+int LogoDocument::nameCheck(const QString& name)
+{
+    const bool control = std::any_of(name.begin(), name.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
+    return control ? 5262 : 0;
+}
+
 int LogoDocument::saveCheck() const
 {
-    if (m_number == NoNumber)
-        return 1604;
-    // The printer's own logos are not edited here, whichever way the number came.
-    if (m_number > 0 && m_number < FirstUserLogo)
-        return 4618;
+    if (const int refusal = numberCheck(m_number); refusal != 0)
+        return refusal;
+    if (const int refusal = nameCheck(m_name); refusal != 0)
+        return refusal;
     if (height() % 8 != 0)
         return 1125;
     if (width() % 8 != 0)

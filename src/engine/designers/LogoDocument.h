@@ -74,6 +74,12 @@ public:
 
     // The text number of the first check a save fails, 0 when all pass.
     int saveCheck() const;
+    // The text number why a logo of this number cannot be saved or deleted,
+    // 0 when it can: logos 1 to 10 are the printer's, 0 is none.
+    static int numberCheck(int number);
+    // The text number why a name cannot be stored, 0 when it can: a line
+    // break or a control character would break the rows it is listed in.
+    static int nameCheck(const QString& name);
 
     struct SaveResult
     {

@@ -325,9 +325,12 @@ bool LogoView::save()
     const int refusal = m_document.saveCheck();
     if (refusal != 0) {
         warn(refusal);
-        if (refusal == 1604) {
+        if (refusal == LogoDocument::numberCheck(m_document.number())) {
             activateWindow();
             m_number->setFocus();
+        } else if (refusal == LogoDocument::nameCheck(m_document.name())) {
+            activateWindow();
+            m_name->setFocus();
         }
         return false;
     }

@@ -36,6 +36,8 @@ private Q_SLOTS:
         QTest::newRow("width not of 8") << 12 << 64 << 60 << 1127;
         QTest::newRow("number empty first") << int(LogoDocument::NoNumber) << 60 << 60 << 1604;
         QTest::newRow("internal logo") << 5 << 64 << 64 << 4618;
+        QTest::newRow("logo 0") << 0 << 64 << 64 << 5261;
+        QTest::newRow("beyond two digits") << 100 << 64 << 64 << 5261;
         QTest::newRow("widest") << 12 << 8 << 832 << 0;
     }
     void saveChecksInOrder()
@@ -60,6 +62,35 @@ private Q_SLOTS:
             QVERIFY(result.ok());
             QVERIFY(!document.isChanged());
         }
+    }
+
+    void namesWithControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("line feed") << QStringLiteral("Brot\nlaib") << 5262;
+        QTest::newRow("carriage return") << QStringLiteral("Brot\r") << 5262;
+        QTest::newRow("tab") << QStringLiteral("\tBrot") << 5262;
+        QTest::newRow("escape") << QStringLiteral("Br\x1bot") << 5262;
+        QTest::newRow("line separator") << QStringLiteral("Brot\u2028laib") << 5262;
+        QTest::newRow("letters and blanks") << QStringLiteral("Brötchen & Co.") << 0;
+    }
+    void namesWithControlCharactersAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, refusal);
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(11);
+        document.Load_DBImage(f.master());
+        document.setName(name);
+        const QString before = f.snapshot();
+        const LogoDocument::SaveResult result = document.save(f.master());
+        QCOMPARE(result.refusal, refusal);
+        if (refusal != 0)
+            QCOMPARE(f.snapshot(), before);
+        else
+            QVERIFY(f.snapshot().contains(name));
     }
 
     void emptyNameBecomesLogoAndNumber()
