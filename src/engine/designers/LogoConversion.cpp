@@ -70,7 +70,7 @@ QImage prepared(const QImage& image, const ImportOptions& options)
     if (options.width > 0 && !source.isNull() && source.width() != options.width) {
         source = source.scaledToWidth(options.width, Qt::SmoothTransformation);
     }
-    if (options.width > 0 && source.height() % 8 != 0) {
+    if (source.height() % 8 != 0) {
         QImage padded(source.width(), (source.height() + 7) / 8 * 8, QImage::Format_RGB32);
         padded.fill(Qt::white);
         QPainter(&padded).drawImage(0, 0, source);

@@ -30,8 +30,8 @@ struct ImportOptions
     bool dither = false; // error diffusion on the grey values instead of the black rule
 };
 
-// A picture turned into pure black and white as the options ask; a scaled
-// picture gets white rows at the bottom up to a height in multiples of 8.
+// A picture turned into pure black and white as the options ask, with white
+// rows at the bottom up to a height in multiples of 8, so that it can be saved.
 QImage prepared(const QImage& image, const ImportOptions& options);
 
 // Floyd-Steinberg error diffusion of the grey values to black and white.

@@ -95,6 +95,37 @@ private Q_SLOTS:
         QCOMPARE(LogoConversion::snappedWidth(205), 208);
     }
 
+    void importFillsTheHeightUpToEight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dither");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("black rule, size kept") << 10 << 0 << false << QSize(24, 16);
+        QTest::newRow("dithered, size kept") << 10 << 0 << true << QSize(24, 16);
+        QTest::newRow("scaled") << 10 << 48 << false << QSize(48, 24);
+        QTest::newRow("a multiple of 8 stays") << 16 << 0 << false << QSize(24, 16);
+    }
+    void importFillsTheHeightUpToEight()
+    {
+        QFETCH(int, height);
+        QFETCH(int, width);
+        QFETCH(bool, dither);
+        QFETCH(QSize, size);
+        QImage picture(24, height, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QImage prepared = LogoConversion::prepared(picture, {width, dither});
+        QCOMPARE(prepared.size(), size);
+        const int filled = picture.height() * size.width() / picture.width();
+        for (int y = 0; y < prepared.height(); ++y) {
+            QCOMPARE(prepared.pixel(0, y), y < filled ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            QCOMPARE(prepared.pixel(size.width() - 1, y), y < filled ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+        LogoDocument document(12);
+        document.importPicture(prepared, QStringLiteral("schwarz.png"));
+        QCOMPARE(document.saveCheck(), 0);
+    }
+
     void svgIsRenderedAtTheChosenWidth()
     {
         const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
