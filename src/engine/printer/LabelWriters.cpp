@@ -3,6 +3,7 @@
 #include "Encoders.h"
 #include "LayoutFields.h"
 #include "Record.h"
+#include "designers/LogoBitmap.h"
 #include "store/Sql.h"
 
 #include <cmath>
@@ -14,11 +15,6 @@ namespace {
 QString digits(const QVariant& value, int width)
 {
     return Encoders::WholeNumber(value.isNull() ? 0.0 : value.toDouble(), width);
-}
-
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 250 || qGreen(pixel) < 250 || qBlue(pixel) < 250;
 }
 
 QString sizeRecordCode(const RecordFormat& format)
@@ -166,7 +162,7 @@ QString logoDigits(const QImage& picture)
         for (int x = 0; x < w; x += 4) {
             int value = 0;
             for (int bit = 0; bit < 4; ++bit) {
-                if (x + bit < w && isBlack(line[x + bit]))
+                if (x + bit < w && LogoBitmap::isBlack(line[x + bit]))
                     value |= 8 >> bit;
             }
             data += QLatin1Char(hex[value]);
@@ -232,10 +228,17 @@ bool OutputD20(WriterContext& context)
             listLines << sizeRecordCode(context.format) + Encoders::WholeNumber(s, 2) +
                              QStringLiteral("0000001\r\n");
         const QByteArray picture = row.value(2).toByteArray();
-        QImage image;
-        if (picture.isEmpty() || row.value(3).toInt() == 0 || row.value(4).toInt() == 0 ||
-            !image.loadFromData(picture))
+        if (picture.isEmpty() || row.value(3).toInt() == 0 || row.value(4).toInt() == 0)
             continue;
+        QImage image;
+        // A picture that cannot be printed is named, never left out: the
+        // printer would go on printing the old one.
+        if (const LogoBitmap::Fault fault = LogoBitmap::read(picture, image);
+            fault != LogoBitmap::Fault::None) {
+            context.problems.add(row.value(0).toString(),
+                                 context.text(5260, {QStringLiteral("F3"), context.text(int(fault))}));
+            continue;
+        }
         const QString data = logoDigits(image);
         if (!WriteLogo(context, data, slot) || !context.write(sizeRecord(slot + 1, row), number) ||
             !WriteLogo(context, data, slot + 1))

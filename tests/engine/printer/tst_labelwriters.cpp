@@ -188,6 +188,37 @@ private Q_SLOTS:
                               QStringLiteral("00L000030000001")}));
     }
 
+    // A logo that cannot be printed fails the send with its number; sent
+    // without it the printer would keep an old picture behind the user's back.
+    void unreadableLogoFailsTheSend_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QByteArray bmp = bitmap(image);
+        QTest::newRow("not a picture") << QByteArray("Brotlaib");
+        QTest::newRow("truncated bitmap") << bmp.left(bmp.size() - 8);
+    }
+    void unreadableLogoFailsTheSend()
+    {
+        QFETCH(QByteArray, picture);
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QVERIFY(Sql::exec(f->master(),
+                          QStringLiteral("insert into D20 (F1, F2, F3, F4, F5) values (11, 'gut', ?, 8, 16)"),
+                          {bitmap(image)}));
+        QVERIFY(
+            Sql::exec(f->master(),
+                      QStringLiteral("insert into D20 (F1, F2, F3, F4, F5) values (14, 'kaputt', ?, 8, 16)"),
+                      {picture}));
+        WriterContext context = f->context(SendMode::Lbs, QStringLiteral("D20"));
+        QVERIFY(!LabelWriters::OutputD20(context));
+        const QString error = f->out().error();
+        QVERIFY2(error.startsWith(QLatin1String("D20: ")) && error.contains(QLatin1String(": 14 (F3 ")),
+                 qPrintable(error));
+        QCOMPARE(f->text(), QString());
+    }
+
     void wideLogoData()
     {
         QImage image(832, 100, QImage::Format_RGB32);
