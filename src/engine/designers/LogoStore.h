@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MessageText.h"
 #include "store/DbError.h"
 
 #include <QDateTime>
@@ -44,6 +45,12 @@ bool write(const QSqlDatabase& master, const Values& values, const QDateTime& no
 // Empties the picture of the logo's row (size 0 x 0) and marks it; the row
 // stays. True also when there is no row.
 bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error);
+
+// Why a value read from outside (an exchange file) cannot become column of
+// a row of table, as a text; empty when it can, and for every other table.
+// A picture of the logo table must be one the logo writer can send.
+QString valueFault(const QString& table, const QString& column, const QVariant& value,
+                   const MessageText& text);
 
 } // namespace LogoStore
 

@@ -320,6 +320,38 @@ private Q_SLOTS:
         QVERIFY(!LogoBitmap::isBlack(image.pixel(63, 63)));
     }
 
+    void picturesFromOutsideMustBeReadable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("refused");
+        const QByteArray bmp = LogoBitmap::toBmp(LogoFixture::picture(16, 8));
+        QTest::newRow("text as picture") << "D20"
+                                         << "F3" << QVariant(QByteArray("Brotlaib")) << true;
+        QTest::newRow("cut bitmap") << "d20"
+                                    << "f3" << QVariant(bmp.chopped(10)) << true;
+        QTest::newRow("bitmap") << "D20"
+                                << "F3" << QVariant(bmp) << false;
+        QTest::newRow("no picture") << "D20"
+                                    << "F3" << QVariant(QMetaType(QMetaType::QByteArray)) << false;
+        QTest::newRow("the name") << "D20"
+                                  << "F2" << QVariant(QStringLiteral("Brotlaib")) << false;
+        QTest::newRow("another table") << "D05"
+                                       << "F3" << QVariant(QByteArray("Brotlaib")) << false;
+    }
+    void picturesFromOutsideMustBeReadable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, refused);
+        const QString fault = LogoStore::valueFault(table, column, value, MessageText());
+        QCOMPARE(!fault.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(fault.startsWith(column), qPrintable(fault));
+    }
+
     void undoOfAStrokeRestoresEveryPixel()
     {
         LogoFixture f;
