@@ -144,6 +144,27 @@ private Q_SLOTS:
         QCOMPARE(d20(), before);
     }
 
+    // What no reader takes as a picture never reaches the table through an
+    // exchange file, where the send would later stumble over it.
+    void exchangeImportRefusesAnUnreadablePicture()
+    {
+        const QString file = m_home->path("d20.txt");
+        CliRun run = cli({"exchange", "export", file, "--tables", "D20"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QByteArray bytes = readFile(file);
+        const qsizetype picture = bytes.indexOf("\xB6"
+                                                "424D");
+        QVERIFY(picture > 0);
+        const qsizetype end = bytes.indexOf('\xB6', picture + 1);
+        bytes.replace(picture + 1, end - picture - 1, QByteArray("Brotlaib").toHex().toUpper());
+        writeFile(file, bytes);
+        const QString before = d20();
+        run = cli({"exchange", "import", file});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QLatin1String("F3 ist kein lesbares Bild")), qPrintable(run.err));
+        QCOMPARE(d20(), before);
+    }
+
     void deleteKeepsTheRow()
     {
         const CliRun run = cli({"logo", "delete", "11"});
