@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "FullDevice.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -163,6 +164,18 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QLatin1String("F3 ist kein lesbares Bild")), qPrintable(run.err));
         QCOMPARE(d20(), before);
+    }
+
+    void exportToAFullDiskFails()
+    {
+        const QString device = m_home->path("full");
+        if (!makeFullDevice(device))
+            QSKIP("no full device can be made here");
+        const CliRun run = cli({"logo", "export", "11", device});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(device) && !run.out.contains(QLatin1String("exportiert")),
+                 qPrintable(run.out + run.err));
+        QVERIFY(isCharacterDevice(device));
     }
 
     void deleteKeepsTheRow()

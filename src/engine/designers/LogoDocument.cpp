@@ -2,14 +2,26 @@
 
 #include "LogoCommands.h"
 #include "LogoStore.h"
+#include "base/OutputFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace ruvo {
 
 namespace {
+
+// A device or a pipe named as the target is written in place, never
+// replaced; a file appears whole or not at all.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    OutputFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
 
 LogoBitmap::Fault readPicture(const QString& path, QByteArray& bytes, QImage& image)
 {
@@ -188,26 +200,12 @@ QString LogoDocument::exportName() const
 
 bool LogoDocument::exportTo(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_picture.bitmap) != m_picture.bitmap.size() ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWhole(path, m_picture.bitmap, error);
 }
 
 bool LogoDocument::writeScratch(const QString& path, const QImage& image, QString* error) const
 {
-    const QByteArray bytes = LogoBitmap::toBmp(image);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWhole(path, LogoBitmap::toBmp(image), error);
 }
 
 } // namespace ruvo

@@ -98,7 +98,8 @@ public:
 
     // The file name an export proposes: the name, blanks replaced by "_".
     QString exportName() const;
-    // Writes the shown picture as a bitmap file, completely or not at all.
+    // Writes the shown picture as a bitmap file, completely or not at all; a
+    // device or a pipe is written in place, never replaced, its errors reported.
     bool exportTo(const QString& path, QString* error = nullptr) const;
     // Writes the picture (or the start area of a paint run) to a scratch file.
     bool writeScratch(const QString& path, const QImage& image, QString* error = nullptr) const;

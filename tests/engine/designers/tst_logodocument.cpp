@@ -1,3 +1,4 @@
+#include "FullDevice.h"
 #include "LogoFixture.h"
 #include "TestMain.h"
 #include "designers/LogoConversion.h"
@@ -211,6 +212,25 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!document.exportTo(f.path(QStringLiteral("missing/folder/out.bmp")), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void writingToAFullDiskFailsAndKeepsTheDevice()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        const QString device = f.path(QStringLiteral("full"));
+        if (!makeFullDevice(device))
+            QSKIP("no full device can be made here");
+        LogoDocument document(11);
+        document.Load_DBImage(f.master());
+        QString error;
+        QVERIFY(!document.exportTo(device, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(isCharacterDevice(device));
+        error.clear();
+        QVERIFY(!document.writeScratch(device, document.picture().image, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(isCharacterDevice(device));
     }
 
     void bitmapBytesAreKeptOtherFormatsConverted()
