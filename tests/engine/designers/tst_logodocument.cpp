@@ -340,6 +340,27 @@ private Q_SLOTS:
         QVERIFY(!LogoBitmap::isBlack(image.pixel(63, 63)));
     }
 
+    // Wherever a file breaks off, it is refused: no cut reads as a picture.
+    void everyCutIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage picture = LogoFixture::picture(64, 64);
+        QTest::newRow("jpeg") << thumbnailed(LogoFixture::encoded(picture, "JPG"));
+        QTest::newRow("gif") << LogoFixture::gif(picture);
+        QTest::newRow("bmp") << LogoBitmap::toMonoBmp(picture);
+    }
+    void everyCutIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QStringList taken;
+        for (qsizetype size = 0; size < bytes.size(); ++size) {
+            QImage image;
+            if (LogoBitmap::read(bytes.left(size), image) == LogoBitmap::Fault::None)
+                taken << QString::number(size);
+        }
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join(u' ')));
+    }
+
     void picturesFromOutsideMustBeReadable_data()
     {
         QTest::addColumn<QString>("table");
