@@ -2,7 +2,7 @@
 // through the bitmap header check and Qt's readers; a picture that is taken
 // is converted by the black rule and written as a 1-bit bitmap, which must
 // read back at the same size.
-#include "designers/LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 #include "designers/LogoConversion.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "LogoConversion.h"
 
-#include "LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 
 #include <QPainter>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 #include "LogoConversion.h"
 #include "LogoPicture.h"
 #include "store/DbError.h"

@@ -1,6 +1,6 @@
 #include "LogoDrawing.h"
 
-#include "LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 
 #include <QPainter>
 #include <vector>

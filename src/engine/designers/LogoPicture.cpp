@@ -1,6 +1,6 @@
 #include "LogoPicture.h"
 
-#include "LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 
 namespace ruvo {
 

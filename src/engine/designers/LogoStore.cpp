@@ -1,6 +1,6 @@
 #include "LogoStore.h"
 
-#include "LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 #include "masterdata/ChangeFlags.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
@@ -112,20 +112,6 @@ bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, 
         return false;
     }
     return true;
-}
-
-QString valueFault(const QString& table, const QString& column, const QVariant& value,
-                   const MessageText& text)
-{
-    if (table.compare(Table, Qt::CaseInsensitive) != 0 ||
-        column.compare(QLatin1String("F3"), Qt::CaseInsensitive) != 0)
-        return {};
-    const QByteArray picture = value.toByteArray();
-    if (picture.isEmpty())
-        return {};
-    QImage image;
-    const LogoBitmap::Fault fault = LogoBitmap::read(picture, image);
-    return fault == LogoBitmap::Fault::None ? QString() : text(5260, {column, text(int(fault))});
 }
 
 } // namespace ruvo::LogoStore

@@ -46,12 +46,6 @@ bool write(const QSqlDatabase& master, const Values& values, const QDateTime& no
 // stays. True also when there is no row.
 bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error);
 
-// Why a value read from outside (an exchange file) cannot become column of
-// a row of table, as a text; empty when it can, and for every other table.
-// A picture of the logo table must be one the logo writer can send.
-QString valueFault(const QString& table, const QString& column, const QVariant& value,
-                   const MessageText& text);
-
 } // namespace LogoStore
 
 } // namespace ruvo

@@ -3,7 +3,7 @@
 #include "DataFileTexts.h"
 #include "SqliteStatement.h"
 #include "store/ChangeStamp.h"
-#include "designers/LogoStore.h"
+#include "printer/LogoBitmap.h"
 #include "store/Sql.h"
 
 #include <QSqlError>
@@ -242,7 +242,7 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
                                {QString::number(4 + j - shift), target.columns[j].name});
                 return false;
             }
-            error = LogoStore::valueFault(target.table, target.columns[j].name, value, m_text);
+            error = LogoBitmap::valueFault(target.table, target.columns[j].name, value, m_text);
             if (!error.isEmpty())
                 return false;
         }

@@ -3,7 +3,7 @@
 #include "Encoders.h"
 #include "LayoutFields.h"
 #include "Record.h"
-#include "designers/LogoBitmap.h"
+#include "LogoBitmap.h"
 #include "store/Sql.h"
 
 #include <cmath>

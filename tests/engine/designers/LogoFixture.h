@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designers/LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
 #include "store/Sql.h"

@@ -387,7 +387,7 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QVariant, value);
         QFETCH(bool, refused);
-        const QString fault = LogoStore::valueFault(table, column, value, MessageText());
+        const QString fault = LogoBitmap::valueFault(table, column, value, MessageText());
         QCOMPARE(!fault.isEmpty(), refused);
         if (refused)
             QVERIFY2(fault.startsWith(column), qPrintable(fault));

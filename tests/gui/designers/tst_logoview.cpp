@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
-#include "designers/LogoBitmap.h"
+#include "printer/LogoBitmap.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/designers/LogoCanvas.h"

@@ -233,4 +233,18 @@ QByteArray toMonoBmp(const QImage& image)
     return bytes;
 }
 
+QString valueFault(const QString& table, const QString& column, const QVariant& value,
+                   const MessageText& text)
+{
+    if (table.compare(QLatin1String("D20"), Qt::CaseInsensitive) != 0 ||
+        column.compare(QLatin1String("F3"), Qt::CaseInsensitive) != 0)
+        return {};
+    const QByteArray picture = value.toByteArray();
+    if (picture.isEmpty())
+        return {};
+    QImage image;
+    const Fault fault = read(picture, image);
+    return fault == Fault::None ? QString() : text(5260, {column, text(int(fault))});
+}
+
 } // namespace ruvo::LogoBitmap

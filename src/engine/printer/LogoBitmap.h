@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/MessageText.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 
 namespace ruvo {
 
@@ -65,6 +68,12 @@ QByteArray toBmp(const QImage& image);
 // A 1-bit Windows bitmap (palette 0 black, 1 white) with the black rule
 // applied: the smallest form the printer's records read alike.
 QByteArray toMonoBmp(const QImage& image);
+
+// Why a value read from outside (an exchange file) cannot become column of
+// a row of table, as a text; empty when it can, and for every other table.
+// A picture of the logo table (D20, F3) must be one the logo writer can send.
+QString valueFault(const QString& table, const QString& column, const QVariant& value,
+                   const MessageText& text);
 
 } // namespace LogoBitmap
 
