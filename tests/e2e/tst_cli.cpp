@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "FullDevice.h"
 #include "TestMain.h"
 
 #include <QRegularExpression>
@@ -168,15 +169,15 @@ private Q_SLOTS:
         };
         const int before = changed();
         QVERIFY(before > 0);
-        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        const QString device = home.path(QStringLiteral("full"));
+        if (makeFullDevice(device)) {
             const CliRun full = home.cli({QStringLiteral("export"), QStringLiteral("--actions"),
                                           QStringLiteral("D05u"), QStringLiteral("--mode"), QStringLiteral("lbs"),
-                                          QStringLiteral("--out"), QStringLiteral("/dev/full"),
-                                          QStringLiteral("--confirm")});
+                                          QStringLiteral("--out"), device, QStringLiteral("--confirm")});
             QCOMPARE(full.status, 1);
-            QVERIFY2(full.err.contains(QStringLiteral("/dev/full")), qPrintable(full.err));
+            QVERIFY2(full.err.contains(device), qPrintable(full.err));
             QCOMPARE(changed(), before);
-            QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+            QVERIFY(isCharacterDevice(device));
         }
 
         // An exchange folder that is not there is a wrong setting: refused, not created.

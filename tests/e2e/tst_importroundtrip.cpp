@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "FullDevice.h"
 #include "TestMain.h"
 
 #include <QCryptographicHash>
@@ -434,11 +435,11 @@ private Q_SLOTS:
     // An export to a full device fails, names it and leaves the device in place.
     void exchangeExportToFullDevice()
     {
-        const QString full = QStringLiteral("/dev/full");
-        if (!QFileInfo::exists(full))
-            QSKIP("no /dev/full here");
         SampleHome home;
         QVERIFY(home.created());
+        const QString full = home.path(QStringLiteral("full"));
+        if (!makeFullDevice(full))
+            QSKIP("no full device can be made here");
         for (const QStringList& args : {QStringList{QStringLiteral("--tables"), QStringLiteral("D05;D16")},
                                         QStringList{QStringLiteral("--label"), QStringLiteral("21")}}) {
             const CliRun result =
@@ -446,7 +447,7 @@ private Q_SLOTS:
             QCOMPARE(result.status, 1);
             QVERIFY2(result.err.contains(full), qPrintable(result.err));
             QVERIFY(!result.out.contains(QStringLiteral("geschrieben")));
-            QVERIFY(QFileInfo::exists(full) && !QFileInfo(full).isFile());
+            QVERIFY(isCharacterDevice(full));
         }
     }
 };

@@ -1,3 +1,4 @@
+#include "FullDevice.h"
 #include "TestMain.h"
 #include "base/OutputFile.h"
 
@@ -55,16 +56,17 @@ private Q_SLOTS:
 
     void fullDeviceFailsAndStaysADevice()
     {
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full on this system");
-        OutputFile file(QStringLiteral("/dev/full"));
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("full"));
+        if (!makeFullDevice(full))
+            QSKIP("no full device can be made here");
+        OutputFile file(full);
         QVERIFY(file.open());
         QVERIFY(file.isDirect());
         file.write(QByteArray(1000, 'x'));
         QVERIFY(!file.commit());
         QVERIFY(!file.errorString().isEmpty());
-        const QFileInfo after(QStringLiteral("/dev/full"));
-        QVERIFY(after.exists() && !after.isFile() && !after.isDir());
+        QVERIFY(isCharacterDevice(full));
     }
 
     void folderIsRefused()

@@ -1,3 +1,4 @@
+#include "FullDevice.h"
 #include "TestMain.h"
 #include "engine/printer/WriterFixture.h"
 #include "maintenance/ExchangeFiles.h"
@@ -439,9 +440,10 @@ private Q_SLOTS:
     // never replaced by a regular file.
     void exportToFullDevice()
     {
-        const QString full = QStringLiteral("/dev/full");
-        if (!QFileInfo::exists(full))
-            QSKIP("no /dev/full here");
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("full"));
+        if (!makeFullDevice(full))
+            QSKIP("no full device can be made here");
         labelTwentyOne();
         for (const bool label : {false, true}) {
             const ExchangeFiles::Outcome outcome =

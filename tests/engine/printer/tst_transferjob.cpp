@@ -1,3 +1,4 @@
+#include "FullDevice.h"
 #include "TestMain.h"
 #include "WriterFixture.h"
 #include "printer/ChangeMarks.h"
@@ -283,19 +284,21 @@ private Q_SLOTS:
     // then clears no mark.
     void fullDeviceFailsTheTransfer()
     {
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full on this system");
+        const QString full = m_dir.filePath(QStringLiteral("full"));
+        if (!makeFullDevice(full))
+            QSKIP("no full device can be made here");
         TransferJob job(f->master(), f->system(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
         TransferRequest request;
         request.actions = {QStringLiteral("D05")};
-        request.path = QStringLiteral("/dev/full");
+        request.path = full;
         request.clearsMarks = true;
         const TransferResult result = job.run(request);
         QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(QStringLiteral("/dev/full")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(full), qPrintable(result.error));
         QVERIFY(result.marks.isEmpty());
         QCOMPARE(snapshots(), 0);
-        QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+        QVERIFY(isCharacterDevice(full));
+        QFile::remove(full);
         QCOMPARE(marked(), QStringLiteral("1,3"));
     }
 
