@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
+#include <array>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,9 +15,15 @@ namespace ruvo::cli {
 
 namespace {
 
+// Every signal whose default action ends the tool without a fault of its own:
+// a closed terminal (SIGHUP), a reader that went away (SIGPIPE), a timer or a
+// script's kill. Faults (SIGSEGV, SIGBUS, ...) are left to their default.
+constexpr std::array terminating{SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
+                                 SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO};
+
 int pipeEnds[2] = {-1, -1};
-struct sigaction previousInt;
-struct sigaction previousTerm;
+std::array<struct sigaction, terminating.size()> previous;
+std::array<bool, terminating.size()> taken{};
 
 void onSignal(int)
 {
@@ -41,16 +48,25 @@ TerminationSignal::TerminationSignal()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInt);
-    sigaction(SIGTERM, &action, &previousTerm);
+    for (std::size_t i = 0; i < terminating.size(); ++i) {
+        taken[i] = false;
+        if (sigaction(terminating[i], nullptr, &previous[i]) != 0)
+            continue;
+        // A signal ignored by whoever started us stays ignored ("nohup ruvo-cli send").
+        if (previous[i].sa_handler == SIG_IGN && terminating[i] != SIGPIPE)
+            continue;
+        taken[i] = sigaction(terminating[i], &action, nullptr) == 0;
+    }
 }
 
 TerminationSignal::~TerminationSignal()
 {
     if (!m_notifier)
         return;
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
+    for (std::size_t i = 0; i < terminating.size(); ++i) {
+        if (taken[i])
+            sigaction(terminating[i], &previous[i], nullptr);
+    }
     delete m_notifier;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -6,7 +6,8 @@ class QSocketNotifier;
 
 namespace ruvo::cli {
 
-// Turns SIGINT and SIGTERM into a signal of the event loop while it lives,
+// Turns every terminating signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE, ...) into
+// a signal of the event loop while it lives,
 // so a transfer can end the program it started before the tool exits.
 class TerminationSignal : public QObject
 {

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 // Sends and requests end to end: ruvo-cli drives the stand-in communication
 // program of a sample installation, with short intervals.
 class TestSend : public QObject
@@ -200,16 +202,30 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D05'")), QStringLiteral("-1"));
     }
 
-    // A kill of the tool ends the communication program it started; the
+    // Any signal that would end the tool (a closed terminal, a reader gone,
+    // a script's kill) ends the communication program it started first; the
     // marks of what did not arrive stay.
+    void terminatedToolLeavesNoProgram_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGPIPE") << int(SIGPIPE);
+        QTest::newRow("SIGUSR1") << int(SIGUSR1);
+        QTest::newRow("SIGUSR2") << int(SIGUSR2);
+        QTest::newRow("SIGALRM") << int(SIGALRM);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+    }
     void terminatedToolLeavesNoProgram()
     {
+        QFETCH(int, signal);
         misbehave("-linepace 300\r\n");
         const int before = changedArticles();
         auto send = startCli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
         QVERIFY(sending());
         QVERIFY(!programsRunning().isEmpty());
-        send->terminate(); // SIGTERM
+        QCOMPARE(::kill(static_cast<pid_t>(send->processId()), signal), 0);
         QVERIFY(send->waitForFinished(30000));
         QCOMPARE(send->exitStatus(), QProcess::NormalExit);
         QCOMPARE(send->exitCode(), 1);
