@@ -7,8 +7,8 @@ class QSocketNotifier;
 namespace ruvo::cli {
 
 // Turns every terminating signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE, ...) into
-// a signal of the event loop while it lives,
-// so a transfer can end the program it started before the tool exits.
+// a signal of the event loop while it lives, so a transfer can end the
+// program it started before the tool exits.
 class TerminationSignal : public QObject
 {
     Q_OBJECT
