@@ -36,7 +36,9 @@ enum ExitStatus
     Success = 0,
     Failure = 1,
     UsageError = 2,
-    NoCommunication = 3
+    NoCommunication = 3,
+    // The job succeeded but its line in the transfer log could not be written.
+    LogNotWritten = 4
 };
 
 // One command of ruvo-cli with its own options.

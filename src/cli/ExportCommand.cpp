@@ -65,7 +65,10 @@ int ExportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         // Only the LBS cable's confirmation says the printer has the data; the
         // other files are not delivered by this command.
         if (parser.isSet(m_confirm)) {
+            const QString logError = outcome.logError;
             outcome = run.service().confirmDelivery(outcome.result);
+            if (outcome.logError.isEmpty())
+                outcome.logError = logError;
         } else {
             run.service().discardMarks(outcome.result);
             outcome.status = TransferOutcome::Status::Done;

@@ -134,12 +134,16 @@ int TransferRun::report(const TransferOutcome& outcome)
         m_env.say(m_env.text(3403, {QDir::toNativeSeparators(outcome.answerBackup)}));
     if (!outcome.answerFile.isEmpty() && outcome.status == Status::Done)
         m_env.say(m_env.text(3404, {QDir::toNativeSeparators(outcome.answerFile)}));
+    if (!outcome.logError.isEmpty())
+        m_env.err << "ruvo-cli: " << m_env.text(3451, {outcome.logError}) << Qt::endl;
+    // A failure outranks the missing log line: the job's own outcome stays visible.
+    const int done = outcome.logError.isEmpty() ? Success : LogNotWritten;
     switch (outcome.status) {
     case Status::Done:
-        return Success;
+        return done;
     case Status::NothingToSend:
         m_env.say(m_env.text(3122));
-        return Success;
+        return done;
     case Status::NoCommunication:
         m_env.fail(outcome.message);
         return NoCommunication;

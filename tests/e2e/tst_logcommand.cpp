@@ -91,6 +91,57 @@ private Q_SLOTS:
         // Two lines went out before the printer fell silent.
         QCOMPARE(fields.value(6), QStringLiteral("delivered=2"));
     }
+
+    // A log that cannot take the line is a warning; the exit status says so
+    // (4) when the job itself succeeded and keeps the job's failure otherwise.
+    void unwritableLogIsAWarning_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("misbehave");
+        QTest::addColumn<int>("status");
+        QTest::newRow("send done") << QStringList{QStringLiteral("send"), QStringLiteral("--actions"),
+                                                  QStringLiteral("D12")}
+                                   << QByteArray() << 4;
+        QTest::newRow("export done") << QStringList{QStringLiteral("export"), QStringLiteral("--actions"),
+                                                    QStringLiteral("D12"), QStringLiteral("--mode"),
+                                                    QStringLiteral("rs232")}
+                                     << QByteArray() << 4;
+        QTest::newRow("request done") << QStringList{QStringLiteral("request"), QStringLiteral("Z00")}
+                                      << QByteArray() << 4;
+        QTest::newRow("send refused") << QStringList{QStringLiteral("send"), QStringLiteral("--actions"),
+                                                     QStringLiteral("D12"), QStringLiteral("--mode"),
+                                                     QStringLiteral("ip")}
+                                      << QByteArray() << 1;
+        QTest::newRow("send stalled") << QStringList{QStringLiteral("send"), QStringLiteral("--actions"),
+                                                     QStringLiteral("D05")}
+                                      << QByteArray("-stall 2\r\n") << 3;
+    }
+    void unwritableLogIsAWarning()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, misbehave);
+        QFETCH(int, status);
+        appendFile(home(QStringLiteral("ostracomstd.txt")), misbehave);
+        // Root may write anywhere; a folder in the log's place stops it all the same.
+        QVERIFY(QDir(home()).mkdir(QStringLiteral("transfer.log")));
+        const CliRun run = cli(args);
+        QVERIFY2(run.status == status, qPrintable(run.out + run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Warnung: Das Übertragungsprotokoll")), qPrintable(run.err));
+        QVERIFY(run.err.contains(QDir::toNativeSeparators(home(QStringLiteral("transfer.log")))));
+    }
+
+    // A line cut short (no line end) does not swallow the next entry.
+    void cutLineKeepsTheNextEntry()
+    {
+        writeFile(home(QStringLiteral("transfer.log")), "2026-12-11 08:05:30\tsend\tD12\trs2");
+        const CliRun sent = cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12")});
+        QVERIFY2(sent.status == 0, qPrintable(sent.out + sent.err));
+        const CliRun last = cli({QStringLiteral("log"), QStringLiteral("--last"), QStringLiteral("1")});
+        const QStringList fields = last.out.section(u'\n', 0, 0).split(u'\t');
+        QCOMPARE(fields.size(), 9);
+        QCOMPARE(fields.value(1), QStringLiteral("send"));
+        QCOMPARE(fields.value(7), QStringLiteral("done"));
+    }
 };
 
 RUVO_TEST_MAIN(TestLogCommand)

@@ -39,7 +39,7 @@ QString TransferLog::line(const Entry& entry)
     return fields.join(u'\t');
 }
 
-bool TransferLog::append(const Entry& entry) const
+bool TransferLog::append(const Entry& entry, QString* error) const
 {
     const QFileInfo info(m_path);
     if (info.exists() && info.size() > RotateBytes) {
@@ -48,11 +48,21 @@ bool TransferLog::append(const Entry& entry) const
         QFile::rename(m_path, previous);
     }
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
+    QByteArray bytes = (line(entry) + u'\n').toUtf8();
+    // A line cut short (an editor saved without line end, a crash) must not swallow this entry.
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")
+        bytes.prepend('\n');
     // One write per line: two programs appending at once do not mix their lines.
-    const QByteArray bytes = (line(entry) + u'\n').toUtf8();
-    return file.write(bytes) == bytes.size();
+    if (file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 QStringList TransferLog::lastLines(int count, QString* error) const

@@ -33,8 +33,9 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Appends the entry as one line; false when the file cannot be written.
-    bool append(const Entry& entry) const;
+    // Appends the entry as one line; false when the file cannot be written,
+    // with the reason in error.
+    bool append(const Entry& entry, QString* error = nullptr) const;
     // The entry as its line, without line end: fields separated by tabs.
     static QString line(const Entry& entry);
     // The last count lines (all with count <= 0); empty when nothing was

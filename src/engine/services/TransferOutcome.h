@@ -26,6 +26,9 @@ struct TransferOutcome
     QList<QPair<QString, qint64>> cleared;
     QString answerFile;   // rx.txt of a request
     QString answerBackup; // the kept copy of an X reading
+    // Why the transfer log could not take the line of this run; the status
+    // above is the job's own, whatever the log says.
+    QString logError;
 
     bool ok() const { return status == Status::Done || status == Status::NothingToSend; }
 };

@@ -495,7 +495,7 @@ void TransferService::cancel()
 void TransferService::refuseWhileRunning(const TransferLog::Entry& entry)
 {
     // The running transfer keeps its lock, its outcome and its log entry.
-    const TransferOutcome outcome = refused(m_context.messages()(
+    TransferOutcome outcome = refused(m_context.messages()(
         3116, {QStringLiteral("RUVO"), QString::number(QCoreApplication::applicationPid()), QString()}));
     log(entry, outcome);
     Q_EMIT finished(outcome);
@@ -506,13 +506,16 @@ int TransferService::linesDelivered() const
     return m_driver ? m_driver->files().TestTx().firstUnsent : m_linesDelivered;
 }
 
-void TransferService::log(TransferLog::Entry entry, const TransferOutcome& outcome) const
+void TransferService::log(TransferLog::Entry entry, TransferOutcome& outcome) const
 {
     entry.time = QDateTime::currentDateTime();
     entry.records = outcome.result.records;
     entry.outcome = statusName(outcome.status);
     entry.message = outcome.message;
-    TransferLog(m_context.home()).append(entry);
+    const TransferLog file(m_context.home());
+    QString error;
+    if (!file.append(entry, &error))
+        outcome.logError = m_context.messages()(3450, {QDir::toNativeSeparators(file.path()), error});
 }
 
 void TransferService::abort()

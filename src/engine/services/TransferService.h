@@ -91,7 +91,7 @@ private:
     void end(TransferOutcome outcome);
     QString lbsFile() const;
     QString address(SendMode mode, int store, TransferOutcome& outcome) const;
-    void log(TransferLog::Entry entry, const TransferOutcome& outcome) const;
+    void log(TransferLog::Entry entry, TransferOutcome& outcome) const;
     void refuseWhileRunning(const TransferLog::Entry& entry);
 
     AppContext& m_context;

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "printer/TransferLog.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace ruvo;
@@ -75,6 +76,30 @@ private Q_SLOTS:
         QTemporaryDir home;
         const TransferLog log(home.filePath(QStringLiteral("missing/folder")));
         QVERIFY(!log.append(entry(QStringLiteral("done"))));
+    }
+
+    void folderInItsPlaceFailsWithTheReason()
+    {
+        QTemporaryDir home;
+        const TransferLog log(home.path());
+        QVERIFY(QDir().mkdir(log.path()));
+        QString error;
+        QVERIFY(!log.append(entry(QStringLiteral("done")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void cutLineDoesNotSwallowTheNext()
+    {
+        QTemporaryDir home;
+        const TransferLog log(home.path());
+        writeFile(log.path(), "2026-12-11 08:05:30\tsend\tD1");
+        QVERIFY(log.append(entry(QStringLiteral("done"))));
+        QVERIFY(log.append(entry(QStringLiteral("failed"))));
+        const QStringList lines = log.lastLines(0);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("2026-12-11 08:05:30\tsend\tD1"));
+        QCOMPARE(lines[1], TransferLog::line(entry(QStringLiteral("done"))));
+        QCOMPARE(lines[2], TransferLog::line(entry(QStringLiteral("failed"))));
     }
 };
 
