@@ -100,6 +100,12 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     TransferRun run(env);
     if (!run.open())
         return Failure;
+    // Without several printers every transfer goes to the one of the settings;
+    // a store number would be dropped silently.
+    if (parser.isSet(m_store) && !run.service().multiPrinter()) {
+        env.fail(env.text(3453));
+        return UsageError;
+    }
     request.mode = run.service().standardMode() == SendMode::Ethernet ? SendMode::Ethernet : SendMode::Rs232;
     if (parser.isSet(m_mode) &&
         !TransferRun::parseMode(parser.value(m_mode), {SendMode::Rs232, SendMode::Ethernet}, request.mode,

@@ -1,6 +1,7 @@
 #include "TransferRun.h"
 
 #include "TerminationSignal.h"
+#include "base/SettingsFile.h"
 #include "printer/TransferAction.h"
 
 #include <QDir>
@@ -37,12 +38,11 @@ TransferRun::TransferRun(CliEnvironment& env) : m_env(env), m_service(env.contex
 bool TransferRun::open()
 {
     // A timing value out of range was replaced by its default: say which line to correct.
-    for (const RejectedSetting& r : m_env.context.settings().rejectedSettings)
-        m_env.err << "ruvo-cli: "
-                  << m_env.text(3300, {QStringLiteral("[%1] %2").arg(r.section, r.key), r.value,
-                                       QString::number(r.minimum), QString::number(r.maximum),
-                                       QString::number(r.used)})
-                  << Qt::endl;
+    // (main() has spoken of the general settings already.)
+    for (const RejectedSetting& r : m_env.context.settings().rejectedSettings) {
+        if (r.section != QLatin1String("General"))
+            m_env.err << "ruvo-cli: " << rejectedSettingText(r, m_env.context.messages()) << Qt::endl;
+    }
     QString error;
     if (m_service.open(error))
         return true;

@@ -12,6 +12,7 @@
 #include "TextCommand.h"
 #include "base/HeadlessEnvironment.h"
 #include "base/HomeFolder.h"
+#include "base/SettingsFile.h"
 #include "base/Version.h"
 #include "store/Databases.h"
 
@@ -90,6 +91,19 @@ bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QStri
     return false;
 }
 
+// A name as the user can read it back: control characters as \xNN.
+QString printable(const QString& name)
+{
+    QString shown;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -137,6 +151,11 @@ int main(int argc, char* argv[])
     ruvo::AppContext context(home, customerValid ? global.customer : QString());
     CliEnvironment env{home, global.customer, out, err, context, global.quiet};
 
+    // A general setting out of range (the language) concerns every command.
+    for (const ruvo::RejectedSetting& r : context.settings().rejectedSettings) {
+        if (r.section == QLatin1String("General"))
+            env.fail(ruvo::rejectedSettingText(r, context.messages()));
+    }
     if (global.homeSet && global.home.isEmpty()) {
         env.fail(env.text(3421, {QStringLiteral("--home")}));
         return UsageError;
@@ -146,7 +165,8 @@ int main(int argc, char* argv[])
         return UsageError;
     }
     if (!customerValid) {
-        env.fail(env.text(3422, {global.customer}));
+        const bool reserved = ruvo::Databases::isReservedFolderName(global.customer);
+        env.fail(env.text(reserved ? 3452 : 3422, {printable(global.customer)}));
         return UsageError;
     }
     if (!unknown.isEmpty()) {

@@ -73,6 +73,19 @@ private Q_SLOTS:
         QTest::newRow("absolute customer")
             << QStringList{"--customer=/etc", "init"} << "einfacher Ordnername";
         QTest::newRow("empty customer") << QStringList{"--customer", "", "init"} << "--customer";
+        // Names that no workstation sharing the data folder could use.
+        QTest::newRow("customer CON") << QStringList{"--customer", "CON", "init"} << "Gerätenamen";
+        QTest::newRow("customer nul.db") << QStringList{"--customer", "nul.db", "init"} << "Gerätenamen";
+        QTest::newRow("customer Com9") << QStringList{"--customer", "Com9", "init"} << "Gerätenamen";
+        QTest::newRow("customer lpt1.txt") << QStringList{"--customer=lpt1.txt", "init"} << "Gerätenamen";
+        QTest::newRow("customer Aux.tar.gz") << QStringList{"--customer", "Aux.tar.gz", "init"} << "Gerätenamen";
+        QTest::newRow("customer with control character")
+            << QStringList{"--customer", "shop\x01", "init"} << "\"shop\\x01\"";
+        QTest::newRow("customer with line break")
+            << QStringList{"--customer", "shop\n2", "init"} << "\"shop\\x0a2\"";
+        QTest::newRow("customer with tab") << QStringList{"--customer", "a\tb", "init"} << "Steuerzeichen";
+        QTest::newRow("customer with question mark") << QStringList{"--customer", "a?", "init"} << "Gerätenamen";
+        QTest::newRow("customer with trailing dot") << QStringList{"--customer", "shop.", "init"} << "Punkt";
         QTest::newRow("empty home") << QStringList{"--home", "", "init"} << "--home";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
@@ -292,6 +305,35 @@ private Q_SLOTS:
         QCOMPARE(quiet.status, 0);
         QCOMPARE(quiet.out, QString());
         QVERIFY(readFile(home.filePath(QStringLiteral("lbs.txt"))).startsWith("Z600"));
+    }
+
+    // A language the program does not have is named and replaced by German.
+    void unknownLanguageFallsBack_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("999") << QByteArray("999");
+        QTest::newRow("0") << QByteArray("0");
+        QTest::newRow("negative") << QByteArray("-2");
+        QTest::newRow("text") << QByteArray("English");
+    }
+    void unknownLanguageFallsBack()
+    {
+        QFETCH(QByteArray, value);
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init")}).status, 0);
+        const QStringList ws =
+            QDir(home.filePath(QStringLiteral("WS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QString ini = home.filePath(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini"));
+        QVERIFY(readFile(ini).contains("Language= 1"));
+        writeFile(ini, readFile(ini).replace("Language= 1", "Language=" + value));
+        const CliRun run = runCli({QStringLiteral("--home"), h, QStringLiteral("text"), QStringLiteral("1001")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("Hinweis\n"));
+        QVERIFY2(run.err.contains(QStringLiteral("Die Einstellung [General] Language=%1 liegt außerhalb von 1 bis 9; "
+                                                 "es gilt 1.")
+                                      .arg(QString::fromLatin1(value))),
+                 qPrintable(run.err));
     }
 
     void helpAndVersion()

@@ -233,6 +233,25 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), before);
     }
 
+    // Without the option for several printers a store number would be
+    // dropped and the transfer would go to the printer of the settings.
+    void storeNeedsSeveralPrinters_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("send") << QStringList{"send", "--actions", "D12", "--store", "99"};
+        QTest::newRow("request") << QStringList{"request", "Z00", "--store", "99"};
+        QTest::newRow("keys") << QStringList{"keys", "01", "--store", "2"};
+    }
+    void storeNeedsSeveralPrinters()
+    {
+        QFETCH(QStringList, args);
+        const CliRun run = cli(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QLatin1String("--store gilt nur mit der Option")), qPrintable(run.err));
+        QCOMPARE(printerSide(), QByteArray());
+        QVERIFY(!QFileInfo::exists(home(QStringLiteral("transfer.log"))));
+    }
+
     void commandsNeverTaken()
     {
         misbehave("-ignore\r\n-idle 3\r\n");

@@ -110,7 +110,8 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
 
     s.ostracomPath = ini.read(General, QStringLiteral("OstracomPath"), QStringLiteral("?"));
     s.flags = leadingNumber(ini.read(General, QStringLiteral("Flags"), QStringLiteral("0")));
-    s.language = leadingInt(ini.read(General, QStringLiteral("Language"), QStringLiteral("1")));
+    // A language the program does not have would turn every text into a gap.
+    readBounded(ini, s, General, QStringLiteral("Language"), s.language, 1, 9);
     s.position = ini.read(General, QStringLiteral("Position"), QStringLiteral("?"));
     s.comPort = leadingInt(ini.read(General, QStringLiteral("COM-Port"), QStringLiteral("1")));
     s.textMode = leadingInt(ini.read(General, QStringLiteral("Testmode"), QStringLiteral("0")));

@@ -3,6 +3,7 @@
 #include "SalesDatabase.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace ruvo {
 
@@ -19,9 +20,24 @@ bool Databases::isPlainFolderName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name.contains(QChar(0)))
+    if (name.contains(u'/') || name.contains(u'\\') || isReservedFolderName(name))
         return false;
     return !QDir::isAbsolutePath(name) && name.trimmed() == name;
+}
+
+bool Databases::isReservedFolderName(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            QStringView(u"<>:\"|?*").contains(c))
+            return true;
+    }
+    // Windows drops a trailing dot, so "CON." and "Meier." are not what they seem.
+    if (name.endsWith(u'.') && name != QLatin1String(".") && name != QLatin1String(".."))
+        return true;
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])\\s*(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(name).hasMatch();
 }
 
 void Databases::setPaths(const QString& dataFolder, const QString& customerFolder)

@@ -18,6 +18,10 @@ public:
 
     // A customer folder is one plain folder name below the data folder.
     static bool isPlainFolderName(const QString& name);
+    // A name no workstation can use as a folder, wherever the data folder is
+    // shared: a device name (CON, NUL, COM1, LPT1 ..., with any extension), a
+    // control character, or a character Windows refuses in a name.
+    static bool isReservedFolderName(const QString& name);
 
     // Sets the four paths: master and sales in the customer folder when one
     // is given, system and resource always in the data folder itself.

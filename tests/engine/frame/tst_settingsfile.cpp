@@ -303,6 +303,34 @@ private Q_SLOTS:
             QCOMPARE(rejectedSettingText(s.rejectedSettings.first(), MessageText()), warning);
     }
 
+    // Languages 1..9 exist; any other number would leave every text empty.
+    void languageBounds_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("rejected");
+        QTest::newRow("German") << QByteArray(" 1") << 1 << false;
+        QTest::newRow("ninth") << QByteArray(" 9") << 9 << false;
+        QTest::newRow("999") << QByteArray("999") << 1 << true;
+        QTest::newRow("tenth") << QByteArray("10") << 1 << true;
+        QTest::newRow("zero") << QByteArray("0") << 1 << true;
+        QTest::newRow("negative") << QByteArray("-3") << 1 << true;
+        QTest::newRow("no number") << QByteArray("Dutch") << 1 << true;
+    }
+    void languageBounds()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, language);
+        QFETCH(bool, rejected);
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer), "[General]\r\nLanguage=" + value + "\r\n");
+        const WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.language, language);
+        const QList<RejectedSetting> expected{
+            {QStringLiteral("General"), QStringLiteral("Language"), QString::fromLatin1(value), 1, 9, 1}};
+        QCOMPARE(s.rejectedSettings, rejected ? expected : QList<RejectedSetting>());
+    }
+
     void rejectedValuesAreListed()
     {
         QTemporaryDir home;

@@ -31,6 +31,22 @@ private Q_SLOTS:
         QTest::newRow("absolute") << "/etc" << false;
         QTest::newRow("drive") << "c:x" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("device") << "CON" << false;
+        QTest::newRow("device lower case") << "prn" << false;
+        QTest::newRow("device with extension") << "Nul.db" << false;
+        QTest::newRow("device with two extensions") << "aux.tar.gz" << false;
+        QTest::newRow("serial port") << "COM7" << false;
+        QTest::newRow("printer port") << "lpt1.txt" << false;
+        QTest::newRow("port 0 is no device") << "COM0" << true;
+        QTest::newRow("longer than a device") << "Console" << true;
+        QTest::newRow("device inside") << "my.con" << true;
+        QTest::newRow("control character") << QStringLiteral("shop\x01") << false;
+        QTest::newRow("line break") << QStringLiteral("shop\n2") << false;
+        QTest::newRow("nul") << QString(QChar(0)) << false;
+        QTest::newRow("wildcard") << "shop*" << false;
+        QTest::newRow("pipe") << "a|b" << false;
+        QTest::newRow("trailing dot") << "shop." << false;
+        QTest::newRow("inner dot") << "shop.2" << true;
     }
     void plainFolderNames()
     {
