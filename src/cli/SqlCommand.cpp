@@ -38,9 +38,13 @@ int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     }
     if (!handle->open(true)) {
         const QString file = QDir::toNativeSeparators(handle->path());
-        env.fail(handle->lastError().number == DbError::FileNotFound
-                     ? env.text(3111, {file}) + u' ' + env.text(3405)
-                     : env.text(3112, {file, handle->lastError().description}));
+        const QString description = handle->lastError().description;
+        if (handle->lastError().number == DbError::FileNotFound)
+            env.fail(env.text(3111, {file}) + u' ' + env.text(3405));
+        else if (handle->hasJournal()) // a stopped writer's journal that we may not undo
+            env.fail(env.text(3455, {file, description}));
+        else
+            env.fail(env.text(3112, {file, description}));
         return Failure;
     }
     const auto printRow = [&env](const QVariantList& row) {
@@ -66,7 +70,7 @@ int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.out << columns.join(u'\t') << '\n';
     env.out.flush();
     if (!ok) {
-        env.fail(error.description);
+        env.fail(error.number == QueryRunner::NotAQuery ? env.text(3454) : error.description);
         return Failure;
     }
     return Success;

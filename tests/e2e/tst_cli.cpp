@@ -141,7 +141,9 @@ private Q_SLOTS:
             runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
                     QStringLiteral("master"), QStringLiteral("delete from D05")});
         QCOMPARE(refused.status, 1);
-        QVERIFY(refused.err.contains(QLatin1String("only a query that reads")));
+        // In the settings' language, as every message of the tool.
+        QVERIFY2(refused.err.contains(QLatin1String("sql nimmt nur eine einzelne Abfrage an, die liest")),
+                 qPrintable(refused.err));
 
         const auto changed = [&]() {
             return runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
@@ -256,6 +258,62 @@ private Q_SLOTS:
             QCOMPARE(init.status, 1);
             QVERIFY2(init.err.contains(file), qPrintable(init.err));
         }
+    }
+
+    // A writer killed in the middle of a transaction leaves a hot journal;
+    // a read-only command still reads, and what it reads is the data as it
+    // was before the unfinished change.
+    void readAfterAnInterruptedWrite()
+    {
+        QTemporaryDir home;
+        const QString h = home.path();
+        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
+                 0);
+        const QString master = home.filePath(QStringLiteral("data/ruvodat.db"));
+        const QString journal = master + QStringLiteral("-journal");
+        const auto sql = [&](const QString& query) {
+            return runCli({QStringLiteral("--home"), h, QStringLiteral("sql"), QStringLiteral("--db"),
+                           QStringLiteral("master"), query});
+        };
+        const QString probe = QStringLiteral("select count(*), sum(F4), group_concat(F2) from D05");
+        const CliRun before = sql(probe);
+        QCOMPARE(before.status, 0);
+
+        // Freeze the file and its journal in the middle of a transaction: the
+        // copies carry no lock, as after a kill -9 of the writer.
+        const QString frozen = home.filePath(QStringLiteral("frozen.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(master);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size=2")));
+            QVERIFY(query.exec(QStringLiteral("begin")));
+            QVERIFY(query.exec(QStringLiteral("update D05 set F4 = F4 + 100, F2 = 'half written'")));
+            // Enough pages to spill the cache: the database file itself changes.
+            QVERIFY(query.exec(QStringLiteral("create table Filler(x)")));
+            QVERIFY(query.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                              "where i < 2000) insert into Filler select randomblob(500) from n")));
+            QVERIFY(QFileInfo(journal).size() > 0);
+            QVERIFY(QFile::copy(master, frozen));
+            QVERIFY(QFile::copy(journal, frozen + QStringLiteral("-journal")));
+            QVERIFY(query.exec(QStringLiteral("rollback")));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+        QVERIFY(QFile::remove(master));
+        QVERIFY(QFile::rename(frozen, master));
+        QVERIFY(QFile::rename(frozen + QStringLiteral("-journal"), journal));
+
+        const CliRun after = sql(probe);
+        QVERIFY2(after.status == 0, qPrintable(after.err));
+        QCOMPARE(after.out, before.out);
+        QVERIFY(!QFileInfo::exists(journal));
+        QCOMPARE(sql(QStringLiteral("select count(*) from sqlite_master where name = 'Filler'")).out,
+                 QStringLiteral("0\n"));
+        // Still nothing but queries.
+        QCOMPARE(sql(QStringLiteral("delete from D05")).status, 1);
     }
 
     void customerInstallation()

@@ -69,7 +69,21 @@ bool DatabaseHandle::open(bool readOnly)
         m_error = DbError::fileNotFound(m_path);
         return false;
     }
+    // A program stopped in the middle of a write (kill -9, a power cut) leaves
+    // its rollback journal behind. SQLite undoes it on the next open, but a
+    // read-only connection may not, and every query would fail. A write
+    // connection undoes it first; a read-only one then reads the mended file.
+    if (readOnly && hasJournal()) {
+        if (connect(false))
+            close();
+        m_error = {};
+    }
     return connect(readOnly);
+}
+
+bool DatabaseHandle::hasJournal() const
+{
+    return QFileInfo(m_path + QStringLiteral("-journal")).size() > 0;
 }
 
 bool DatabaseHandle::createNew()

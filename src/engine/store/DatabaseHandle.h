@@ -24,8 +24,13 @@ public:
     const DbError& lastError() const { return m_error; }
 
     // Opens the file at path(); a missing file is an error (FileNotFound),
-    // never created here. Reopening replaces the connection.
+    // never created here. Reopening replaces the connection. A read-only
+    // open first lets SQLite undo the journal a stopped writer left, when it
+    // may write the file.
     bool open(bool readOnly = false);
+    // A rollback journal lies beside the file: a write in progress, or one
+    // whose program was stopped before it ended.
+    bool hasJournal() const;
     void close();
 
     // Creates a new, empty database file at path, replacing one that exists,

@@ -21,7 +21,7 @@ bool QueryRunner::runReadOnly(const QSqlDatabase& db, const QString& sql, QStrin
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     auto* statement = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
     if (!statement || !sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0) {
-        error = {1, QStringLiteral("only a query that reads is accepted")};
+        error = {NotAQuery, QStringLiteral("only a query that reads is accepted")};
         return false;
     }
     if (!query.exec()) {

@@ -16,6 +16,9 @@ class QueryRunner
 public:
     using RowCallback = std::function<void(const QVariantList& row)>;
 
+    // The error number when the statement would write or returns no rows.
+    static constexpr int NotAQuery = -1;
+
     // Calls onRow for every row; columns receives the column names first.
     static bool runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns,
                             const RowCallback& onRow, DbError& error);
