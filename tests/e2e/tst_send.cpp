@@ -252,6 +252,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home(QStringLiteral("transfer.log"))));
     }
 
+    // Every connection is free when the tool closes its databases: nothing
+    // outlives its run to be cut off ("connection ... still in use").
+    void noConnectionOutlivesItsRun_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("request X00") << QStringList{"request", "X00"};
+        QTest::newRow("request Z01") << QStringList{"request", "Z01"};
+        QTest::newRow("send") << QStringList{"send", "--actions", "D12"};
+        QTest::newRow("keys") << QStringList{"keys", "01"};
+    }
+    void noConnectionOutlivesItsRun()
+    {
+        QFETCH(QStringList, args);
+        const CliRun run = cli(args);
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QVERIFY2(!run.err.contains(QLatin1String("removeDatabase")), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QLatin1String("still in use")), qPrintable(run.err));
+    }
+
     void commandsNeverTaken()
     {
         misbehave("-ignore\r\n-idle 3\r\n");

@@ -363,6 +363,9 @@ void TransferDriver::complete(Outcome outcome, const QString& message)
 {
     m_closing = false;
     m_running = false;
+    // The driver itself may outlive the run (it is deleted later); the
+    // connection must not, or closing the database finds it still in use.
+    m_master = QSqlDatabase();
     Q_EMIT finished(outcome, message);
 }
 
