@@ -7,6 +7,7 @@
 #include "InitCommand.h"
 #include "LogCommand.h"
 #include "LogoCommand.h"
+#include "ParseError.h"
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
@@ -197,7 +198,7 @@ int main(int argc, char* argv[])
     QStringList commandArgs{QStringLiteral("ruvo-cli ") + command->name()};
     commandArgs += args.mid(i + 1);
     if (!parser.parse(commandArgs)) {
-        env.fail(command->name() + QStringLiteral(": ") + parser.errorText());
+        env.fail(ParseError(command->name(), args.mid(i + 1), options + QList{help}).text(env, parser));
         return UsageError;
     }
     if (parser.isSet(help)) {

@@ -90,7 +90,18 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
         QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
-        QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "bogus";
+        QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "Die Einstellung --bogus ist unbekannt";
+        // The parser's own English texts never show; a negative number is
+        // shown where "--" puts it.
+        QTest::newRow("negative number")
+            << QStringList{"logo", "import", "-1", "x.png", "--name", "Mein Logo"}
+            << "-1 wird als Option gelesen; eine Zahl wird erwartet. Eine Zahl mit Minuszeichen steht hinter "
+               "\"--\", dem Ende der Optionen: ruvo-cli logo import --name \"Mein Logo\" -- -1 x.png";
+        QTest::newRow("negative key") << QStringList{"keys", "01", "-1"} << "ruvo-cli keys 01 -- -1";
+        QTest::newRow("missing value") << QStringList{"send", "--actions"} << "Der Wert von --actions darf nicht";
+        QTest::newRow("value for a switch")
+            << QStringList{"export", "--confirm=yes", "--actions", "D12", "--mode", "lbs"}
+            << "--confirm nimmt keinen Wert.";
         QTest::newRow("unknown action")
             << QStringList{"export", "--actions", "D05;DROP", "--mode", "rs232"} << "Unbekannte Aktion DROP";
         QTest::newRow("request as action")
