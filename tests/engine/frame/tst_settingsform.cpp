@@ -95,8 +95,9 @@ private Q_SLOTS:
             << QByteArray("Language= 2\nStdPort= 3\nFlags= 272\n") << 1 << 1 << 3 << multi;
         QTest::newRow("cable becomes RS-232")
             << QByteArray("StdPort= 2\n") << 0 << 0 << 1 << QList<bool>(16, false);
+        // A language the program does not have falls back to German when read.
         QTest::newRow("language out of range")
-            << QByteArray("Language= 12\n") << 8 << 0 << 1 << QList<bool>(16, false);
+            << QByteArray("Language= 12\n") << 0 << 0 << 1 << QList<bool>(16, false);
     }
     void valuesOfAStoredFile()
     {
