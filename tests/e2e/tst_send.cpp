@@ -233,6 +233,23 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), before);
     }
 
+    // "nohup ruvo-cli send": a hang-up its caller chose to ignore leaves
+    // the transfer running to its end.
+    void ignoredHangUpKeepsTheTransfer()
+    {
+        misbehave("-linepace 60\r\n");
+        auto send = std::make_unique<QProcess>();
+        send->setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        send->start(QStringLiteral(RUVO_CLI_PATH), {QStringLiteral("--home"), home(), QStringLiteral("send"),
+                                                    QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY(sending());
+        QCOMPARE(::kill(static_cast<pid_t>(send->processId()), SIGHUP), 0);
+        QVERIFY(send->waitForFinished(120000));
+        QCOMPARE(send->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(send->exitCode(), 0);
+        QCOMPARE(changedArticles(), 0);
+    }
+
     // Without the option for several printers a store number would be
     // dropped and the transfer would go to the printer of the settings.
     void storeNeedsSeveralPrinters_data()
