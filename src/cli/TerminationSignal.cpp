@@ -18,7 +18,7 @@ namespace {
 // Every signal whose default action ends the tool without a fault of its own:
 // a closed terminal (SIGHUP), a reader that went away (SIGPIPE), a timer or a
 // script's kill. Faults (SIGSEGV, SIGBUS, ...) are left to their default.
-constexpr std::array terminating{SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
+constexpr std::array terminating{SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO};
 
 int pipeEnds[2] = {-1, -1};

@@ -78,19 +78,22 @@ private Q_SLOTS:
         QTest::newRow("customer nul.db") << QStringList{"--customer", "nul.db", "init"} << "Gerätenamen";
         QTest::newRow("customer Com9") << QStringList{"--customer", "Com9", "init"} << "Gerätenamen";
         QTest::newRow("customer lpt1.txt") << QStringList{"--customer=lpt1.txt", "init"} << "Gerätenamen";
-        QTest::newRow("customer Aux.tar.gz") << QStringList{"--customer", "Aux.tar.gz", "init"} << "Gerätenamen";
+        QTest::newRow("customer Aux.tar.gz")
+            << QStringList{"--customer", "Aux.tar.gz", "init"} << "Gerätenamen";
         QTest::newRow("customer with control character")
             << QStringList{"--customer", "shop\x01", "init"} << "\"shop\\x01\"";
         QTest::newRow("customer with line break")
             << QStringList{"--customer", "shop\n2", "init"} << "\"shop\\x0a2\"";
         QTest::newRow("customer with tab") << QStringList{"--customer", "a\tb", "init"} << "Steuerzeichen";
-        QTest::newRow("customer with question mark") << QStringList{"--customer", "a?", "init"} << "Gerätenamen";
+        QTest::newRow("customer with question mark")
+            << QStringList{"--customer", "a?", "init"} << "Gerätenamen";
         QTest::newRow("customer with trailing dot") << QStringList{"--customer", "shop.", "init"} << "Punkt";
         QTest::newRow("empty home") << QStringList{"--home", "", "init"} << "--home";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
         QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
         QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
-        QTest::newRow("unknown option") << QStringList{"init", "--bogus"} << "Die Einstellung --bogus ist unbekannt";
+        QTest::newRow("unknown option")
+            << QStringList{"init", "--bogus"} << "Die Einstellung --bogus ist unbekannt";
         // The parser's own English texts never show; a negative number is
         // shown where "--" puts it.
         QTest::newRow("negative number")
@@ -98,7 +101,8 @@ private Q_SLOTS:
             << "-1 wird als Option gelesen; eine Zahl wird erwartet. Eine Zahl mit Minuszeichen steht hinter "
                "\"--\", dem Ende der Optionen: ruvo-cli logo import --name \"Mein Logo\" -- -1 x.png";
         QTest::newRow("negative key") << QStringList{"keys", "01", "-1"} << "ruvo-cli keys 01 -- -1";
-        QTest::newRow("missing value") << QStringList{"send", "--actions"} << "Der Wert von --actions darf nicht";
+        QTest::newRow("missing value")
+            << QStringList{"send", "--actions"} << "Der Wert von --actions darf nicht";
         QTest::newRow("value for a switch")
             << QStringList{"export", "--confirm=yes", "--actions", "D12", "--mode", "lbs"}
             << "--confirm nimmt keinen Wert.";
@@ -278,8 +282,9 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         const QString h = home.path();
-        QCOMPARE(runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
-                 0);
+        QCOMPARE(
+            runCli({QStringLiteral("--home"), h, QStringLiteral("init"), QStringLiteral("--sample")}).status,
+            0);
         const QString master = home.filePath(QStringLiteral("data/ruvodat.db"));
         const QString journal = master + QStringLiteral("-journal");
         const auto sql = [&](const QString& query) {
@@ -303,8 +308,9 @@ private Q_SLOTS:
             QVERIFY(query.exec(QStringLiteral("update D05 set F4 = F4 + 100, F2 = 'half written'")));
             // Enough pages to spill the cache: the database file itself changes.
             QVERIFY(query.exec(QStringLiteral("create table Filler(x)")));
-            QVERIFY(query.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                                              "where i < 2000) insert into Filler select randomblob(500) from n")));
+            QVERIFY(query.exec(
+                QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                               "where i < 2000) insert into Filler select randomblob(500) from n")));
             QVERIFY(QFileInfo(journal).size() > 0);
             QVERIFY(QFile::copy(master, frozen));
             QVERIFY(QFile::copy(journal, frozen + QStringLiteral("-journal")));
@@ -396,12 +402,14 @@ private Q_SLOTS:
         const QString ini = home.filePath(QStringLiteral("WS/") + ws.value(0) + QStringLiteral("/ruvo.ini"));
         QVERIFY(readFile(ini).contains("Language= 1"));
         writeFile(ini, readFile(ini).replace("Language= 1", "Language=" + value));
-        const CliRun run = runCli({QStringLiteral("--home"), h, QStringLiteral("text"), QStringLiteral("1001")});
+        const CliRun run =
+            runCli({QStringLiteral("--home"), h, QStringLiteral("text"), QStringLiteral("1001")});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("Hinweis\n"));
-        QVERIFY2(run.err.contains(QStringLiteral("Die Einstellung [General] Language=%1 liegt außerhalb von 1 bis 9; "
-                                                 "es gilt 1.")
-                                      .arg(QString::fromLatin1(value))),
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Die Einstellung [General] Language=%1 liegt außerhalb von 1 bis 9; "
+                                    "es gilt 1.")
+                         .arg(QString::fromLatin1(value))),
                  qPrintable(run.err));
     }
 

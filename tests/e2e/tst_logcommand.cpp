@@ -106,15 +106,15 @@ private Q_SLOTS:
                                                     QStringLiteral("D12"), QStringLiteral("--mode"),
                                                     QStringLiteral("rs232")}
                                      << QByteArray() << 4;
-        QTest::newRow("request done") << QStringList{QStringLiteral("request"), QStringLiteral("Z00")}
-                                      << QByteArray() << 4;
-        QTest::newRow("send refused") << QStringList{QStringLiteral("send"), QStringLiteral("--actions"),
-                                                     QStringLiteral("D12"), QStringLiteral("--mode"),
-                                                     QStringLiteral("ip")}
-                                      << QByteArray() << 1;
-        QTest::newRow("send stalled") << QStringList{QStringLiteral("send"), QStringLiteral("--actions"),
-                                                     QStringLiteral("D05")}
-                                      << QByteArray("-stall 2\r\n") << 3;
+        QTest::newRow("request done")
+            << QStringList{QStringLiteral("request"), QStringLiteral("Z00")} << QByteArray() << 4;
+        QTest::newRow("send refused")
+            << QStringList{QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12"),
+                           QStringLiteral("--mode"), QStringLiteral("ip")}
+            << QByteArray() << 1;
+        QTest::newRow("send stalled")
+            << QStringList{QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05")}
+            << QByteArray("-stall 2\r\n") << 3;
     }
     void unwritableLogIsAWarning()
     {

@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <csignal>
 
 // Sends and requests end to end: ruvo-cli drives the stand-in communication

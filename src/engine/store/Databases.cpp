@@ -28,15 +28,16 @@ bool Databases::isPlainFolderName(const QString& name)
 bool Databases::isReservedFolderName(const QString& name)
 {
     for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-            QStringView(u"<>:\"|?*").contains(c))
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || QStringView(u"<>:\"|?*").contains(c))
             return true;
     }
     // Windows drops a trailing dot, so "CON." and "Meier." are not what they seem.
     if (name.endsWith(u'.') && name != QLatin1String(".") && name != QLatin1String(".."))
         return true;
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])\\s*(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])\\s*(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return device.match(name).hasMatch();
 }
 
