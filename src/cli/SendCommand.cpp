@@ -112,12 +112,12 @@ int SendCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
                                 env))
         return UsageError;
 
-    if (m_kind == Kind::Request) {
-        run.service().startRequest(dataRequest, request.mode, store);
-    } else {
-        run.service().send(request, store);
-    }
-    return run.report(run.wait());
+    return run.report(run.wait([&] {
+        if (m_kind == Kind::Request)
+            run.service().startRequest(dataRequest, request.mode, store);
+        else
+            run.service().send(request, store);
+    }));
 }
 
 } // namespace ruvo::cli

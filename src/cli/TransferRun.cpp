@@ -108,14 +108,17 @@ void TransferRun::print(const QString& text)
     m_printed = shown;
 }
 
-TransferOutcome TransferRun::wait()
+TransferOutcome TransferRun::wait(const std::function<void()>& start)
 {
+    // Ctrl-C or a kill ends the communication program with us. Caught before
+    // the start: one that comes while the program is being started waits in
+    // the event loop and ends the transfer there.
+    TerminationSignal signal;
+    QObject::connect(&signal, &TerminationSignal::received, &m_service, &TransferService::abort);
+    start();
     if (m_service.isRunning()) {
         QEventLoop loop;
         QObject::connect(&m_service, &TransferService::finished, &loop, &QEventLoop::quit);
-        // Ctrl-C or a kill ends the communication program with us.
-        TerminationSignal signal;
-        QObject::connect(&signal, &TerminationSignal::received, &m_service, &TransferService::abort);
         loop.exec();
     }
     if (!m_env.quiet && !m_printed.isEmpty() && !m_printed.endsWith(u'\n'))

@@ -3,6 +3,8 @@
 #include "CliCommand.h"
 #include "services/TransferService.h"
 
+#include <functional>
+
 namespace ruvo::cli {
 
 // What the commands that write transfer files share: the transfer service of
@@ -17,8 +19,8 @@ public:
     bool open();
     TransferService& service() { return m_service; }
 
-    // Waits for the end of a send or request started on service().
-    TransferOutcome wait();
+    // Starts a send or request on service() through start and waits for its end.
+    TransferOutcome wait(const std::function<void()>& start);
     // Prints how it ended and returns the exit status.
     int report(const TransferOutcome& outcome);
 

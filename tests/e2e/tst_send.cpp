@@ -232,6 +232,19 @@ private Q_SLOTS:
         QCOMPARE(changedArticles(), before);
     }
 
+    // A request waiting for its answer ends the same way (a closed terminal).
+    void hungUpRequestLeavesNoProgram()
+    {
+        misbehave("-noanswer\r\n");
+        auto request = startCli({QStringLiteral("request"), QStringLiteral("Z00")});
+        QVERIFY(QTest::qWaitFor([this] { return !programsRunning().isEmpty(); }, 20000));
+        QCOMPARE(::kill(static_cast<pid_t>(request->processId()), SIGHUP), 0);
+        QVERIFY(request->waitForFinished(30000));
+        QCOMPARE(request->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(request->exitCode(), 1);
+        QVERIFY(QTest::qWaitFor([this] { return programsRunning().isEmpty(); }, 5000));
+    }
+
     // "nohup ruvo-cli send": a hang-up its caller chose to ignore leaves
     // the transfer running to its end.
     void ignoredHangUpKeepsTheTransfer()
