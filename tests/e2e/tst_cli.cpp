@@ -90,8 +90,9 @@ private Q_SLOTS:
         QTest::newRow("customer with trailing dot") << QStringList{"--customer", "shop.", "init"} << "Punkt";
         QTest::newRow("empty home") << QStringList{"--home", "", "init"} << "--home";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "Unbekannter Befehl frobnicate";
-        QTest::newRow("bad language") << QStringList{"text", "1001", "--language", "12"} << "--language";
-        QTest::newRow("no number") << QStringList{"text", "abc"} << "text number";
+        QTest::newRow("bad language")
+            << QStringList{"text", "1001", "--language", "12"} << "--language braucht eine Zahl von 1 bis 9";
+        QTest::newRow("no number") << QStringList{"text", "abc"} << "text braucht eine Textnummer";
         QTest::newRow("unknown option")
             << QStringList{"init", "--bogus"} << "Die Einstellung --bogus ist unbekannt";
         // The parser's own English texts never show; a negative number is
