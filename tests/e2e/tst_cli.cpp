@@ -51,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("German") << QStringList{"text", "1001"} << "Hinweis\n";
         QTest::newRow("no Dutch text") << QStringList{"text", "2019", "--language", "3"} << "2019\n";
         QTest::newRow("Dutch") << QStringList{"text", "1001", "--language", "3"} << "Melding\n";
+        // "--" ends the options: a negative number after it is an argument.
+        QTest::newRow("negative after --") << QStringList{"text", "--language", "2", "--", "-5"} << "-5\n";
     }
     void text()
     {
