@@ -481,6 +481,9 @@ void TransferView::report(const TransferOutcome& outcome)
         shown = outcome.message;
         break;
     }
+    // The job's own outcome comes first; a log that could not be written is said after it.
+    if (!outcome.logError.isEmpty())
+        shown += u' ' + m_context.messages()(3451, {outcome.logError});
     m_host.ShowStatus(shown);
 }
 

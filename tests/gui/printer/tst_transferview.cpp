@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -383,6 +385,14 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(home(QStringLiteral("Daten.dat"))).size() > 0);
         QVERIFY(m_host->lastStatus().contains(QLatin1String("Daten.dat")));
         QVERIFY(lastLogLine().contains(QLatin1String("\texport\tD05\tfile\t")));
+
+        // A log that cannot be written is said after the outcome, which stands.
+        QFile::remove(home(QStringLiteral("transfer.log")));
+        QVERIFY(QDir(home(QString())).mkdir(QStringLiteral("transfer.log")));
+        QCOMPARE(sendAndWait().status, TransferOutcome::Status::Done);
+        QVERIFY2(m_host->lastStatus().contains(QLatin1String("Daten.dat")) &&
+                     m_host->lastStatus().contains(QLatin1String("Warnung")),
+                 qPrintable(m_host->lastStatus()));
     }
 
     void closingDuringATransferAsks()
