@@ -96,7 +96,7 @@ private Q_SLOTS:
             << QStringList{"text", "1001", "--language", "12"} << "--language braucht eine Zahl von 1 bis 9";
         QTest::newRow("no number") << QStringList{"text", "abc"} << "text braucht eine Textnummer";
         QTest::newRow("unknown option")
-            << QStringList{"init", "--bogus"} << "Die Einstellung --bogus ist unbekannt";
+            << QStringList{"init", "--bogus"} << "Die Option --bogus ist unbekannt";
         // The parser's own English texts never show; a negative number is
         // shown where "--" puts it.
         QTest::newRow("negative number")
