@@ -80,6 +80,35 @@ bool depthFits(const BmpHeader& header)
     }
 }
 
+// Whether every dot of an indexed picture names a colour of its table. A
+// run-length bitmap may name colours its palette lacks; Qt would read past
+// the table when it converts or scales such a picture.
+bool indicesFit(const QImage& image)
+{
+    int bits = 0;
+    switch (image.format()) {
+    case QImage::Format_Indexed8:
+        bits = 8;
+        break;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        bits = 1;
+        break;
+    default:
+        return true;
+    }
+    const int colours = image.colorCount();
+    if (colours >= (1 << bits))
+        return true;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelIndex(x, y) >= colours)
+                return false;
+        }
+    }
+    return true;
+}
+
 QImage onWhite(const QImage& image)
 {
     if (!image.hasAlphaChannel())
@@ -158,15 +187,23 @@ Fault read(const QByteArray& bytes, QImage& image, int scaledWidth)
         return Fault::TooLarge;
     if (size.isValid() && size.isEmpty())
         return Fault::BadSize;
+    QSize scaled;
     if (scaledWidth > 0 && size.isValid()) {
         const qint64 height = (qint64(size.height()) * scaledWidth + size.width() / 2) / size.width();
         if (height > MaxSide)
             return Fault::TooLarge;
-        reader.setScaledSize(QSize(scaledWidth, int(std::max<qint64>(1, height))));
+        scaled = QSize(scaledWidth, int(std::max<qint64>(1, height)));
+        // A reader that decodes at the smaller size (JPEG, SVG) saves the
+        // memory of a camera picture; the others would only scale what they
+        // read, before the dots could be checked.
+        if (reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(scaled);
     }
     QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull())
+    if (!reader.read(&decoded) || decoded.isNull() || !indicesFit(decoded))
         return Fault::Damaged;
+    if (scaled.isValid() && decoded.size() != scaled)
+        decoded = decoded.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (decoded.width() > MaxSide || decoded.height() > MaxSide)
         return Fault::TooLarge;
     image = onWhite(decoded);

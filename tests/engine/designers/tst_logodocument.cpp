@@ -312,6 +312,42 @@ private Q_SLOTS:
                  int(LogoBitmap::Fault::CannotOpen));
     }
 
+    // A run-length bitmap whose dots name a colour its palette lacks: Qt
+    // would read past the palette when it converts or scales the picture.
+    void dotsOutsideThePaletteAreRefused_data()
+    {
+        QTest::addColumn<int>("scaledWidth");
+        QTest::newRow("as it is") << 0;
+        QTest::newRow("scaled up") << 64;
+        QTest::newRow("scaled down") << 2;
+    }
+    void dotsOutsideThePaletteAreRefused()
+    {
+        QFETCH(int, scaledWidth);
+        const QByteArray rows = QByteArray::fromHex("0405" "0000" "0401" "0000" "0001"); // colour 5 of 2
+        QByteArray bmp = QByteArray::fromHex("424d") + QByteArray(12, '\0');
+        qToLittleEndian<quint32>(62 + rows.size(), bmp.data() + 2);
+        qToLittleEndian<quint32>(62, bmp.data() + 10);
+        QByteArray info(40, '\0');
+        const quint32 fields[] = {40, 4, 2};
+        for (int i = 0; i < 3; ++i)
+            qToLittleEndian<quint32>(fields[i], info.data() + 4 * i);
+        qToLittleEndian<quint16>(1, info.data() + 12);
+        qToLittleEndian<quint16>(8, info.data() + 14);
+        qToLittleEndian<quint32>(1, info.data() + 16); // run lengths of 8-bit dots
+        qToLittleEndian<quint32>(quint32(rows.size()), info.data() + 20);
+        qToLittleEndian<quint32>(2, info.data() + 32); // two colours
+        bmp += info + QByteArray::fromHex("00000000ffffff00") + rows;
+        QImage image;
+        QCOMPARE(int(LogoBitmap::read(bmp, image, scaledWidth)), int(LogoBitmap::Fault::Damaged));
+        QVERIFY(image.isNull());
+
+        // The same rows within the palette are a picture.
+        bmp[bmp.size() - rows.size() + 1] = 1;
+        QCOMPARE(int(LogoBitmap::read(bmp, image, scaledWidth)), int(LogoBitmap::Fault::None));
+        QCOMPARE(image.width(), scaledWidth > 0 ? scaledWidth : 4);
+    }
+
     void wholeJpegAndGifLoad_data()
     {
         QTest::addColumn<QByteArray>("bytes");
