@@ -83,7 +83,8 @@ AboutDialog::AboutDialog(AppContext& context, QWidget* parent) : QDialog(parent)
     top->addLayout(texts, 1);
 
     QPushButton* systemInfo = makeButton(QStringLiteral("cmdSysInfo"), context.LoadText(1011));
-    QPushButton* cancel = makeButton(QStringLiteral("cmdCancel"), context.LoadText(1010));
+    // Nothing is undone here: the button closes the box.
+    QPushButton* cancel = makeButton(QStringLiteral("cmdClose"), context.LoadText(3662));
     cancel->setDefault(true);
     connect(systemInfo, &QPushButton::clicked, this, &AboutDialog::showSystemInfo);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -211,7 +211,12 @@ void MainWindow::openFolder(const QString& name)
 {
     const QString folder = name.isEmpty() ? m_context.home() : QDir(m_context.home()).filePath(name);
     QDir().mkpath(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const QUrl url = QUrl::fromLocalFile(folder);
+    const bool shown = m_folderOpener ? m_folderOpener(url) : QDesktopServices::openUrl(url);
+    // Without a file manager the user would otherwise see nothing happen.
+    if (!shown && m_context.messageSink())
+        m_context.messageSink()({UserMessage::Icon::Warning, m_context.LoadText(1002),
+                                 m_context.messages()(3603, {QDir::toNativeSeparators(folder)})});
 }
 
 void MainWindow::savePosition()

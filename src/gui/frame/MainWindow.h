@@ -9,6 +9,8 @@
 class QLabel;
 class QStackedWidget;
 
+class QUrl;
+
 namespace ruvo {
 
 class ActionRegistry;
@@ -37,6 +39,9 @@ public:
 
     // What an entry of the menu bar opens; entries nobody opens stay disabled.
     void setOpener(const QString& actionName, std::function<void()> open);
+    // How the folder entries show a folder; the desktop's file manager unless
+    // set. False when nothing could show it.
+    void setFolderOpener(std::function<bool(const QUrl&)> open) { m_folderOpener = std::move(open); }
 
     // Shows a popup menu at a position and returns ActionCode: what the chosen
     // entry sets, or the code as it was when the menu closed without a choice.
@@ -84,6 +89,7 @@ private:
     int m_actionCode = 0;
     bool m_shown = false;
     bool m_closed = false;
+    std::function<bool(const QUrl&)> m_folderOpener;
 };
 
 } // namespace ruvo

@@ -28,7 +28,9 @@ SystemInfoDialog::SystemInfoDialog(AppContext& context, QWidget* parent) : QDial
     for (const SystemInfoEntry& entry : entries) {
         auto* value = new QLabel(entry.value);
         value->setObjectName(QStringLiteral("value_") + entry.key);
-        value->setAccessibleName(entry.label);
+        // A screen reader reads the value; its caption, the buddy before it, says what it is.
+        value->setAccessibleName(entry.value);
+        value->setAccessibleDescription(entry.label);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);
         auto* caption = new QLabel(entry.label + u':');

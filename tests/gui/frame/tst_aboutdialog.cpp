@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version:  ") + m_version);
         QCOMPARE(dialog.findChild<QLabel*>("lblSupport")->text(), texts.LoadText(1303));
         QCOMPARE(dialog.findChild<QPushButton*>("cmdSysInfo")->text(), texts.LoadText(1011));
-        QCOMPARE(dialog.findChild<QPushButton*>("cmdCancel")->text(), texts.LoadText(1010));
+        QCOMPARE(dialog.findChild<QPushButton*>("cmdClose")->text(), texts.LoadText(3662));
     }
 
     void linkTargets()
@@ -147,7 +147,7 @@ private slots:
         if (byKey)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
         QCOMPARE(rejected.count(), 1);
         QVERIFY(!dialog.isVisible());
         QVERIFY(m_catcher.opened.isEmpty());
@@ -160,18 +160,23 @@ private slots:
         dialog.show();
         QString shown;
         QString qtVersion;
+        QString accessible;
         QTimer::singleShot(0, this, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
             shown = modal->objectName();
-            if (auto* value = modal->findChild<QLabel*>("value_qt"))
+            if (auto* value = modal->findChild<QLabel*>("value_qt")) {
                 qtVersion = value->text();
+                // Screen readers get the value, not the caption again.
+                accessible = value->accessibleName();
+            }
             modal->close();
         });
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdSysInfo"), Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("frmSysInfo"));
         QVERIFY(qtVersion.startsWith(QLatin1String(qVersion())));
+        QCOMPARE(accessible, qtVersion);
         QVERIFY(dialog.isVisible());
     }
 
@@ -182,7 +187,7 @@ private slots:
         texts.texts().InitLanguage();
         AboutDialog dialog(texts, nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Program info"));
-        QCOMPARE(dialog.findChild<QPushButton*>("cmdCancel")->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(dialog.findChild<QPushButton*>("cmdClose")->text(), QStringLiteral("&Close"));
         QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version:  ") + m_version);
     }
 };

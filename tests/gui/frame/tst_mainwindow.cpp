@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -104,6 +105,38 @@ private Q_SLOTS:
         window.SetTopForm(0);
         QVERIFY(menuTitle(window, "mnuextras")->isEnabled());
         QVERIFY(menuTitle(window, "mnuhelp")->isEnabled());
+    }
+
+    // The folder entries open the folder in the file manager; without one the
+    // user is told instead of seeing nothing happen.
+    void foldersWithoutAFileManager_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("file manager") << true;
+        QTest::newRow("none") << false;
+    }
+    void foldersWithoutAFileManager()
+    {
+        QFETCH(bool, shown);
+        QTemporaryDir home;
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        QList<UserMessage> told;
+        context.setMessageSink([&told](const UserMessage& message) { told << message; });
+        StartSequence start(context);
+        MainWindow window(context, start);
+        QList<QUrl> asked;
+        window.setFolderOpener([&](const QUrl& url) {
+            asked << url;
+            return shown;
+        });
+        window.actions().action(QStringLiteral("mnudirbackup"))->trigger();
+        QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(QDir(home.path()).filePath(QStringLiteral("Backup")))});
+        QCOMPARE(told.size(), shown ? 0 : 1);
+        if (!shown) {
+            QCOMPARE(told[0].icon, UserMessage::Icon::Warning);
+            QVERIFY2(told[0].text.contains(QDir::toNativeSeparators(QDir(home.path()).filePath(QStringLiteral("Backup")))),
+                     qPrintable(told[0].text));
+        }
     }
 
     void popupActionCodes_data()
