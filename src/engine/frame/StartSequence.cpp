@@ -1,7 +1,6 @@
 #include "StartSequence.h"
 
 #include "AppContext.h"
-#include "base/BuiltInTexts.h"
 #include "base/OptionBits.h"
 #include "base/RegistryInfo.h"
 
@@ -25,9 +24,8 @@ bool StartSequence::claimInstance()
 
 UserMessage StartSequence::refusal() const
 {
-    // Straight from the built-in table: the refusal comes before anything else is set up.
-    const BuiltInTexts& texts = BuiltInTexts::shipped();
-    return {UserMessage::Icon::Warning, texts.value(1001), texts.value(1102)};
+    // The settings are read when the splash shows: the refusal speaks their language.
+    return {UserMessage::Icon::Warning, m_context.LoadText(1001), m_context.LoadText(1102)};
 }
 
 void StartSequence::loadMainWindow()

@@ -82,16 +82,31 @@ private Q_SLOTS:
         QCOMPARE(start.mainCaption(), QStringLiteral("Editor für Ostra TR-7200 [Meier]"));
     }
 
+    void oneEditorPerHome_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("German") << 1 << "Diese Anwendung ist bereits gestartet!"
+                                << "Hinweis";
+        QTest::newRow("English") << 2 << "This application is already running!"
+                                 << "Note";
+    }
     void oneEditorPerHome()
     {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
         QTemporaryDir home;
         AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        context.settings().language = language;
+        context.texts().InitLanguage();
         StartSequence first(context);
         StartSequence second(context);
         QVERIFY(first.claimInstance());
         QVERIFY(!second.claimInstance());
-        QCOMPARE(second.refusal().text, QStringLiteral("Diese Anwendung ist bereits gestartet!"));
-        QCOMPARE(second.refusal().caption, QStringLiteral("Hinweis"));
+        QCOMPARE(second.refusal().text, text);
+        QCOMPARE(second.refusal().caption, caption);
         first.releaseInstance();
         QVERIFY(second.claimInstance());
     }
