@@ -47,9 +47,18 @@ QStringList SettingsForm::languageItems() const
 QStringList SettingsForm::optionItems() const
 {
     QStringList items;
+    // A bit without a meaning is named by its value, not by a dash.
     for (int i = 0; i < OptionCount; ++i)
-        items << m_context.LoadText(1510 + i);
+        items << (optionInUse(i) ? m_context.LoadText(1510 + i)
+                                 : m_context.messages()(3604, {QString::number(1 << i)}));
     return items;
+}
+
+bool SettingsForm::optionInUse(int index)
+{
+    // Bits 2 to 256: text joining, commas, extra actions, resource editor,
+    // article type, keyboard button, text numbers, several printers.
+    return index >= 1 && index <= 8;
 }
 
 QStringList SettingsForm::interfaceItems() const

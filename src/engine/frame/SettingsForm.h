@@ -37,6 +37,9 @@ public:
     // built-in table, whatever language the program speaks now.
     QStringList languageItems() const;
     QStringList optionItems() const;
+    // Whether option index (bit value 2^index) changes anything in the
+    // program; the others are kept as the file has them but not offered.
+    static bool optionInUse(int index);
     QStringList interfaceItems() const;
 
     // The values shown when the dialog opens. An interface of 2 (the cable

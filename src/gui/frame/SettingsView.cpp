@@ -173,11 +173,18 @@ void SettingsView::load()
         auto* item = new QListWidgetItem(options.at(i), m_options);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(v.options.value(i) ? Qt::Checked : Qt::Unchecked);
+        // A bit without a meaning is kept as it is, not offered; one that is set stays visible.
+        item->setHidden(!SettingsForm::optionInUse(i) && !v.options.value(i));
     }
-    m_options->setCurrentRow(0);
-    // All sixteen options at once, without scrolling.
-    m_options->setMinimumHeight(m_options->sizeHintForRow(0) * m_options->count() +
-                                2 * m_options->frameWidth() + 4);
+    int shown = 0;
+    for (int i = m_options->count() - 1; i >= 0; --i) {
+        if (!m_options->item(i)->isHidden()) {
+            m_options->setCurrentRow(i);
+            ++shown;
+        }
+    }
+    // Every option offered at once, without scrolling.
+    m_options->setMinimumHeight(m_options->sizeHintForRow(0) * shown + 2 * m_options->frameWidth() + 4);
     m_interface->addItems(m_form.interfaceItems());
     m_interface->setCurrentIndex(v.interfaceIndex);
     m_comPort->setText(v.comPort);

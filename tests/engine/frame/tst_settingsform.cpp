@@ -79,7 +79,7 @@ private Q_SLOTS:
         const QStringList options = form.optionItems();
         QCOMPARE(options.size(), 16);
         QCOMPARE(options.at(8), QStringLiteral("MultiPrinter"));
-        QCOMPARE(options.at(15), QStringLiteral("-"));
+        QCOMPARE(options.at(15), QStringLiteral("Option 32768 (ohne Bedeutung)"));
     }
 
     void valuesOfAStoredFile_data()

@@ -111,6 +111,31 @@ private Q_SLOTS:
         QVERIFY(!f.view->isChanged());
     }
 
+    // Only the options that change something are offered, each with a name; a
+    // bit without a meaning that the file sets stays visible and is kept.
+    void offeredOptions()
+    {
+        Fixture f(QByteArray(Stored).replace("Language= 1\n", "Language= 1\nFlags= 1026\n"));
+        auto* options = f.find<QListWidget>("optionsList");
+        QStringList offered;
+        for (int i = 0; i < options->count(); ++i) {
+            if (!options->item(i)->isHidden())
+                offered << QString::number(i);
+            QVERIFY2(options->item(i)->text().size() > 1, qPrintable(options->item(i)->text()));
+        }
+        QCOMPARE(offered, QString("1 2 3 4 5 6 7 8 10").split(u' '));
+        QVERIFY(!options->currentItem()->isHidden());
+        QCOMPARE(options->item(10)->checkState(), Qt::Checked);
+
+        QTest::mouseClick(options->viewport(), Qt::LeftButton, {},
+                          options->visualItemRect(options->item(6)).center());
+        QTest::keyClick(options, Qt::Key_Space);
+        QCOMPARE(options->item(6)->checkState(), Qt::Checked);
+        BoxAnswers boxes({});
+        f.click("save");
+        QVERIFY2(f.file().contains("Flags= 1090\n"), f.file().constData());
+    }
+
     void englishForLanguageTwo()
     {
         Fixture f("[General]\nLanguage= 2\n");
