@@ -61,6 +61,18 @@ bool SettingsForm::optionInUse(int index)
     return index >= 1 && index <= 8;
 }
 
+QString SettingsForm::languageNote(int languageBefore) const
+{
+    const int language = m_context.settings().language;
+    if (language == languageBefore)
+        return {};
+    constexpr int Note = 3605;
+    // The built-in table holds German, English and Dutch, 5000 numbers apart.
+    const BuiltInTexts& builtIn = m_context.texts().builtIn();
+    const int inChosen = Note + (language - 1) * 5000;
+    return language <= 3 && builtIn.contains(inChosen) ? builtIn.value(inChosen) : m_context.LoadText(Note);
+}
+
 QStringList SettingsForm::interfaceItems() const
 {
     return {m_context.LoadText(1533), m_context.LoadText(1535)};

@@ -67,6 +67,11 @@ public:
 
     static int stdPortOfIndex(int index) { return index == 1 ? 3 : 1; }
 
+    // The windows keep the language they were built in: a note that the one
+    // chosen applies at the next start, in that language where the program
+    // has it; empty when the language stays.
+    QString languageNote(int languageBefore) const;
+
 private:
     void renameFirstPrinter();
 

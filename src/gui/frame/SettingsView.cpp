@@ -61,6 +61,7 @@ SettingsView::SettingsView(AppContext& context, ViewHost& host, bool firstRun, Q
       m_chooseFolder(defaultChooser)
 {
     setObjectName(QStringLiteral("Form1"));
+    m_languageAtStart = m_context.settings().language;
     build();
     LocalizeForm(this, [this](int number) { return m_context.LoadText(number); });
     load();
@@ -240,6 +241,9 @@ void SettingsView::save(bool fromExit)
             m_host.closeApplication();
             return;
         }
+        // A first run starts the program again anyway; here the windows stay as they are.
+        if (const QString note = m_form.languageNote(m_languageAtStart); !note.isEmpty())
+            showBox(this, QMessageBox::Information, m_context.LoadText(1001), note);
         emit saved(false);
         finish();
     } else if (fromExit) {

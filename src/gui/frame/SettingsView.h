@@ -64,6 +64,7 @@ private:
     ViewHost& m_host;
     SettingsForm m_form;
     bool m_firstRun;
+    int m_languageAtStart = 0; // the language the windows were built in
     bool m_loading = false;
     bool m_changed = false;
     std::function<void(const QString&)> m_help;

@@ -244,10 +244,14 @@ private Q_SLOTS:
         auto* language = f.find<QComboBox>("languageList");
         language->setFocus(Qt::TabFocusReason);
         QTest::keyClick(language, Qt::Key_Down);
+        BoxAnswers boxes({QMessageBox::Ok});
         f.click("save");
         QVERIFY(f.file().contains("Language= 2\n"));
         QCOMPARE(f.context->settings().language, 2);
         QVERIFY(f.closed());
+        // Said in the language chosen: the windows change at the next start.
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("The language chosen applies from the next start of the program."));
     }
 
     void exitAfterTypingAsks_data()
