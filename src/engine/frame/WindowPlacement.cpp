@@ -2,7 +2,17 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ruvo {
+
+namespace {
+
+// Positions are stored as whole numbers of 16 bits.
+constexpr double MaxStoredTwips = 32000;
+
+} // namespace
 
 std::optional<QRectF> parsePosition(const QString& position)
 {
@@ -29,8 +39,16 @@ QRectF Size_Form(const QString& position, const QRectF& workArea)
         return *stored;
     if (workArea.width() <= 9600)
         return workArea;
-    const QRectF standard(0, 0, 9600, 7200);
-    return QRectF(workArea.center() - standard.center(), standard.size());
+    // Four fifths of a larger screen, never less than 9600 x 7200 twips (640 x
+    // 480 pixels) and never more than the stored position can hold.
+    const auto side = [](double area, double least) {
+        return std::min(MaxStoredTwips, std::max(least, std::round(area * 0.8)));
+    };
+    const QSizeF size(std::min(workArea.width(), side(workArea.width(), 9600)),
+                      std::min(workArea.height(), side(workArea.height(), 7200)));
+    return QRectF(QPointF(std::round(workArea.center().x() - size.width() / 2),
+                          std::round(workArea.center().y() - size.height() / 2)),
+                  size);
 }
 
 } // namespace ruvo

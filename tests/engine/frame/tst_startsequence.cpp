@@ -28,6 +28,14 @@ private Q_SLOTS:
         QTest::newRow("small screen filled") << "?" << QRectF(0, 0, 9600, 7000) << QRectF(0, 0, 9600, 7000);
         QTest::newRow("larger screen centred")
             << "?" << QRectF(0, 0, 12000, 9000) << QRectF(1200, 900, 9600, 7200);
+        QTest::newRow("1600 x 1000 pixels: four fifths")
+            << "?" << QRectF(0, 0, 24000, 15000) << QRectF(2400, 1500, 19200, 12000);
+        QTest::newRow("work area below a panel")
+            << "?" << QRectF(0, 600, 24000, 14400) << QRectF(2400, 2040, 19200, 11520);
+        QTest::newRow("wide and low: at least 480 pixels high")
+            << "?" << QRectF(0, 0, 30000, 7500) << QRectF(3000, 150, 24000, 7200);
+        QTest::newRow("3840 pixels: what a position can hold")
+            << "?" << QRectF(0, 0, 57600, 32400) << QRectF(12800, 3240, 32000, 25920);
         QTest::newRow("stored") << "120,240,9000,6000" << QRectF(0, 0, 12000, 9000)
                                 << QRectF(120, 240, 9000, 6000);
         QTest::newRow("stored with blanks")
