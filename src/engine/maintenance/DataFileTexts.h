@@ -65,6 +65,9 @@ enum : int
     NotRegularFile = 5481,
     FieldRepeated = 5482,
     TextLineSequence = 5483,
+    TableRows = 5500,
+    TableOneRow = 5501,
+    ReplaceQuestion = 5502,
 };
 
 } // namespace ruvo::DataFileText

@@ -9,6 +9,7 @@
 #include "LogoImporter.h"
 #include "PrinterLineReader.h"
 #include "RecipeTextImporter.h"
+#include "store/Sql.h"
 #include "store/Transaction.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ruvo {
 
@@ -27,6 +29,9 @@ struct ImportableTable
 {
     const char* name;
     Factory make;
+    // The import empties the table before it fills it; the others change only
+    // the rows the file names.
+    bool replacesAll;
 };
 
 template <typename T> std::unique_ptr<TableImporter> make(const ImportContext& context)
@@ -35,20 +40,22 @@ template <typename T> std::unique_ptr<TableImporter> make(const ImportContext& c
 }
 
 const std::array<ImportableTable, 8> Tables{{
-    {"D02", make<HeaderTextImporter>},
-    {"D05", make<ArticleImporter>},
-    {"D08", make<CustomerImporter>},
-    {"D14", make<LabelFormatImporter>},
-    {"D20", make<LogoImporter>},
+    {"D02", make<HeaderTextImporter>, true},
+    {"D05", make<ArticleImporter>, true},
+    {"D08", make<CustomerImporter>, true},
+    {"D14", make<LabelFormatImporter>, false},
+    {"D20", make<LogoImporter>, false},
     {"D30",
      [](const ImportContext& c) -> std::unique_ptr<TableImporter> {
          return std::make_unique<RecipeTextImporter>(c, QStringLiteral("D30"), u'R');
-     }},
+     },
+     true},
     {"D31",
      [](const ImportContext& c) -> std::unique_ptr<TableImporter> {
          return std::make_unique<RecipeTextImporter>(c, QStringLiteral("D31"), u'C');
-     }},
-    {"D99", make<IngredientImporter>},
+     },
+     true},
+    {"D99", make<IngredientImporter>, false},
 }};
 
 // Progress is reported every so many lines: often enough for a smooth bar,
@@ -196,6 +203,71 @@ FileImport PrinterDataImport::importFile(const QString& path, const QStringList&
     }
     result.error = nothingFound(path, tables, result.tables);
     return result;
+}
+
+QList<ReplacedTable> PrinterDataImport::filledTables(const QStringList& tables) const
+{
+    QList<ReplacedTable> filled;
+    for (const ImportableTable& entry : Tables) {
+        const QString table = QLatin1String(entry.name);
+        if (!entry.replacesAll || !tables.contains(table))
+            continue;
+        const int rows =
+            Sql::scalar(m_context.master, QStringLiteral("select count(*) from %1").arg(Sql::quoteIdentifier(table)))
+                .toInt();
+        if (rows > 0)
+            filled << ReplacedTable{table, rows};
+    }
+    return filled;
+}
+
+QList<ReplacedTable> PrinterDataImport::replacedTables(const QString& path, const QStringList& tables) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return filledTables(tables);
+    return replacedTables(file, tables);
+}
+
+QList<ReplacedTable> PrinterDataImport::replacedTables(QIODevice& device, const QStringList& tables) const
+{
+    const QList<ReplacedTable> filled = filledTables(tables);
+    if (filled.isEmpty())
+        return filled;
+    // A table the file holds no records for is left as it is: only those it holds are asked about.
+    std::vector<std::unique_ptr<TableImporter>> importers;
+    for (const ReplacedTable& table : filled)
+        importers.push_back(importerFor(table.table));
+    QList<bool> found(filled.size(), false);
+    if (!device.isSequential())
+        device.seek(0);
+    PrinterLineReader reader(device, m_ansi, m_unaddressed);
+    qsizetype missing = filled.size();
+    while (missing > 0 && reader.next()) {
+        for (qsizetype i = 0; i < filled.size(); ++i) {
+            if (!found[i] && importers[i]->wants(reader.line())) {
+                found[i] = true;
+                --missing;
+            }
+        }
+    }
+    QList<ReplacedTable> replaced;
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        if (found[i])
+            replaced << filled[i];
+    }
+    return replaced;
+}
+
+QString PrinterDataImport::replaceQuestion(const QList<ReplacedTable>& replaced) const
+{
+    QStringList named;
+    for (const ReplacedTable& table : replaced) {
+        named << (table.rows == 1 ? m_context.text(DataFileText::TableOneRow, {table.table})
+                                  : m_context.text(DataFileText::TableRows,
+                                                   {table.table, QString::number(table.rows)}));
+    }
+    return m_context.text(DataFileText::ReplaceQuestion, {named.join(QLatin1String(", "))});
 }
 
 QString PrinterDataImport::refusal(const QString& path) const

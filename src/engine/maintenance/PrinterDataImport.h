@@ -39,6 +39,13 @@ struct FileImport
     bool ok() const;
 };
 
+// A table an import empties before it fills it again, and the rows it holds now.
+struct ReplacedTable
+{
+    QString table;
+    int rows = 0;
+};
+
 // Rebuilds master tables from a printer data file, one table at a time: the
 // file is read once per table, in one transaction per table, so a file that
 // breaks off, a record that cannot be read or a failure of the database
@@ -61,6 +68,16 @@ public:
     FileImport importFile(const QString& path, const QStringList& tables,
                           const ProgressCallback& progress = {});
 
+    // The tables of the list that the import of the file would empty while
+    // they hold rows: those it replaces whole (not label formats, logos and
+    // ingredient codes, which keep what the file does not name) and whose
+    // records the file holds. A file that cannot be read names every such
+    // table, as its import would refuse it anyway.
+    QList<ReplacedTable> replacedTables(const QString& path, const QStringList& tables) const;
+    QList<ReplacedTable> replacedTables(QIODevice& device, const QStringList& tables) const;
+    // The question before such an import, naming the tables and their rows.
+    QString replaceQuestion(const QList<ReplacedTable>& replaced) const;
+
     // Why the file cannot be imported at all (missing, a folder, empty, no
     // regular file); empty when it can.
     QString refusal(const QString& path) const;
@@ -74,6 +91,7 @@ public:
 
 private:
     std::unique_ptr<TableImporter> importerFor(const QString& table) const;
+    QList<ReplacedTable> filledTables(const QStringList& tables) const;
 
     ImportContext m_context;
     CodePage m_ansi;

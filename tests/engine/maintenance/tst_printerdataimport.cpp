@@ -211,6 +211,68 @@ private Q_SLOTS:
                  TableImport::Status::NoRecords);
     }
 
+    // Before an import the user is asked about the tables it empties: only
+    // those ticked, replaced whole, holding rows and named by the file.
+    void replacedTablesAreTheFilledOnesTheFileHolds_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("replaced");
+        const QStringList articles =
+            article(QStringLiteral("000101"), QStringLiteral("A"), QStringLiteral("00000100"));
+        const QString recipe = rec(QStringLiteral("00R100R00501Brot"));
+        const QString header = rec(QStringLiteral("00LS0049") + text24(QStringLiteral("Tschüss")));
+        const QStringList all = PrinterDataImport::tables();
+        QTest::newRow("articles") << QStringList{QStringLiteral("D05")} << articles << "D05:2";
+        QTest::newRow("in list order, whatever the file's order")
+            << all << QStringList{recipe} + articles << "D05:2 D30:1";
+        QTest::newRow("a table the file holds nothing for is kept") << all << articles << "D05:2";
+        QTest::newRow("an empty table loses nothing") << all << QStringList{header} << "";
+        QTest::newRow("an unticked table is not imported")
+            << QStringList{QStringLiteral("D02"), QStringLiteral("D30")} << articles << "";
+        QTest::newRow("formats, logos and codes keep what the file does not name")
+            << all
+            << QStringList{rec(QStringLiteral("004R00A21")), rec(QStringLiteral("00L00002001002")),
+                           rec(QStringLiteral("00X9000012Mehl"))}
+            << "";
+    }
+    void replacedTablesAreTheFilledOnesTheFileHolds()
+    {
+        QFETCH(QStringList, tables);
+        QFETCH(QStringList, records);
+        QFETCH(QString, replaced);
+        for (const char* sql :
+             {"insert into D05 (F1, F2) values (1, 'a')", "insert into D05 (F1, F2) values (2, 'b')",
+              "insert into D08 (F1) values (3)", "insert into D14 (F1) values (21)",
+              "insert into D16 (F1, F2) values (21, 5)", "insert into D20 (F1) values (2)",
+              "insert into D30 (F1) values (9)", "insert into D99 (F1, F2) values (1, 'alt')"})
+            QVERIFY2(Sql::exec(m_fixture->master(), QLatin1String(sql)), sql);
+        QByteArray bytes = m_ansi.encode(join(records));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english()},
+                                         m_ansi);
+        QStringList named;
+        for (const ReplacedTable& table : importer.replacedTables(buffer, tables))
+            named << table.table + QLatin1Char(':') + QString::number(table.rows);
+        QCOMPARE(named.join(u' '), replaced);
+        // A file that cannot be read hides nothing: every filled table it would replace is named.
+        named.clear();
+        for (const ReplacedTable& table :
+             importer.replacedTables(QStringLiteral("/nonexistent/ruvo.dat"), {QStringLiteral("D08")}))
+            named << table.table;
+        QCOMPARE(named, QStringList{QStringLiteral("D08")});
+    }
+
+    void replaceQuestionNamesTablesAndRows()
+    {
+        const PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english()},
+                                         m_ansi);
+        QCOMPARE(importer.replaceQuestion({{QStringLiteral("D05"), 31}, {QStringLiteral("D30"), 1}}),
+                 QStringLiteral("The import empties these tables and fills them from the file: D05 (31 rows), "
+                                "D30 (1 row). The rows they hold now are lost. Continue?"));
+    }
+
     // A cancel in the middle of a table leaves it as it was.
     void cancelLeavesTableAsItWas()
     {
