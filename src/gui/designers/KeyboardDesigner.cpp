@@ -12,6 +12,7 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
+#include "gui/widgets/UndoActions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -131,19 +132,9 @@ void KeyboardDesigner::buildToolBar()
     // again shows as their tool tip, so the toolbar does not jump.
     QUndoStack* undo = m_document->undoStack();
     QAction* undoButton = addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5308);
-    undoButton->setShortcut(QKeySequence::Undo);
-    undoButton->setEnabled(false);
-    connect(undoButton, &QAction::triggered, undo, &QUndoStack::undo);
-    connect(undo, &QUndoStack::canUndoChanged, undoButton, &QAction::setEnabled);
-    connect(undo, &QUndoStack::undoTextChanged, undoButton, &QAction::setToolTip);
     QAction* redoButton = addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5309);
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-    redoButton->setShortcuts(redoKeys);
-    redoButton->setEnabled(false);
-    connect(redoButton, &QAction::triggered, undo, &QUndoStack::redo);
-    connect(undo, &QUndoStack::canRedoChanged, redoButton, &QAction::setEnabled);
+    bindUndoActions(this, undoButton, redoButton, undo);
+    connect(undo, &QUndoStack::undoTextChanged, undoButton, &QAction::setToolTip);
     connect(undo, &QUndoStack::redoTextChanged, redoButton, &QAction::setToolTip);
     m_toolBar->addSeparator();
     connect(addButton("print", icon(QStringLiteral("print")), 5313, 5316), &QAction::triggered, this,

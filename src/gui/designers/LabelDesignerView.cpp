@@ -10,6 +10,7 @@
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
+#include "gui/widgets/UndoActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,16 +96,8 @@ void LabelDesignerView::buildToolBar()
     m_toolBar->addSeparator();
 
     QUndoStack* undo = m_document.undoStack();
-    QAction* undoButton = addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5100,
-                                    QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redoButton = addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5101,
-                                    QKeySequence(Qt::CTRL | Qt::Key_Y));
-    undoButton->setEnabled(false);
-    redoButton->setEnabled(false);
-    connect(undoButton, &QAction::triggered, undo, &QUndoStack::undo);
-    connect(redoButton, &QAction::triggered, undo, &QUndoStack::redo);
-    connect(undo, &QUndoStack::canUndoChanged, undoButton, &QAction::setEnabled);
-    connect(undo, &QUndoStack::canRedoChanged, redoButton, &QAction::setEnabled);
+    bindUndoActions(this, addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5100),
+                    addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5101), undo);
     m_toolBar->addSeparator();
 
     QAction* fit = addButton("zoomFit", style()->standardIcon(QStyle::SP_TitleBarMaxButton), 5102);

@@ -42,21 +42,13 @@ LogoPixelTools::LogoPixelTools(LogoDocument& document, LogoCanvas* canvas, const
     addTool("rectangle", QStringLiteral("▭ ") + text(5233), LogoCanvas::Tool::Rectangle);
     addTool("fill", QStringLiteral("▨ ") + text(5234), LogoCanvas::Tool::Fill);
     addSeparator();
-    const auto button = [this](const char* name, const QKeySequence& keys) {
-        QAction* action = addAction(QString());
-        action->setText(QString());
+    // Undo and redo are tied to the document and their keys by the editor around.
+    const QList<std::pair<const char*, int>> steps{{"invert", 5235}, {"undo", 5236}, {"redo", 5237}};
+    for (const auto& [name, number] : steps) {
+        QAction* action = addAction(text(number));
         action->setObjectName(QLatin1String(name));
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         QWidget* widget = widgetForAction(action);
         widget->setObjectName(QLatin1String(name));
-        return std::pair{action, widget};
-    };
-    const QList<std::tuple<const char*, int, QKeySequence>> steps{
-        {"invert", 5235, {}}, {"undo", 5236, QKeySequence::Undo}, {"redo", 5237, QKeySequence::Redo}};
-    for (const auto& [name, number, keys] : steps) {
-        auto [action, widget] = button(name, keys);
-        action->setText(text(number));
         widget->setAccessibleName(text(number));
         if (QLatin1String(name) == QLatin1String("invert")) {
             connect(action, &QAction::triggered, this, [this, label = text(number)] {
@@ -66,14 +58,6 @@ LogoPixelTools::LogoPixelTools(LogoDocument& document, LogoCanvas* canvas, const
                 LogoDrawing::invert(image);
                 m_document.replacePicture(image, label);
             });
-        } else if (QLatin1String(name) == QLatin1String("undo")) {
-            connect(action, &QAction::triggered, m_document.undoStack(), &QUndoStack::undo);
-            connect(m_document.undoStack(), &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
-            action->setEnabled(false);
-        } else {
-            connect(action, &QAction::triggered, m_document.undoStack(), &QUndoStack::redo);
-            connect(m_document.undoStack(), &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
-            action->setEnabled(false);
         }
     }
     // The canvas size, the printed view and the zoom make a second row, so

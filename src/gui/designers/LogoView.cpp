@@ -9,6 +9,7 @@
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
+#include "gui/widgets/UndoActions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -182,9 +183,8 @@ void LogoView::build()
         m_document, m_canvas, [this](int n) { return text(n); }, this);
     outer->addWidget(m_tools);
     outer->addWidget(m_tools->sizeBar());
-    // Undo and redo answer their keys wherever the focus is in the editor.
-    for (const char* name : {"undo", "redo"})
-        addAction(m_tools->tool(QLatin1String(name)));
+    bindUndoActions(this, m_tools->tool(QStringLiteral("undo")), m_tools->tool(QStringLiteral("redo")),
+                    m_document.undoStack());
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("picView"));
     m_area->setAccessibleName(text(5241));

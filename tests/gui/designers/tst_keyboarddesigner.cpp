@@ -226,6 +226,34 @@ private Q_SLOTS:
         QCOMPARE(key(22)->toolTip(), QStringLiteral("Bediener"));
     }
 
+    // Ctrl+Z takes a step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the
+    // platform's own keys. The keys are checked on the entries too, as the
+    // key scheme of the platform the test runs on may hold some of them anyway.
+    void undoAndRedoKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("undo");
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                      << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
+    }
+    void undoAndRedoKeys()
+    {
+        QFETCH(QKeySequence, undo);
+        QFETCH(QKeySequence, redo);
+        open(EditorRequest::Mode::Edit);
+        key(3)->setFocus();
+        QTest::keyClick(key(3), Qt::Key_Delete);
+        QCOMPARE(key(3)->text(), QStringLiteral("\n3"));
+        QTest::keySequence(key(3), undo);
+        QCOMPARE(key(3)->text(), QStringLiteral("000103\n3"));
+        QTest::keySequence(key(3), redo);
+        QCOMPARE(key(3)->text(), QStringLiteral("\n3"));
+        QVERIFY(m_view->action(QStringLiteral("undo"))->shortcuts().contains(undo));
+        QVERIFY(m_view->action(QStringLiteral("redo"))->shortcuts().contains(redo));
+    }
+
     void keysWorkWithoutAMouse()
     {
         open(EditorRequest::Mode::Edit);

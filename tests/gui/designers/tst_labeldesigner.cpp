@@ -233,6 +233,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!QToolTip::isVisible()); // it fades out
     }
 
+    // Ctrl+Z takes a step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the
+    // platform's own keys. The keys are checked on the entries too, as the
+    // key scheme of the platform the test runs on may hold some of them anyway.
+    void undoAndRedoKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("undo");
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                      << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
+    }
+    void undoAndRedoKeys()
+    {
+        QFETCH(QKeySequence, undo);
+        QFETCH(QKeySequence, redo);
+        clickEntry(3);
+        LabelCanvas* canvas = m_view->canvas();
+        canvas->setFocus();
+        const QPoint start = position(3);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        const QPoint moved = position(3);
+        QVERIFY(moved != start);
+        QTest::keySequence(canvas, undo);
+        QCOMPARE(position(3), start);
+        QTest::keySequence(canvas, redo);
+        QCOMPARE(position(3), moved);
+        QVERIFY(m_view->toolBar()->findChild<QAction*>(QStringLiteral("undo"))->shortcuts().contains(undo));
+        QVERIFY(m_view->toolBar()->findChild<QAction*>(QStringLiteral("redo"))->shortcuts().contains(redo));
+    }
+
     void arrowKeysMoveByADotOrEight()
     {
         clickEntry(3);

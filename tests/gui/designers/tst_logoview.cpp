@@ -192,6 +192,36 @@ private Q_SLOTS:
         QCOMPARE(m_view->canvas()->size(), QSize(1024, 384));
     }
 
+    // Ctrl+Z takes a step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the
+    // platform's own keys. The keys are checked on the entries too, as the
+    // key scheme of the platform the test runs on may hold some of them anyway.
+    void undoAndRedoKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("undo");
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                      << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
+    }
+    void undoAndRedoKeys()
+    {
+        QFETCH(QKeySequence, undo);
+        QFETCH(QKeySequence, redo);
+        open(11);
+        const QImage before = m_view->document().picture().image;
+        clickTool("rectangle");
+        drag(QPoint(200, 10), QPoint(240, 40));
+        const QImage drawn = m_view->document().picture().image;
+        QVERIFY(drawn != before);
+        QTest::keySequence(m_view->canvas(), undo);
+        QCOMPARE(m_view->document().picture().image, before);
+        QTest::keySequence(m_view->canvas(), redo);
+        QCOMPARE(m_view->document().picture().image, drawn);
+        QVERIFY(m_view->pixelTools()->tool(QStringLiteral("undo"))->shortcuts().contains(undo));
+        QVERIFY(m_view->pixelTools()->tool(QStringLiteral("redo"))->shortcuts().contains(redo));
+    }
+
     void pixelEditorDrawsUndoesAndSaves()
     {
         open(11);
