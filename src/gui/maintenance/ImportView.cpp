@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,10 @@ ImportView::ImportView(AppContext& context, ViewHost& host, QWidget* parent)
     setAccessibleName(windowTitle());
     m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
         return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    };
+    m_ask = [](QWidget* parent, const QString& caption, const QString& question) {
+        return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     build();
     m_host.SetTopForm(1);
@@ -125,21 +130,26 @@ void ImportView::onImport()
         m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), refused});
         return;
     }
+    const QList<QTreeWidgetItem*> entries = tickedEntries();
+    if (!confirmReplacing(import, entries))
+        return;
     m_busy = true;
     m_cancelRequested = false;
     m_import->setEnabled(false);
     // The list stays enabled, so the entry being read shows in red, not greyed.
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
+    // Nothing of the run before stays in sight while this one reads.
     m_rowsDone = 0;
+    m_counter->clear();
+    m_progress->setValue(0);
     QStringList summary;
     QStringList tables;
     QFile file(m_file);
     const bool opened = file.open(QIODevice::ReadOnly);
-    for (int i = 0; i < m_list->topLevelItemCount() && !m_cancelRequested; ++i) {
-        QTreeWidgetItem* item = m_list->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked)
-            continue;
+    for (QTreeWidgetItem* item : entries) {
+        if (m_cancelRequested)
+            break;
         const QString table = item->data(0, TableRole).toString();
         tables << table;
         markRunning(item, true);
@@ -179,6 +189,27 @@ void ImportView::onImport()
     Q_EMIT importFinished();
     if (m_closeWhenDone)
         QTimer::singleShot(0, m_closeWhenDone.data(), &QWidget::close);
+}
+
+QList<QTreeWidgetItem*> ImportView::tickedEntries() const
+{
+    QList<QTreeWidgetItem*> ticked;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ticked << m_list->topLevelItem(i);
+    }
+    return ticked;
+}
+
+bool ImportView::confirmReplacing(const PrinterDataImport& import, const QList<QTreeWidgetItem*>& entries)
+{
+    QStringList tables;
+    for (const QTreeWidgetItem* item : entries)
+        tables << item->data(0, TableRole).toString();
+    const QList<ReplacedTable> replaced = import.replacedTables(m_file, tables);
+    if (replaced.isEmpty())
+        return true;
+    return m_ask && m_ask(this, windowTitle(), import.replaceQuestion(replaced));
 }
 
 bool ImportView::onProgress(qint64 done, qint64 total)

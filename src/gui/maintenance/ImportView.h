@@ -28,9 +28,13 @@ public:
     // The file to import ("" when the user cancels).
     using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
 
+    // Yes or no to a question (No is the default answer).
+    using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& question)>;
+
     ImportView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setQuestion(Question question) { m_ask = std::move(question); }
     // Closing window while an import runs stops the import first and closes
     // the window when the table being read is back as it was.
     void guardClose(QWidget* window);
@@ -58,6 +62,8 @@ private:
     void build();
     void loadList();
     void onImport();
+    QList<QTreeWidgetItem*> tickedEntries() const;
+    bool confirmReplacing(const PrinterDataImport& import, const QList<QTreeWidgetItem*>& entries);
     void onCancel();
     bool onProgress(qint64 done, qint64 total);
     void markRunning(QTreeWidgetItem* item, bool running);
@@ -67,6 +73,7 @@ private:
     ViewHost& m_host;
     DataFileService m_service;
     FileChooser m_chooseFile;
+    Question m_ask;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_import = nullptr;

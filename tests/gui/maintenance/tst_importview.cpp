@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -30,6 +32,12 @@ const QString Computer = QStringLiteral("till-1");
 QString rec(const QString& text)
 {
     return text.leftJustified(130, u'0');
+}
+
+QString articleRecord(int number)
+{
+    return rec(QStringLiteral("00L200M%1").arg(number, 6, 10, QChar(u'0')) + QStringLiteral("007") +
+               QStringLiteral("A").leftJustified(72) + QStringLiteral("00000100"));
 }
 
 } // namespace
@@ -45,6 +53,7 @@ private:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<ImportView> m_view;
+    QStringList m_questions;
 
     QString home(const QString& path) const { return m_home->filePath(path); }
     QVariant value(const QString& sql) const
@@ -69,6 +78,14 @@ private:
         QTest::keyClick(m_view->list(), Qt::Key_Space);
         QCOMPARE(item->checkState(0), Qt::Checked);
     }
+    // The window's questions are kept in m_questions and answered with answer.
+    void answerQuestions(bool answer)
+    {
+        m_view->setQuestion([this, answer](QWidget*, const QString&, const QString& question) {
+            m_questions << question;
+            return answer;
+        });
+    }
     void writeRecords(const QString& name, const QStringList& records)
     {
         QFile file(home(name));
@@ -85,6 +102,7 @@ private Q_SLOTS:
         m_context = std::make_unique<AppContext>(m_home->path(), QString(), Computer);
         m_context->OpenDatabases();
         m_host = std::make_unique<RecordingHost>();
+        m_questions.clear();
         m_view = std::make_unique<ImportView>(*m_context, *m_host);
         m_view->resize(600, 400);
         m_view->show();
@@ -120,6 +138,7 @@ private Q_SLOTS:
         const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
         tick(QStringLiteral("D02"));
         tick(QStringLiteral("D05"));
+        answerQuestions(true);
         QString title;
         m_view->setFileChooser([&](QWidget*, const QString& t, const QString&) {
             title = t;
@@ -149,6 +168,83 @@ private Q_SLOTS:
                  qPrintable(messages.first().text));
         QCOMPARE(m_view->progressBar()->value(), m_view->progressBar()->maximum());
         QVERIFY(m_view->counter()->text().contains(QStringLiteral("4 Zeilen eingelesen")));
+    }
+
+    // Emptying a table that holds rows is asked about first, naming the
+    // tables and their rows; No leaves everything as it was.
+    void replacingFilledTablesAsksFirst_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void replacingFilledTablesAsksFirst()
+    {
+        QFETCH(bool, answer);
+        writeRecords(QStringLiteral("articles.txt"), {articleRecord(1), articleRecord(2)});
+        QVERIFY(Sql::exec(m_context->databases().master().db(), QStringLiteral("delete from D30")));
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        QVERIFY(articles > 2);
+        tick(QStringLiteral("D05"));
+        tick(QStringLiteral("D30"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        answerQuestions(answer);
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        // The empty recipe texts lose nothing and are not named.
+        QCOMPARE(m_questions,
+                 QStringList{QStringLiteral("Der Import leert diese Tabellen und füllt sie aus der Datei: D05 "
+                                            "(%1 Zeilen). Die Zeilen, die sie jetzt halten, gehen verloren. "
+                                            "Fortfahren?")
+                                 .arg(articles)});
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), answer ? 2 : articles);
+        QCOMPARE(m_view->results().size(), answer ? 2 : 0);
+        QVERIFY(m_view->importButton()->isEnabled());
+    }
+
+    // The question is a real box whose default answer is No: Enter keeps the data.
+    void enterAnswersTheQuestionWithNo()
+    {
+        writeRecords(QStringLiteral("articles.txt"), {articleRecord(1)});
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        tick(QStringLiteral("D05"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        QString asked;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            watch.stop();
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        watch.start(10);
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QVERIFY2(asked.contains(QStringLiteral("D05 (%1 Zeilen)").arg(articles)), qPrintable(asked));
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
+        QVERIFY(m_view->results().isEmpty());
+    }
+
+    // A new run starts with an empty counter and bar, not with the last run's.
+    void aNewRunShowsNothingOfTheLastOne()
+    {
+        writeRecords(QStringLiteral("articles.txt"), {articleRecord(1), articleRecord(2)});
+        tick(QStringLiteral("D05"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        answerQuestions(true);
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QCOMPARE(m_view->counter()->text(), QStringLiteral("2 Zeilen gelesen, 2 Zeilen eingelesen"));
+        QStringList atStart;
+        connect(m_view.get(), &ImportView::tableStarted, this, [&] {
+            atStart << m_view->counter()->text() + QLatin1Char('|') +
+                           QString::number(m_view->progressBar()->value());
+        });
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QCOMPARE(atStart, QStringList{QStringLiteral("|0")});
+        QCOMPARE(m_view->counter()->text(), QStringLiteral("2 Zeilen gelesen, 2 Zeilen eingelesen"));
     }
 
     void ingredientCodesShowReadingInTheStatusBar()
@@ -214,8 +310,7 @@ private Q_SLOTS:
     {
         QStringList records;
         for (int i = 1; i <= 400; ++i)
-            records << rec(QStringLiteral("00L200M%1").arg(i, 6, 10, QChar(u'0')) + QStringLiteral("007") +
-                           QStringLiteral("A").leftJustified(72) + QStringLiteral("00000100"));
+            records << articleRecord(i);
         writeRecords(QStringLiteral("many.txt"), records);
         const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
         QWidget window;
@@ -223,6 +318,7 @@ private Q_SLOTS:
         m_view->guardClose(&window);
         tick(QStringLiteral("D05"));
         tick(QStringLiteral("D99"));
+        answerQuestions(true);
         m_view->setFileChooser(
             [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("many.txt")); });
         bool closedWhileBusy = true;
