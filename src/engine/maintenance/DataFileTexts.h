@@ -68,6 +68,7 @@ enum : int
     TableRows = 5500,
     TableOneRow = 5501,
     ReplaceQuestion = 5502,
+    ReplaceContinue = 5503,
 };
 
 } // namespace ruvo::DataFileText

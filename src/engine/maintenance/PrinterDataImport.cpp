@@ -267,7 +267,9 @@ QString PrinterDataImport::replaceQuestion(const QList<ReplacedTable>& replaced)
                                   : m_context.text(DataFileText::TableRows,
                                                    {table.table, QString::number(table.rows)}));
     }
-    return m_context.text(DataFileText::ReplaceQuestion, {named.join(QLatin1String(", "))});
+    // One table a line, so a table and its rows are never torn apart by the wrap.
+    return m_context.text(DataFileText::ReplaceQuestion) + QLatin1String("\n\n") + named.join(u'\n') +
+           QLatin1String("\n\n") + m_context.text(DataFileText::ReplaceContinue);
 }
 
 QString PrinterDataImport::refusal(const QString& path) const

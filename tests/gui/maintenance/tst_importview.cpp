@@ -193,9 +193,9 @@ private Q_SLOTS:
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         // The empty recipe texts lose nothing and are not named.
         QCOMPARE(m_questions,
-                 QStringList{QStringLiteral("Der Import leert diese Tabellen und füllt sie aus der Datei: D05 "
-                                            "(%1 Zeilen). Die Zeilen, die sie jetzt halten, gehen verloren. "
-                                            "Fortfahren?")
+                 QStringList{QStringLiteral("Der Import leert diese Tabellen und füllt sie aus der Datei:\n\n"
+                                            "D05 (%1 Zeilen)\n\nDie Zeilen, die sie jetzt halten, gehen "
+                                            "verloren. Fortfahren?")
                                  .arg(articles)});
         QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), answer ? 2 : articles);
         QCOMPARE(m_view->results().size(), answer ? 2 : 0);
