@@ -213,7 +213,8 @@ QList<ReplacedTable> PrinterDataImport::filledTables(const QStringList& tables) 
         if (!entry.replacesAll || !tables.contains(table))
             continue;
         const int rows =
-            Sql::scalar(m_context.master, QStringLiteral("select count(*) from %1").arg(Sql::quoteIdentifier(table)))
+            Sql::scalar(m_context.master,
+                        QStringLiteral("select count(*) from %1").arg(Sql::quoteIdentifier(table)))
                 .toInt();
         if (rows > 0)
             filled << ReplacedTable{table, rows};
@@ -263,9 +264,9 @@ QString PrinterDataImport::replaceQuestion(const QList<ReplacedTable>& replaced)
 {
     QStringList named;
     for (const ReplacedTable& table : replaced) {
-        named << (table.rows == 1 ? m_context.text(DataFileText::TableOneRow, {table.table})
-                                  : m_context.text(DataFileText::TableRows,
-                                                   {table.table, QString::number(table.rows)}));
+        named << (table.rows == 1
+                      ? m_context.text(DataFileText::TableOneRow, {table.table})
+                      : m_context.text(DataFileText::TableRows, {table.table, QString::number(table.rows)}));
     }
     // One table a line, so a table and its rows are never torn apart by the wrap.
     return m_context.text(DataFileText::ReplaceQuestion) + QLatin1String("\n\n") + named.join(u'\n') +

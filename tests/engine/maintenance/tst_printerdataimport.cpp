@@ -268,9 +268,10 @@ private Q_SLOTS:
     {
         const PrinterDataImport importer({m_fixture->master(), m_fixture->system(), WriterFixture::english()},
                                          m_ansi);
-        QCOMPARE(importer.replaceQuestion({{QStringLiteral("D05"), 31}, {QStringLiteral("D30"), 1}}),
-                 QStringLiteral("The import empties these tables and fills them from the file:\n\nD05 (31 rows)\n"
-                                "D30 (1 row)\n\nThe rows they hold now are lost. Continue?"));
+        QCOMPARE(
+            importer.replaceQuestion({{QStringLiteral("D05"), 31}, {QStringLiteral("D30"), 1}}),
+            QStringLiteral("The import empties these tables and fills them from the file:\n\nD05 (31 rows)\n"
+                           "D30 (1 row)\n\nThe rows they hold now are lost. Continue?"));
     }
 
     // A cancel in the middle of a table leaves it as it was.
