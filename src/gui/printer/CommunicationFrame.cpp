@@ -9,7 +9,7 @@
 
 namespace ruvo {
 
-CommunicationFrame::CommunicationFrame(const TextOf& text, QWidget* parent) : QGroupBox(parent)
+CommunicationFrame::CommunicationFrame(const TextOf& text, QWidget* parent) : QGroupBox(parent), m_textOf(text)
 {
     setObjectName(QStringLiteral("communicationFrame"));
     setTitle(text(3817));
@@ -52,6 +52,14 @@ void CommunicationFrame::setText(const QString& text)
     m_text->setPlainText(shown);
     m_text->moveCursor(QTextCursor::End);
     m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
+}
+
+void CommunicationFrame::setRunning(bool running)
+{
+    m_running = running;
+    m_cancel->setText(m_textOf(running ? 1010 : 3821));
+    m_cancel->setAccessibleName(m_cancel->text().remove(u'&'));
+    m_cancel->setEnabled(true);
 }
 
 QString CommunicationFrame::text() const

@@ -26,6 +26,10 @@ public:
     QString text() const;
     // total 0: the number of lines is not known (a request).
     void setLines(int delivered, int total);
+    // While a run goes on the button cancels it; afterwards the lines stay
+    // to be read and the button closes the frame.
+    void setRunning(bool running);
+    bool isRunning() const { return m_running; }
 
     QPlainTextEdit* textBox() const { return m_text; }
     QProgressBar* lines() const { return m_lines; }
@@ -38,6 +42,8 @@ private:
     QPlainTextEdit* m_text;
     QProgressBar* m_lines;
     QPushButton* m_cancel;
+    TextOf m_textOf;
+    bool m_running = true;
 };
 
 } // namespace ruvo

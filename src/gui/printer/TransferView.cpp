@@ -244,7 +244,21 @@ void TransferView::SizeForm()
         frame->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
                            size.height());
     };
-    centre(m_communication, QSize(std::max(360, width() / 2), std::max(240, height() / 2)));
+    const QSize communication(std::max(360, width() / 2), std::max(240, height() / 2));
+    centre(m_communication, communication);
+    // After a run its lines stay beside the lists, which the next choice needs.
+    if (!m_communication->isRunning()) {
+        int listsRight = 0;
+        for (const QWidget* list : {static_cast<QWidget*>(actions()), static_cast<QWidget*>(stores())}) {
+            if (list->isVisible())
+                listsRight = std::max(listsRight, list->mapTo(this, QPoint(list->width(), 0)).x());
+        }
+        const int margin = 16;
+        const int room = width() - listsRight - 2 * margin;
+        if (room >= 300)
+            m_communication->setGeometry(listsRight + margin, m_communication->y(),
+                                         std::min(room, communication.width()), m_communication->height());
+    }
     centre(m_lbs, QSize(380, 220));
     if (m_keyboard->isVisible())
         m_keyboard->move((width() - m_keyboard->width()) / 2, (height() - m_keyboard->height()) / 2);
@@ -402,7 +416,7 @@ void TransferView::startTransfer(const QString& firstText)
     m_progressPrefix = firstText + u'\n';
     m_communication->setText(m_progressPrefix);
     m_communication->setLines(0, m_linesToSend);
-    m_communication->cancelButton()->setEnabled(true);
+    m_communication->setRunning(true);
     SizeForm();
     m_communication->show();
     m_communication->raise();
@@ -427,18 +441,16 @@ void TransferView::onFinished(const TransferOutcome& outcome)
     m_communication->setLines(m_service.linesDelivered(), m_linesToSend);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
-    report(outcome);
-    Q_EMIT transferEnded(outcome);
-    if (outcome.status == Status::NoCommunication) {
-        // The error stays on screen until the user has seen it.
-        m_communication->setText(m_communication->text().trimmed() + u'\n' + outcome.message + u'\n');
-        m_communication->cancelButton()->setEnabled(true);
-        return;
-    }
-    m_communication->hide();
+    // The run's lines stay to be read, with how it ended below them, until
+    // the next run, the frame's close button or the end of the view.
+    m_communication->setText(m_communication->text().trimmed() + u'\n' + report(outcome) + u'\n');
+    m_communication->setRunning(false);
+    SizeForm();
     const bool ended = outcome.status == Status::Done || outcome.status == Status::NothingToSend ||
                        outcome.status == Status::Cancelled;
     giveBack(ended);
+    m_communication->cancelButton()->setFocus();
+    Q_EMIT transferEnded(outcome);
 }
 
 void TransferView::onCancel()
@@ -448,9 +460,7 @@ void TransferView::onCancel()
         m_service.cancel();
         return;
     }
-    // The error has been read.
     m_communication->hide();
-    giveBack(false);
 }
 
 void TransferView::giveBack(bool clearChoice)
@@ -461,7 +471,7 @@ void TransferView::giveBack(bool clearChoice)
     CheckForChanged();
 }
 
-void TransferView::report(const TransferOutcome& outcome)
+QString TransferView::report(const TransferOutcome& outcome)
 {
     QString shown;
     switch (outcome.status) {
@@ -485,6 +495,7 @@ void TransferView::report(const TransferOutcome& outcome)
     if (!outcome.logError.isEmpty())
         shown += u' ' + m_context.messages()(3451, {outcome.logError});
     m_host.ShowStatus(shown);
+    return shown;
 }
 
 void TransferView::guardClose(QWidget* window)
@@ -509,6 +520,10 @@ bool TransferView::eventFilter(QObject* watched, QEvent* event)
 void TransferView::onExit()
 {
     if (m_closing)
+        return;
+    // A send that runs is cancelled only when the user says so; the question
+    // says what the cancel keeps.
+    if (m_service.isRunning() && (!m_ask || !m_ask(this, windowTitle(), text(3820))))
         return;
     m_closing = true;
     // Only a transfer of this view is told to end: the exchange folder may

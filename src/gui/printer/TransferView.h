@@ -42,7 +42,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setQuestion(Question question) { m_ask = std::move(question); }
     // Closing this window while a transfer runs asks first, and a yes ends
-    // the transfer as cancel does (the change marks stay).
+    // the transfer as cancel does (the change marks stay). The exit button
+    // asks the same way.
     void guardClose(QWidget* window);
 
     bool isFileExport() const { return m_fileExport; }
@@ -91,7 +92,8 @@ private:
     void onLbsCancelled();
     void setBusy(bool busy);
     void giveBack(bool clearChoice);
-    void report(const TransferOutcome& outcome);
+    // Shows how a job ended in the status bar and gives back the text shown.
+    QString report(const TransferOutcome& outcome);
     void onExit();
     bool writeProgress(qint64 done, qint64 total);
     QString text(int number) const;

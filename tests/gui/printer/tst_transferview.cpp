@@ -14,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -246,9 +248,14 @@ private Q_SLOTS:
         QVERIFY(lines.size() > 2);
         QVERIFY2(lines.first().startsWith("00Z600"), lines.first().constData());
         QVERIFY(lines[lines.size() - 2].startsWith("00Z100"));
-        QVERIFY(!m_view->communicationFrame()->isVisible());
-        QVERIFY(m_view->communicationFrame()->text().contains(QLatin1String("Erstelle Daten")));
-        QCOMPARE(m_view->communicationFrame()->lines()->value(), int(outcome.result.records));
+        // The run's lines stay to be read, with how it ended, until the user closes them.
+        CommunicationFrame* frame = m_view->communicationFrame();
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->text().contains(QLatin1String("Erstelle Daten")));
+        const QString delivered = QString::number(outcome.result.records) + QStringLiteral(" Datensätze übertragen.");
+        QVERIFY2(frame->text().trimmed().endsWith(delivered), qPrintable(frame->text()));
+        QCOMPARE(frame->lines()->value(), int(outcome.result.records));
+        QCOMPARE(frame->cancelButton()->accessibleName(), QStringLiteral("Schließen"));
         // The view is given back with nothing chosen.
         QCOMPARE(m_view->actions()->topLevelItem(rowOf(QStringLiteral("D12")))->checkState(0), Qt::Unchecked);
         QVERIFY(!action("send")->isEnabled());
@@ -259,6 +266,13 @@ private Q_SLOTS:
         QCOMPARE(log.value(1), QStringLiteral("send"));
         QCOMPARE(log.value(2), QStringLiteral("D12;D13"));
         QCOMPARE(log.value(7), QStringLiteral("done"));
+
+        // The next run starts with its own lines.
+        checkAction(QStringLiteral("D13"));
+        QCOMPARE(sendAndWait().status, TransferOutcome::Status::Done);
+        QCOMPARE(frame->text().count(QStringLiteral("Datensätze übertragen")), 1);
+        QTest::mouseClick(frame->cancelButton(), Qt::LeftButton);
+        QVERIFY(!frame->isVisible());
     }
 
     void requestRunsAloneAmongSends()
@@ -273,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(sent.startsWith("00KB000202"));
         QVERIFY(!sent.contains("Z600"));
         QVERIFY(lastLogLine().contains(QLatin1String("\trequest\tX00\t")));
-        QVERIFY(!m_view->communicationFrame()->isVisible());
+        QVERIFY(m_view->communicationFrame()->isVisible());
     }
 
     void cancelKeepsTheMarks()
@@ -294,7 +308,10 @@ private Q_SLOTS:
         QVERIFY(ended.wait(20000));
         QCOMPARE(ended.first().first().value<TransferOutcome>().status, TransferOutcome::Status::Cancelled);
         QCOMPARE(changedArticles(), before);
-        QVERIFY(!m_view->communicationFrame()->isVisible());
+        QVERIFY(m_view->communicationFrame()->isVisible());
+        QVERIFY(m_view->communicationFrame()->text().trimmed().endsWith(
+            QStringLiteral("Die Übertragung wurde abgebrochen.")));
+        QVERIFY(!m_view->isBusy());
         QVERIFY(lastLogLine().contains(QLatin1String("\tcancelled\t")));
     }
 
@@ -427,6 +444,48 @@ private Q_SLOTS:
         QVERIFY(!m_view->service().isRunning());
         QCOMPARE(questions.size(), 2);
         QCOMPARE(changedArticles(), before);
+    }
+
+    // Exit while a send runs asks with the real question box, whose default
+    // (Enter) is No and keeps the send; a yes cancels it and keeps the marks.
+    void exitDuringATransferAsks()
+    {
+        appendFile(home(QStringLiteral("ostracomstd.txt")), "-linepace 300\r\n");
+        open();
+        const int before = changedArticles();
+        QVERIFY(before > 0);
+        checkAction(QStringLiteral("D05u"));
+        QSignalSpy closed(m_view.get(), &TransferView::closed);
+        click("send");
+        QVERIFY(m_view->service().isRunning());
+
+        QString asked;
+        bool noIsDefault = false;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            asked = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, answer);
+        click("exit");
+        QVERIFY(noIsDefault);
+        QVERIFY2(asked.contains(QStringLiteral("Änderungsmarke")), qPrintable(asked));
+        QVERIFY(m_view->service().isRunning());
+        QVERIFY(closed.isEmpty());
+        QVERIFY(m_host->closed.isEmpty());
+
+        m_view->setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+        click("exit");
+        QVERIFY(!m_view->service().isRunning());
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(m_host->closed, QList<QWidget*>{m_view.get()});
+        QCOMPARE(changedArticles(), before);
+        QVERIFY(lastLogLine().contains(QLatin1String("\tcancelled\t")));
     }
 
     void exitGivesTheWindowBack()
