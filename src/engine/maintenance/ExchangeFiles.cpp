@@ -208,6 +208,7 @@ ExchangeFiles::Outcome ExchangeFiles::importLabel(const QString& path) const
         return outcome;
     }
     outcome.ok = true;
+    outcome.tables = QStringList{QStringLiteral("D14"), QStringLiteral("D16")};
     outcome.message = m_text(DataFileText::LabelImported, {QString::number(outcome.format)});
     return outcome;
 }
@@ -255,6 +256,7 @@ ExchangeFiles::Outcome ExchangeFiles::importTables(const QString& path, SystemRo
         return outcome;
     }
     outcome.ok = true;
+    outcome.tables = tables;
     outcome.message = read.join(u'\n');
     return outcome;
 }

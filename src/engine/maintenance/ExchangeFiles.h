@@ -21,6 +21,7 @@ public:
         int lines = 0;            // written, or read
         qint64 format = 0;        // the label format imported
         QString message;
+        QStringList tables; // the tables an import wrote
     };
 
     // databases by code 1 .. 4 (system, master, sales, resource).

@@ -32,6 +32,7 @@ struct ImportableTable
     // The import empties the table before it fills it; the others change only
     // the rows the file names.
     bool replacesAll;
+    const char* alsoWritten = nullptr; // the table that belongs to it
 };
 
 template <typename T> std::unique_ptr<TableImporter> make(const ImportContext& context)
@@ -43,7 +44,7 @@ const std::array<ImportableTable, 8> Tables{{
     {"D02", make<HeaderTextImporter>, true},
     {"D05", make<ArticleImporter>, true},
     {"D08", make<CustomerImporter>, true},
-    {"D14", make<LabelFormatImporter>, false},
+    {"D14", make<LabelFormatImporter>, false, "D16"},
     {"D20", make<LogoImporter>, false},
     {"D30",
      [](const ImportContext& c) -> std::unique_ptr<TableImporter> {
@@ -94,6 +95,29 @@ QStringList PrinterDataImport::tables()
 bool PrinterDataImport::canImport(const QString& table)
 {
     return tables().contains(table);
+}
+
+QStringList PrinterDataImport::writtenTables(const QString& table)
+{
+    for (const ImportableTable& entry : Tables) {
+        if (table != QLatin1String(entry.name))
+            continue;
+        QStringList written{table};
+        if (entry.alsoWritten)
+            written << QLatin1String(entry.alsoWritten);
+        return written;
+    }
+    return {};
+}
+
+TableChanges PrinterDataImport::changedTables(const QList<TableImport>& results)
+{
+    TableChanges changes;
+    for (const TableImport& result : results) {
+        if (result.status == TableImport::Status::Imported)
+            changes.add(TableChanges(writtenTables(result.table)));
+    }
+    return changes;
 }
 
 std::unique_ptr<TableImporter> PrinterDataImport::importerFor(const QString& table) const

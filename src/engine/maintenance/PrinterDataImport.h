@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableImporter.h"
+#include "masterdata/TableChanges.h"
 #include "printer/CodePage.h"
 #include "printer/RecordStream.h"
 
@@ -60,6 +61,12 @@ public:
     // The tables the import can rebuild, in the order of the import list.
     static QStringList tables();
     static bool canImport(const QString& table);
+    // The tables the import of table writes: the table, and the one that
+    // belongs to it (a label format's fields).
+    static QStringList writtenTables(const QString& table);
+    // The tables that imports changed: those of every table imported;
+    // one that failed, was cancelled or found no records left its tables alone.
+    static TableChanges changedTables(const QList<TableImport>& results);
 
     // Imports one table from the device, read from its start. progress gets
     // bytes read of the file's size and may cancel.

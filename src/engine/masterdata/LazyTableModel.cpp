@@ -249,6 +249,36 @@ bool LazyTableModel::loadRows(int first, int last)
     return true;
 }
 
+int LazyTableModel::findRow(int column, const QVariant& wanted, int near)
+{
+    if (m_rowCount == 0 || column < 0 || column >= m_columns.size() || !wanted.isValid() || wanted.isNull())
+        return -1;
+    near = std::clamp(near, 0, m_rowCount - 1);
+    const int nearPage = near / m_pageSize;
+    const int pages = (m_rowCount + m_pageSize - 1) / m_pageSize;
+    const auto findIn = [&](int page) {
+        const int first = page * m_pageSize;
+        const int last = std::min(m_rowCount, first + m_pageSize) - 1;
+        if (!loadRows(first, last))
+            return -2;
+        for (int row = first; row <= last; ++row) {
+            if (value(row, column) == wanted)
+                return row;
+        }
+        return -1;
+    };
+    if (value(near, column) == wanted)
+        return near;
+    for (int page = -1; page < pages; ++page) {
+        if (page == nearPage)
+            continue;
+        const int found = findIn(page < 0 ? nearPage : page);
+        if (found != -1)
+            return std::max(-1, found);
+    }
+    return -1;
+}
+
 const LazyTableModel::Page* LazyTableModel::pageOf(int row) const
 {
     const auto found = m_pages.constFind(row / m_pageSize);

@@ -77,6 +77,14 @@ public:
     // other is sorted ascending.
     void toggleSort(int column);
 
+    // Runs the query again in the order it is shown in (after other jobs
+    // wrote its table); false with lastError() when it fails.
+    bool refresh() { return setQuery(m_db, m_query); }
+    // The row whose column holds value, looked for first on the page of row
+    // near (a row read again mostly keeps its place), then from the top;
+    // -1 when no row holds it. Reads the pages it looks at.
+    int findRow(int column, const QVariant& value, int near = 0);
+
     // Reads the pages of rows first to last now, without waiting.
     bool loadRows(int first, int last);
     bool isRowLoaded(int row) const;

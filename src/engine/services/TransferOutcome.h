@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/TableChanges.h"
 #include "printer/TransferJob.h"
 
 #include <QMetaType>
@@ -31,6 +32,19 @@ struct TransferOutcome
     QString logError;
 
     bool ok() const { return status == Status::Done || status == Status::NothingToSend; }
+
+    // The tables whose rows the transfer changed: those that lost change
+    // marks. A send that was cancelled, failed or carried nothing changed
+    // none; the printer's answers are files, not rows.
+    TableChanges changedTables() const
+    {
+        TableChanges changes;
+        for (const auto& [table, rows] : cleared) {
+            if (rows > 0)
+                changes.add(table);
+        }
+        return changes;
+    }
 };
 
 } // namespace ruvo

@@ -214,6 +214,29 @@ private Q_SLOTS:
         QVERIFY(m->value(0, 0).toInt() < m->value(1, 0).toInt());
     }
 
+    // Read again after a row changed, the grid keeps its order and finds the
+    // row that was current, wherever the change moved it.
+    void refreshKeepsTheOrderAndFindsAMovedRow()
+    {
+        auto m = model();
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        m->sort(1, Qt::DescendingOrder);
+        QVERIFY(m->loadRows(0, Rows - 1));
+        const int moved = m->value(300, 0).toInt();
+        const int stays = m->value(500, 0).toInt();
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = 'Name99' where F1 = ?"), {moved}));
+        QVERIFY(m->refresh());
+        QCOMPARE(m->sortColumn(), 1);
+        QCOMPARE(m->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(m->rowCount(), Rows);
+        QCOMPARE(m->findRow(0, moved, 300), 0);
+        QCOMPARE(m->value(0, 1).toString(), QStringLiteral("Name99"));
+        QCOMPARE(m->findRow(0, stays, 500), 500);
+        QCOMPARE(m->findRow(0, Rows + 1, 10), -1);
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = ? where F1 = ?"),
+                          {GridFixture::nameOf(moved), moved}));
+    }
+
     void farPagesAreDropped()
     {
         auto m = model();
