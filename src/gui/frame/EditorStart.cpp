@@ -8,6 +8,7 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
+#include "maintenance/PrinterDataImport.h"
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/designers/LogoView.h"
@@ -95,10 +96,16 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
     auto* view = new TransferView(m_context, *m_main, fileExport);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
     view->guardClose(m_main.get());
-    // Sent rows lost their change marks: the console shows them anew.
-    connect(view, &TransferView::closed, this, [console = QPointer<ConsoleView>(console)] {
-        if (console)
-            console->LoadTree();
+    // Sent rows lost their change marks: the console's grid shows them so at
+    // once, and the tree anew when the view closes.
+    const QPointer<ConsoleView> shown(console ? console : m_console.data());
+    connect(view, &TransferView::transferEnded, this, [shown](const TransferOutcome& outcome) {
+        if (shown)
+            shown->reloadTables(outcome.changedTables());
+    });
+    connect(view, &TransferView::closed, this, [shown] {
+        if (shown)
+            shown->LoadTree();
     });
     m_main->showView(view);
 }
@@ -107,6 +114,11 @@ void EditorStart::openImport()
 {
     auto* view = new ImportView(m_context, *m_main);
     view->guardClose(m_main.get());
+    // The console's grid shows what an import rebuilt as soon as it is done.
+    connect(view, &ImportView::importFinished, this, [this, view] {
+        if (m_console)
+            m_console->reloadTables(PrinterDataImport::changedTables(view->results()));
+    });
     // Closing the window brings the data console back to the top, with what was imported.
     connect(view, &ImportView::closed, this, [this] {
         if (m_console)

@@ -64,7 +64,7 @@ void LabelFileActions::importLabel()
     if (outcome->exchangeFile)
         report(outcome->ok, outcome->message);
     if (m_console)
-        m_console->LoadGrid(QStringLiteral("D14"), {}, 0);
+        m_console->reloadTables(TableChanges(outcome->tables));
 }
 
 std::optional<ExchangeFiles::Outcome>

@@ -386,6 +386,19 @@ void ConsoleView::showSaved(const QString& table, const RecordSave::ConsoleRefre
     Search(0, refresh.gridColumn);
 }
 
+void ConsoleView::reloadTables(const TableChanges& changes)
+{
+    // The console may stand behind the view that wrote: its grid is hidden only when it shows no table.
+    if (m_grid->isHidden() || !changes.touches(gridTable()))
+        return;
+    BusyCursor busy;
+    if (!m_grid->reload()) {
+        const DbError& error =
+            m_grid->isGrouped() ? m_grid->groupingModel()->lastError() : m_grid->tableModel()->lastError();
+        m_context.showMessage({UserMessage::Icon::Error, text(1002), error.description});
+    }
+}
+
 bool ConsoleView::Search(int startRow, int column, int)
 {
     const int rows = m_grid->rowCount();

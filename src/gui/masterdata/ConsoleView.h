@@ -4,6 +4,7 @@
 #include "masterdata/ConsoleOpening.h"
 #include "masterdata/EditorRequest.h"
 #include "masterdata/RecordSave.h"
+#include "masterdata/TableChanges.h"
 #include "masterdata/TableDescriptor.h"
 
 #include <QWidget>
@@ -81,6 +82,10 @@ public:
     // and makes that row current.
     void showSaved(const QString& table, const RecordSave::ConsoleRefresh& refresh,
                    const QString& searchText);
+
+    // Another job (a send, an import) wrote these tables: a grid showing one
+    // of them reads its rows again, in the same order, on the same row.
+    void reloadTables(const TableChanges& changes);
 
     QString gridTable() const;
     int gridDatabase() const;

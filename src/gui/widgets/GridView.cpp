@@ -125,11 +125,16 @@ bool GridView::setQuery(const QSqlDatabase& db, const BoundQuery& query, const G
         showSortIndicator();
         makeFirstRowCurrent();
     }
-    for (int i = 0; i < layout.columns.size(); ++i) {
-        m_tableView->setColumnHidden(i, layout.columns[i].hidden);
-        m_treeView->setColumnHidden(i, layout.columns[i].hidden);
-    }
+    hideColumns();
     return ok;
+}
+
+void GridView::hideColumns()
+{
+    for (int i = 0; i < m_layout.columns.size(); ++i) {
+        m_tableView->setColumnHidden(i, m_layout.columns[i].hidden);
+        m_treeView->setColumnHidden(i, m_layout.columns[i].hidden);
+    }
 }
 
 void GridView::clear()
@@ -139,6 +144,80 @@ void GridView::clear()
     m_grouping->clear();
     m_stack->setCurrentWidget(m_tableView);
     showGroup();
+}
+
+bool GridView::reload()
+{
+    if (m_query.isEmpty())
+        return false;
+    const QModelIndex current = activeView()->currentIndex();
+    const QVariant key = valueAt(current, 0);
+    const int column = current.isValid() ? current.column() : 0;
+    if (isGrouped())
+        return reloadGroups(key, column);
+    const int place = current.isValid() ? current.row() : 0;
+    const bool ok = m_table->refresh();
+    hideColumns();
+    showSortIndicator();
+    if (!ok)
+        return false;
+    const int found = m_table->findRow(0, key, place);
+    makeCurrent(m_table->index(found >= 0 ? found : std::min(place, m_table->rowCount() - 1), 0), column);
+    return true;
+}
+
+bool GridView::reloadGroups(const QVariant& key, int column)
+{
+    const QModelIndex current = m_treeView->currentIndex();
+    const QModelIndex currentGroup = m_grouping->isGroupHeader(current) ? current : current.parent();
+    const QVariant currentValue = currentGroup.data(GroupingModel::GroupValueRole);
+    QVariantList open;
+    for (int g = 0; g < m_grouping->groupCount(); ++g) {
+        if (m_treeView->isExpanded(m_grouping->groupIndex(g)))
+            open << m_grouping->groupIndex(g).data(GroupingModel::GroupValueRole);
+    }
+    if (!m_grouping->setQuery(m_db, m_query, m_grouping->groupColumn(), m_grouping->groupOrder()))
+        return false;
+    hideColumns();
+    showGroup();
+    showSortIndicator();
+    QModelIndex again;
+    for (int g = 0; g < m_grouping->groupCount(); ++g) {
+        const QModelIndex group = m_grouping->groupIndex(g);
+        const QVariant value = group.data(GroupingModel::GroupValueRole);
+        if (open.contains(value))
+            m_treeView->expand(group);
+        if (value != currentValue || !currentGroup.isValid())
+            continue;
+        again = group;
+        // The current row, when it is still in its group, is read up to where it now stands.
+        for (int row = 0; current != currentGroup && key.isValid(); ++row) {
+            while (m_grouping->rowCount(group) <= row && m_grouping->canFetchMore(group))
+                m_grouping->fetchMore(group);
+            if (row >= m_grouping->rowCount(group))
+                break;
+            const QModelIndex member = m_grouping->index(row, 0, group);
+            if (valueAt(member, 0) == key) {
+                again = member;
+                break;
+            }
+        }
+    }
+    if (again.isValid())
+        makeCurrent(again, column);
+    else
+        makeFirstRowCurrent();
+    return true;
+}
+
+void GridView::makeCurrent(const QModelIndex& index, int column)
+{
+    if (!index.isValid())
+        return;
+    QAbstractItemView* view = activeView();
+    const QModelIndex cell = index.siblingAtColumn(std::clamp(column, 0, view->model()->columnCount(index.parent()) - 1));
+    view->setCurrentIndex(cell);
+    view->scrollTo(cell);
 }
 
 bool GridView::groupBy(int column, Qt::SortOrder order)

@@ -37,6 +37,12 @@ public:
     // row style, grouped when the layout groups. False when the query fails.
     bool setQuery(const QSqlDatabase& db, const BoundQuery& query, const GridLayout& layout);
     void clear();
+    // Reads the rows again after another job wrote them: the order, the
+    // grouping and its open groups stay, and the row that was current is
+    // current again wherever it now stands (found by its key, the first
+    // column), or the row at its place when it is gone. False when the
+    // query fails.
+    bool reload();
     void setDecimal(QChar decimal);
 
     bool groupBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
@@ -77,6 +83,9 @@ private:
     void showSortIndicator();
     void showGroup();
     void makeFirstRowCurrent();
+    void makeCurrent(const QModelIndex& index, int column);
+    void hideColumns();
+    bool reloadGroups(const QVariant& key, int column);
     quintptr id() const { return quintptr(this); }
 
     TextOf m_textOf;

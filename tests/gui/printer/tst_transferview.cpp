@@ -1,18 +1,23 @@
+#include "ConsoleRoad.h"
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
 #include "base/OptionBits.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
+#include "gui/masterdata/ConsoleView.h"
 #include "gui/printer/CommunicationFrame.h"
 #include "gui/printer/LbsFrame.h"
 #include "gui/printer/PrinterKeyboard.h"
 #include "gui/printer/TransferView.h"
+#include "gui/widgets/GridHeader.h"
+#include "gui/widgets/GridView.h"
 #include "printer/TransferLog.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
 #include <QCloseEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -486,6 +491,94 @@ private Q_SLOTS:
         QCOMPARE(m_host->closed, QList<QWidget*>{m_view.get()});
         QCOMPARE(changedArticles(), before);
         QVERIFY(lastLogLine().contains(QLatin1String("\tcancelled\t")));
+    }
+
+    // The console behind the transfer view shows the marks a send cleared as
+    // soon as it ends, sorted as before and on the same row, without the
+    // user choosing the table again.
+    void consoleShowsWhatASendCleared()
+    {
+        QTest::qWait(1100); // rows stamped in the second a send starts keep their marks
+        m_context = std::make_unique<AppContext>(m_home->path(), QString(), Computer);
+        m_context->OpenDatabases();
+        m_context->databases().openMaster();
+        const QSqlDatabase master = m_context->databases().master().db();
+        RunningEditor editor(*m_context);
+        QVERIFY(editor.begin());
+        ConsoleView* console = editor.front<ConsoleView>(10000);
+        QVERIFY(console);
+        QVERIFY(ConsoleRoad::showTable(console, QStringLiteral("D05")));
+        GridView* grid = console->grid();
+        const QList<GridColumn>& columns = grid->tableModel()->columns();
+        const auto columnOf = [&](const char* name) {
+            for (int c = 0; c < columns.size(); ++c) {
+                if (columns[c].name == QLatin1String(name))
+                    return c;
+            }
+            return -1;
+        };
+        const int changed = columnOf("Update");
+        const int name = columnOf("F2");
+        QVERIFY(changed >= 0 && name >= 0);
+
+        // Sorted by name, descending, on a changed article further down.
+        QHeaderView* header = grid->tableHeader();
+        const QPoint nameAt(header->sectionViewportPosition(name) + header->sectionSize(name) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameAt);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameAt);
+        QCOMPARE(grid->tableModel()->sortColumn(), name);
+        QCOMPARE(grid->tableModel()->sortOrder(), Qt::DescendingOrder);
+        int row = -1;
+        for (int r = 3; r < grid->rowCount() && row < 0; ++r) {
+            const QModelIndex index = grid->rowIndex(r);
+            if (grid->valueAt(index, changed).toInt() == 1 &&
+                Sql::scalar(master, QStringLiteral("select F31 from D05 where F1 = ?"), {grid->valueAt(index, 0)})
+                        .toInt() == 0)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        const QVariant key = grid->valueAt(grid->rowIndex(row), 0);
+        grid->activeView()->setCurrentIndex(grid->rowIndex(row).siblingAtColumn(name));
+        const QString markedText = grid->rowIndex(row).siblingAtColumn(changed).data().toString();
+
+        QToolBar* consoleBar = console->findChild<QToolBar*>();
+        QTest::mouseClick(consoleBar->findChild<QWidget*>(QStringLiteral("send")), Qt::LeftButton);
+        auto* transfer = editor.front<TransferView>(10000);
+        QVERIFY(transfer);
+        QTreeWidget* list = transfer->actions();
+        QTreeWidgetItem* articles = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->data(0, Qt::UserRole + 1).toString().section(u';', 0, 0) ==
+                QLatin1String("D05u"))
+                articles = list->topLevelItem(i);
+        }
+        QVERIFY(articles);
+        list->scrollToItem(articles);
+        const QRect box = list->visualItemRect(articles);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+        QSignalSpy ended(transfer, &TransferView::transferEnded);
+        QTest::mouseClick(transfer->toolBar()->findChild<QWidget*>(QStringLiteral("send")), Qt::LeftButton);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().first().value<TransferOutcome>().status, TransferOutcome::Status::Done);
+        QCOMPARE(Sql::scalar(master, QStringLiteral("select \"Update\" from D05 where F1 = ?"), {key}).toInt(), 0);
+
+        // Back in the console without choosing anything: the grid is current.
+        QTest::mouseClick(transfer->toolBar()->findChild<QWidget*>(QStringLiteral("exit")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return editor.window()->frontView() == console; }, 5000));
+        QCOMPARE(console->gridTable(), QStringLiteral("D05"));
+        QCOMPARE(grid->tableModel()->sortColumn(), name);
+        QCOMPARE(grid->tableModel()->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(header->sortIndicatorSection(), name);
+        const QModelIndex current = grid->activeView()->currentIndex();
+        QCOMPARE(current.row(), row);
+        QCOMPARE(current.column(), name);
+        QCOMPARE(grid->valueAt(current, 0), key);
+        QCOMPARE(grid->valueAt(current, changed).toInt(), 0);
+        const QString shown = current.siblingAtColumn(changed).data().toString();
+        QVERIFY2(shown != markedText, qPrintable(shown));
+        QCOMPARE(shown, grid->tableModel()->columns()[changed].displayText(0, u'.'));
+        editor.window()->close();
     }
 
     void exitGivesTheWindowBack()

@@ -4,6 +4,7 @@
 #include "gui/widgets/GridHeader.h"
 #include "gui/widgets/GridItemDelegate.h"
 #include "gui/widgets/GridView.h"
+#include "store/Sql.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -241,6 +242,54 @@ private Q_SLOTS:
         QVERIFY(!grid.rowIndex(-1).isValid());
         if (groupColumn >= 0)
             QVERIFY(!grid.valueAt(grid.groupingModel()->groupIndex(0), 0).isValid());
+    }
+
+    // Read again after another job wrote the table, the grid keeps its order,
+    // its grouping and open groups, and the row that was current, wherever
+    // the change moved it.
+    void reloadKeepsOrderGroupsAndCurrentRow_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("table") << false;
+        QTest::newRow("grouped") << true;
+    }
+    void reloadKeepsOrderGroupsAndCurrentRow()
+    {
+        QFETCH(bool, grouped);
+        GridView grid(textOf);
+        show(grid);
+        if (grouped)
+            QVERIFY(grid.groupBy(3));
+        QHeaderView* header = grouped ? static_cast<QHeaderView*>(grid.treeHeader()) : grid.tableHeader();
+        clickSection(header, 1);
+        clickSection(header, 1); // names descending
+        QAbstractItemView* view = grid.activeView();
+        QModelIndex row = grid.rowIndex(grouped ? 130 : 40);
+        QVERIFY(row.isValid());
+        const QModelIndex group = row.parent();
+        if (grouped)
+            static_cast<QTreeView*>(view)->expand(group);
+        view->setCurrentIndex(row.siblingAtColumn(2));
+        const int key = grid.valueAt(row, 0).toInt();
+        const QVariant groupValue = group.data(GroupingModel::GroupValueRole);
+
+        // The row's name now sorts first among its neighbours.
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = 'Name99' where F1 = ?"), {key}));
+        QVERIFY(grid.reload());
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = ? where F1 = ?"),
+                          {GridFixture::nameOf(key), key}));
+        QCOMPARE(grid.isGrouped(), grouped);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        const QModelIndex current = grid.activeView()->currentIndex();
+        QCOMPARE(grid.valueAt(current, 0).toInt(), key);
+        QCOMPARE(current.column(), 2);
+        QCOMPARE(current.row(), 0);
+        QCOMPARE(grid.valueAt(current, 1).toString(), QStringLiteral("Name99"));
+        if (grouped) {
+            QCOMPARE(current.parent().data(GroupingModel::GroupValueRole), groupValue);
+            QVERIFY(static_cast<QTreeView*>(grid.activeView())->isExpanded(current.parent()));
+        }
     }
 
     void rowStyleLook()
