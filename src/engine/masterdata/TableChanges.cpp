@@ -34,7 +34,8 @@ QStringList TableChanges::tables() const
 bool TableChanges::touches(const QString& gridTable) const
 {
     const QString shown = gridTable.trimmed().toUpper();
-    return !shown.isEmpty() && (m_tables.contains(shown) || m_tables.contains(RecordForm::editedTable(shown)));
+    return !shown.isEmpty() &&
+           (m_tables.contains(shown) || m_tables.contains(RecordForm::editedTable(shown)));
 }
 
 } // namespace ruvo

@@ -8,7 +8,6 @@
 #include "SplashWindow.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
-#include "maintenance/PrinterDataImport.h"
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/LabelDesignerView.h"
 #include "gui/designers/LogoView.h"
@@ -18,6 +17,7 @@
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
 #include "gui/widgets/GridView.h"
+#include "maintenance/PrinterDataImport.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -9,7 +9,8 @@
 
 namespace ruvo {
 
-CommunicationFrame::CommunicationFrame(const TextOf& text, QWidget* parent) : QGroupBox(parent), m_textOf(text)
+CommunicationFrame::CommunicationFrame(const TextOf& text, QWidget* parent)
+    : QGroupBox(parent), m_textOf(text)
 {
     setObjectName(QStringLiteral("communicationFrame"));
     setTitle(text(3817));

@@ -215,7 +215,8 @@ void GridView::makeCurrent(const QModelIndex& index, int column)
     if (!index.isValid())
         return;
     QAbstractItemView* view = activeView();
-    const QModelIndex cell = index.siblingAtColumn(std::clamp(column, 0, view->model()->columnCount(index.parent()) - 1));
+    const QModelIndex cell =
+        index.siblingAtColumn(std::clamp(column, 0, view->model()->columnCount(index.parent()) - 1));
     view->setCurrentIndex(cell);
     view->scrollTo(cell);
 }

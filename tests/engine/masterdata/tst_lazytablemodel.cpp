@@ -224,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(m->loadRows(0, Rows - 1));
         const int moved = m->value(300, 0).toInt();
         const int stays = m->value(500, 0).toInt();
-        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = 'Name99' where F1 = ?"), {moved}));
+        QVERIFY(
+            Sql::exec(m_fixture.db(), QStringLiteral("update T set F2 = 'Name99' where F1 = ?"), {moved}));
         QVERIFY(m->refresh());
         QCOMPARE(m->sortColumn(), 1);
         QCOMPARE(m->sortOrder(), Qt::DescendingOrder);

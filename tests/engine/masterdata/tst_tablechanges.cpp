@@ -45,8 +45,8 @@ private Q_SLOTS:
         QTest::newRow("articles and formats delivered")
             << outcomeOf(Status::Done, {articles, formats}) << QStringList{"D05", "D14"};
         // A table whose rows were all written again meanwhile kept every mark.
-        QTest::newRow("no mark cleared") << outcomeOf(Status::Done, {articles, noneLeft})
-                                         << QStringList{"D05"};
+        QTest::newRow("no mark cleared")
+            << outcomeOf(Status::Done, {articles, noneLeft}) << QStringList{"D05"};
         QTest::newRow("cancelled") << outcomeOf(Status::Cancelled, {}) << QStringList{};
         QTest::newRow("no communication") << outcomeOf(Status::NoCommunication, {}) << QStringList{};
         QTest::newRow("nothing to send") << outcomeOf(Status::NothingToSend, {}) << QStringList{};
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("articles") << QList<TableImport>{importOf("D05", ImportStatus::Imported, 30000)}
                                   << QStringList{"D05"};
         // A label format brings its fields along.
-        QTest::newRow("label formats") << QList<TableImport>{importOf("D14", ImportStatus::Imported, 3)}
-                                       << QStringList{"D14", "D16"};
+        QTest::newRow("label formats")
+            << QList<TableImport>{importOf("D14", ImportStatus::Imported, 3)} << QStringList{"D14", "D16"};
         QTest::newRow("only what was imported")
             << QList<TableImport>{importOf("D02", ImportStatus::NoRecords, 0),
                                   importOf("D05", ImportStatus::Imported, 4),

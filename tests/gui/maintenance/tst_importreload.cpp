@@ -53,7 +53,8 @@ private Q_SLOTS:
         GridView* grid = console->grid();
         // Names descending, on code 0 among the unused codes at the bottom.
         GridHeader* header = grid->tableHeader();
-        const QPoint nameAt(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+        const QPoint nameAt(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                            header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameAt);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameAt);
         QCOMPARE(grid->tableModel()->sortOrder(), Qt::DescendingOrder);
@@ -64,23 +65,24 @@ private Q_SLOTS:
         QAction* entry = editor.window()->actions().action(QStringLiteral("mnuimport"));
         QVERIFY(entry && entry->isEnabled());
         entry->trigger();
-        auto* import = editor.front<ImportView>();
-        QVERIFY(import);
-        import->setFileChooser([&](QWidget*, const QString&, const QString&) { return file; });
+        auto* importView = editor.front<ImportView>();
+        QVERIFY(importView);
+        importView->setFileChooser([&](QWidget*, const QString&, const QString&) { return file; });
         QTreeWidgetItem* codes = nullptr;
-        for (int i = 0; i < import->list()->topLevelItemCount(); ++i) {
-            if (import->list()->topLevelItem(i)->text(0).startsWith(QLatin1String("D99 - ")))
-                codes = import->list()->topLevelItem(i);
+        for (int i = 0; i < importView->list()->topLevelItemCount(); ++i) {
+            if (importView->list()->topLevelItem(i)->text(0).startsWith(QLatin1String("D99 - ")))
+                codes = importView->list()->topLevelItem(i);
         }
         QVERIFY(codes);
-        import->list()->setFocus();
-        import->list()->setCurrentItem(codes);
-        QTest::keyClick(import->list(), Qt::Key_Space);
-        QTest::mouseClick(import->importButton(), Qt::LeftButton);
-        QTRY_VERIFY(!import->isBusy());
-        QCOMPARE(Sql::scalar(context.databases().master().db(), QStringLiteral("select F2 from D99 where F1 = 0"))
-                     .toString(),
-                 QStringLiteral("Zwiebel"));
+        importView->list()->setFocus();
+        importView->list()->setCurrentItem(codes);
+        QTest::keyClick(importView->list(), Qt::Key_Space);
+        QTest::mouseClick(importView->importButton(), Qt::LeftButton);
+        QTRY_VERIFY(!importView->isBusy());
+        QCOMPARE(
+            Sql::scalar(context.databases().master().db(), QStringLiteral("select F2 from D99 where F1 = 0"))
+                .toString(),
+            QStringLiteral("Zwiebel"));
 
         // Behind the import window the grid shows it already, and still once the window closes.
         for (int step = 0; step < 2; ++step) {
@@ -93,7 +95,7 @@ private Q_SLOTS:
             QCOMPARE(grid->tableModel()->sortColumn(), 1);
             QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
             if (step == 0) {
-                QTest::mouseClick(import->cancelButton(), Qt::LeftButton);
+                QTest::mouseClick(importView->cancelButton(), Qt::LeftButton);
                 QTRY_COMPARE(editor.window()->frontView(), static_cast<QWidget*>(console));
             }
         }

@@ -17,17 +17,17 @@
 #include "store/Sql.h"
 
 #include <QCloseEvent>
-#include <QTableView>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -257,7 +257,8 @@ private Q_SLOTS:
         CommunicationFrame* frame = m_view->communicationFrame();
         QVERIFY(frame->isVisible());
         QVERIFY(frame->text().contains(QLatin1String("Erstelle Daten")));
-        const QString delivered = QString::number(outcome.result.records) + QStringLiteral(" Datensätze übertragen.");
+        const QString delivered =
+            QString::number(outcome.result.records) + QStringLiteral(" Datensätze übertragen.");
         QVERIFY2(frame->text().trimmed().endsWith(delivered), qPrintable(frame->text()));
         QCOMPARE(frame->lines()->value(), int(outcome.result.records));
         QCOMPARE(frame->cancelButton()->accessibleName(), QStringLiteral("Schließen"));
@@ -533,7 +534,8 @@ private Q_SLOTS:
         for (int r = 3; r < grid->rowCount() && row < 0; ++r) {
             const QModelIndex index = grid->rowIndex(r);
             if (grid->valueAt(index, changed).toInt() == 1 &&
-                Sql::scalar(master, QStringLiteral("select F31 from D05 where F1 = ?"), {grid->valueAt(index, 0)})
+                Sql::scalar(master, QStringLiteral("select F31 from D05 where F1 = ?"),
+                            {grid->valueAt(index, 0)})
                         .toInt() == 0)
                 row = r;
         }
@@ -561,7 +563,8 @@ private Q_SLOTS:
         QTest::mouseClick(transfer->toolBar()->findChild<QWidget*>(QStringLiteral("send")), Qt::LeftButton);
         QVERIFY(ended.wait(60000));
         QCOMPARE(ended.first().first().value<TransferOutcome>().status, TransferOutcome::Status::Done);
-        QCOMPARE(Sql::scalar(master, QStringLiteral("select \"Update\" from D05 where F1 = ?"), {key}).toInt(), 0);
+        QCOMPARE(
+            Sql::scalar(master, QStringLiteral("select \"Update\" from D05 where F1 = ?"), {key}).toInt(), 0);
 
         // Back in the console without choosing anything: the grid is current.
         QTest::mouseClick(transfer->toolBar()->findChild<QWidget*>(QStringLiteral("exit")), Qt::LeftButton);
