@@ -35,7 +35,8 @@ public:
     // The view in front once it is a View; nullptr when none comes.
     template <class View> View* front(int timeout = 5000) const
     {
-        QTest::qWaitFor([this] { return qobject_cast<View*>(window()->frontView()) != nullptr; }, timeout);
+        if (!QTest::qWaitFor([this] { return qobject_cast<View*>(window()->frontView()) != nullptr; }, timeout))
+            return nullptr;
         return qobject_cast<View*>(window()->frontView());
     }
 
@@ -50,7 +51,7 @@ namespace ConsoleRoad {
 inline QTreeWidgetItem* tableEntry(ruvo::ConsoleView* console, const QString& table)
 {
     QTreeWidgetItem* entry = nullptr;
-    QTest::qWaitFor(
+    const bool found = QTest::qWaitFor(
         [&] {
             for (QTreeWidgetItemIterator it(console->tree()); *it && !entry; ++it) {
                 if ((*it)->data(0, ruvo::ConsoleView::KeyRole).toString() == table)
@@ -59,7 +60,7 @@ inline QTreeWidgetItem* tableEntry(ruvo::ConsoleView* console, const QString& ta
             return entry != nullptr;
         },
         5000);
-    return entry;
+    return found ? entry : nullptr;
 }
 
 // Clicks a table's entry in the console's tree; true when its grid shows.

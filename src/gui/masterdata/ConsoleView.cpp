@@ -222,6 +222,9 @@ void ConsoleView::build()
         view->viewport()->setMouseTracking(true);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
+        // Tab leaves the grid for the tree and the search box instead of
+        // walking its cells, which the arrow keys reach.
+        view->setTabKeyNavigation(false);
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (m_grid->valueAt(index, 0).isValid())
                 openCurrent();
@@ -270,6 +273,36 @@ void ConsoleView::showEvent(QShowEvent* event)
         LoadTree();
         m_tree->setFocus();
     });
+}
+
+void ConsoleView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // The console itself takes no keys. The main window gives it the focus
+    // when it comes to the front again after a window it opened: the focus
+    // goes on to the control the user left, so the keys reach it again.
+    focusTarget()->setFocus(event->reason());
+}
+
+void ConsoleView::hideEvent(QHideEvent* event)
+{
+    // Qt moves the focus away from hidden controls right after this, and the
+    // window that comes to the front takes it: the place is noted before.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        m_lastFocus = focused;
+    QWidget::hideEvent(event);
+}
+
+QWidget* ConsoleView::focusTarget() const
+{
+    QWidget* last = m_lastFocus;
+    // Grouping or a new table may have swapped the grid's table for its tree.
+    if (last && m_grid->isAncestorOf(last))
+        last = m_grid->activeView();
+    if (last && last->isVisibleTo(this) && last->isEnabled())
+        return last;
+    return m_tree;
 }
 
 void ConsoleView::LoadTree()

@@ -7,6 +7,7 @@
 #include "masterdata/TableChanges.h"
 #include "masterdata/TableDescriptor.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -105,6 +106,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -123,6 +126,7 @@ private:
     void preview();
     void onF2();
     void setSearchVisible(bool visible);
+    QWidget* focusTarget() const;
     QVariant currentValue(int column) const;
     QString text(int number) const;
     void showMessage(int caption, int textNumber, int icon);
@@ -139,6 +143,9 @@ private:
     QLineEdit* m_searchBox;
     GridView* m_grid = nullptr;
     QTimer* m_searchTimer;
+    // The control that had the focus when a window opened over the console,
+    // to go back to when the console comes to the front again.
+    QPointer<QWidget> m_lastFocus;
 
     ConsoleCopyPanel* m_copyPanel;
 
