@@ -37,6 +37,19 @@ const TableEntries tableDefs[] = {
     {"D91", {New}},
 };
 
+struct NeedDef
+{
+    Code code;
+    const char* table; // nullptr: every table
+    View view;
+};
+
+// Printing a list and the articles' Office file are reports.
+const NeedDef needDefs[] = {
+    {Print, nullptr, View::Report},
+    {Export, "D05", View::Report},
+};
+
 struct ReportDef
 {
     const char* table;
@@ -71,20 +84,31 @@ const QStringList& tableEntries()
     return names;
 }
 
-QStringList entriesFor(const QString& table)
+QStringList entriesFor(const QString& table, Views present)
 {
-    const QList<Code> codes = codesFor(table);
     QStringList names;
     for (const EntryDef& def : entryDefs) {
-        if (codes.contains(def.code))
+        if (offers(table, def.code, present))
             names << QLatin1String(def.name);
     }
     return names;
 }
 
-bool offers(const QString& table, Code code)
+bool offers(const QString& table, Code code, Views present)
 {
-    return code == Change || code == Cancel || codesFor(table).contains(code);
+    if (code == Change || code == Cancel)
+        return true;
+    return codesFor(table).contains(code) && (needs(table, code) & ~present) == Views();
+}
+
+Views needs(const QString& table, Code code)
+{
+    Views views;
+    for (const NeedDef& def : needDefs) {
+        if (def.code == code && (!def.table || table == QLatin1String(def.table)))
+            views |= def.view;
+    }
+    return views;
 }
 
 QString reportRequest(const QString& table, const std::function<QString(int)>& textOf)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,12 +24,24 @@ enum Code
     Import = 7
 };
 
+// The windows an entry opens that the editor may not have. An entry whose
+// window is missing is neither shown nor run, so that no entry does nothing.
+enum class View
+{
+    Report = 0x1, // the HTML report view of a printed list or an Office file
+};
+Q_DECLARE_FLAGS(Views, View)
+inline constexpr Views AllViews{View::Report};
+
 // The entries whose visibility depends on the table, in menu order. "Change"
 // and "Cancel" are always shown.
 const QStringList& tableEntries();
-// The entries table shows besides "Change" and "Cancel".
-QStringList entriesFor(const QString& table);
-bool offers(const QString& table, Code code);
+// The entries table shows besides "Change" and "Cancel", given the windows
+// present.
+QStringList entriesFor(const QString& table, Views present);
+bool offers(const QString& table, Code code, Views present);
+// The windows the table's entry needs.
+Views needs(const QString& table, Code code);
 
 // The text an HTML report is started with for the table's list, or "" for
 // a table without one.
@@ -39,3 +52,5 @@ QString officeExportRequest(const std::function<QString(int)>& textOf);
 } // namespace ConsoleMenu
 
 } // namespace ruvo
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ruvo::ConsoleMenu::Views)

@@ -530,15 +530,23 @@ void ConsoleView::gridMenu(const QPoint& globalPosition)
 {
     if (!m_gridMenu)
         return;
-    const int code = m_gridMenu(ConsoleMenu::entriesFor(gridTable()), globalPosition);
+    const int code = m_gridMenu(ConsoleMenu::entriesFor(gridTable(), presentViews()), globalPosition);
     execute(code);
+}
+
+ConsoleMenu::Views ConsoleView::presentViews() const
+{
+    // Reports are shown by whoever listens for them; with no one listening
+    // their entries would do nothing, and are left out.
+    static const QMetaMethod report = QMetaMethod::fromSignal(&ConsoleView::reportRequested);
+    return isSignalConnected(report) ? ConsoleMenu::Views(ConsoleMenu::View::Report) : ConsoleMenu::Views();
 }
 
 void ConsoleView::execute(int code)
 {
     const QString table = gridTable();
     // A code the table does not offer can only be a stale one.
-    if (!ConsoleMenu::offers(table, ConsoleMenu::Code(code)))
+    if (!ConsoleMenu::offers(table, ConsoleMenu::Code(code), presentViews()))
         return;
     switch (code) {
     case ConsoleMenu::Change:
@@ -700,7 +708,7 @@ void ConsoleView::onF2()
     // In the grid F2 is the menu's "New" where the table offers it; anywhere
     // else, and in a grid without it, the preview.
     if (m_grid->isVisible() && focusWidget() == m_grid->activeView() &&
-        ConsoleMenu::offers(gridTable(), ConsoleMenu::New)) {
+        ConsoleMenu::offers(gridTable(), ConsoleMenu::New, presentViews())) {
         execute(ConsoleMenu::New);
         return;
     }

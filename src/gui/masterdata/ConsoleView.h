@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsoleTreeView.h"
+#include "masterdata/ConsoleMenu.h"
 #include "masterdata/ConsoleOpening.h"
 #include "masterdata/EditorRequest.h"
 #include "masterdata/RecordSave.h"
@@ -99,7 +100,8 @@ public:
 Q_SIGNALS:
     // A row is to be opened in the record editor or a designer.
     void openRequested(const ruvo::ConsoleOpening& opening);
-    // An HTML report with this request.
+    // An HTML report with this request. The grid menu offers its entries
+    // only while this signal has a receiver.
     void reportRequested(const QString& request);
     void labelExportRequested(int format);
     void labelImportRequested();
@@ -116,6 +118,7 @@ private:
     void onSearchEdited();
     void onSearchTimer();
     void gridMenu(const QPoint& globalPosition);
+    ConsoleMenu::Views presentViews() const;
     void execute(int code);
     void openCurrent();
     void deleteCurrent();

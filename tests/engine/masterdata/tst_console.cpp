@@ -253,29 +253,67 @@ private Q_SLOTS:
     void gridMenuEntriesPerTable_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("entries");        // with every window present
+        QTest::addColumn<QStringList>("withoutReports"); // before the report view exists
         QTest::newRow("articles") << "D05"
-                                  << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete",
-                                                 "mnugridprint"};
-        QTest::newRow("recipes") << "D30" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"};
-        QTest::newRow("notes") << "D31" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"};
-        QTest::newRow("customers") << "D08" << QStringList{"mnugridnew", "mnukopieren"};
-        QTest::newRow("logos") << "D20" << QStringList{"mnugriddelete"};
+                                  << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete", "mnugridprint"}
+                                  << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete"};
+        QTest::newRow("recipes") << "D30" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}
+                                 << QStringList{"mnugridnew", "mnukopieren"};
+        QTest::newRow("notes") << "D31" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}
+                               << QStringList{"mnugridnew", "mnukopieren"};
+        QTest::newRow("customers") << "D08" << QStringList{"mnugridnew", "mnukopieren"}
+                                   << QStringList{"mnugridnew", "mnukopieren"};
+        QTest::newRow("logos") << "D20" << QStringList{"mnugriddelete"} << QStringList{"mnugriddelete"};
+        // A label format's export writes a label file, no report.
         QTest::newRow("label formats")
-            << "D14" << QStringList{"mnukopieren", "mnugridprint", "mnugridexport", "mnugridimport"};
-        QTest::newRow("ingredient codes") << "D99" << QStringList{"mnugridprint"};
-        QTest::newRow("header texts") << "D02" << QStringList{"mnugridprint"};
-        QTest::newRow("printers") << "FIL" << QStringList{"mnugridnew"};
-        QTest::newRow("keyboards") << "D91" << QStringList{"mnugridnew"};
-        QTest::newRow("tares: change and cancel only") << "D15" << QStringList{};
+            << "D14" << QStringList{"mnukopieren", "mnugridprint", "mnugridexport", "mnugridimport"}
+            << QStringList{"mnukopieren", "mnugridexport", "mnugridimport"};
+        QTest::newRow("ingredient codes") << "D99" << QStringList{"mnugridprint"} << QStringList{};
+        QTest::newRow("header texts") << "D02" << QStringList{"mnugridprint"} << QStringList{};
+        QTest::newRow("printers") << "FIL" << QStringList{"mnugridnew"} << QStringList{"mnugridnew"};
+        QTest::newRow("keyboards") << "D91" << QStringList{"mnugridnew"} << QStringList{"mnugridnew"};
+        QTest::newRow("tares: change and cancel only") << "D15" << QStringList{} << QStringList{};
     }
     void gridMenuEntriesPerTable()
     {
         QFETCH(QString, table);
         QFETCH(QStringList, entries);
-        QCOMPARE(ConsoleMenu::entriesFor(table), entries);
-        QVERIFY(ConsoleMenu::offers(table, ConsoleMenu::Change));
-        QCOMPARE(ConsoleMenu::offers(table, ConsoleMenu::Delete), entries.contains("mnugriddelete"));
+        QFETCH(QStringList, withoutReports);
+        QCOMPARE(ConsoleMenu::entriesFor(table, ConsoleMenu::AllViews), entries);
+        QCOMPARE(ConsoleMenu::entriesFor(table, {}), withoutReports);
+        for (const ConsoleMenu::Views present : {ConsoleMenu::Views(), ConsoleMenu::AllViews}) {
+            QVERIFY(ConsoleMenu::offers(table, ConsoleMenu::Change, present));
+            QVERIFY(ConsoleMenu::offers(table, ConsoleMenu::Cancel, present));
+        }
+        QCOMPARE(ConsoleMenu::offers(table, ConsoleMenu::Delete, {}), entries.contains("mnugriddelete"));
+        // What is not shown is not run either.
+        QCOMPARE(ConsoleMenu::offers(table, ConsoleMenu::Print, {}), false);
+        QCOMPARE(ConsoleMenu::offers(table, ConsoleMenu::Print, ConsoleMenu::AllViews),
+                 entries.contains("mnugridprint"));
+    }
+
+    // The articles' Office file is a report too; the label file export is not.
+    void entriesThatNeedTheReportView_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("needsReport");
+        QTest::newRow("articles: print") << "D05" << int(ConsoleMenu::Print) << true;
+        QTest::newRow("label formats: print") << "D14" << int(ConsoleMenu::Print) << true;
+        QTest::newRow("articles: Office file") << "D05" << int(ConsoleMenu::Export) << true;
+        QTest::newRow("label formats: label file") << "D14" << int(ConsoleMenu::Export) << false;
+        QTest::newRow("label formats: import") << "D14" << int(ConsoleMenu::Import) << false;
+        QTest::newRow("articles: new") << "D05" << int(ConsoleMenu::New) << false;
+    }
+    void entriesThatNeedTheReportView()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, code);
+        QFETCH(bool, needsReport);
+        const ConsoleMenu::Views needs = ConsoleMenu::needs(table, ConsoleMenu::Code(code));
+        QCOMPARE(needs.testFlag(ConsoleMenu::View::Report), needsReport);
+        QCOMPARE(needs & ~ConsoleMenu::AllViews, ConsoleMenu::Views());
     }
 
     void reportRequests_data()

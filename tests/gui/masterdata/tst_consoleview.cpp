@@ -7,6 +7,7 @@
 #include "gui/widgets/GridHeader.h"
 #include "gui/widgets/GridPreview.h"
 #include "gui/widgets/GridView.h"
+#include "masterdata/ConsoleMenu.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -356,7 +357,24 @@ private Q_SLOTS:
         // On a row the menu offers the table's entries.
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
         QCOMPARE(m_menus.size(), 1);
-        QCOMPARE(m_menus.first(), (QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}));
+        QCOMPARE(m_menus.first(), (QStringList{"mnugridnew", "mnukopieren"}));
+    }
+
+    // Print opens a report: offered and run only while a report view listens.
+    void printIsOfferedOnlyWithAReportView()
+    {
+        clickNode("D30");
+        selectKey(gridKeys().first());
+        m_menuAnswer = ConsoleMenu::Print;
+        rightClickCurrent();
+        QCOMPARE(m_menus.last(), (QStringList{"mnugridnew", "mnukopieren"}));
+
+        QStringList shown;
+        connect(m_view.get(), &ConsoleView::reportRequested, this,
+                [&shown](const QString& request) { shown << request; });
+        rightClickCurrent();
+        QCOMPARE(m_menus.last(), (QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}));
+        QCOMPARE(shown, QStringList{QStringLiteral("S004;;;Rezepte anzeigen/drucken")});
     }
 
     void internalFormatsAreRefused()
