@@ -26,7 +26,8 @@ const TableEntries tableDefs[] = {
     {"D05", {New, Copy, Delete, Print}},
     {"D30", {New, Copy, Print}},
     {"D31", {New, Copy, Print}},
-    {"D08", {New, Copy}},
+    // Customers have no copy of their own: the entry would do nothing.
+    {"D08", {New}},
     {"D20", {Delete}},
     {"D14", {Print, Copy, Export, Import}},
     {"D99", {Print}},

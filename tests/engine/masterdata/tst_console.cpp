@@ -262,8 +262,8 @@ private Q_SLOTS:
                                  << QStringList{"mnugridnew", "mnukopieren"};
         QTest::newRow("notes") << "D31" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}
                                << QStringList{"mnugridnew", "mnukopieren"};
-        QTest::newRow("customers") << "D08" << QStringList{"mnugridnew", "mnukopieren"}
-                                   << QStringList{"mnugridnew", "mnukopieren"};
+        QTest::newRow("customers: no copy")
+            << "D08" << QStringList{"mnugridnew"} << QStringList{"mnugridnew"};
         QTest::newRow("logos") << "D20" << QStringList{"mnugriddelete"} << QStringList{"mnugriddelete"};
         // A label format's export writes a label file, no report.
         QTest::newRow("label formats")
