@@ -522,6 +522,15 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
                 openCurrent();
             return true;
         }
+        // The menu key and Shift+F10 open the row's menu for those who work
+        // without a mouse, below the current row.
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            const QVariant row = currentValue(0);
+            if (row.isValid() && !row.isNull())
+                gridMenu(view->viewport()->mapToGlobal(view->visualRect(view->currentIndex()).bottomLeft()));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

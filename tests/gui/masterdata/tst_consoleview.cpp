@@ -360,6 +360,29 @@ private Q_SLOTS:
         QCOMPARE(m_menus.first(), (QStringList{"mnugridnew", "mnukopieren"}));
     }
 
+    // Without a mouse the menu key or Shift+F10 opens the current row's menu.
+    void menuKeyOpensTheRowMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeyOpensTheRowMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        clickNode("D20");
+        selectKey("11");
+        QAbstractItemView* view = m_view->grid()->activeView();
+        view->setFocus();
+        m_menuAnswer = ConsoleMenu::Delete;
+        BoxAnswers answers({QMessageBox::No});
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_menus, QList<QStringList>{QStringList{"mnugriddelete"}});
+        QCOMPARE(answers.seen.size(), 1);
+    }
+
     // Print opens a report: offered and run only while a report view listens.
     void printIsOfferedOnlyWithAReportView()
     {
