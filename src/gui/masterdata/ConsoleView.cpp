@@ -36,11 +36,14 @@
 #include <QMetaMethod>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -169,22 +172,27 @@ void ConsoleView::build()
     m_report->setEnabled(false);
     outer->addWidget(m_toolBar);
 
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(2);
-    outer->addLayout(body, 1);
+    // The user may widen the tree; it opens wide enough for its names.
+    m_body = new QSplitter(Qt::Horizontal, this);
+    m_body->setObjectName(QStringLiteral("splitter"));
+    m_body->setAccessibleName(text(1221));
+    m_body->setChildrenCollapsible(false);
+    m_body->setHandleWidth(4);
+    outer->addWidget(m_body, 1);
 
     m_tree = new ConsoleTreeView(this);
     m_tree->setAccessibleName(text(1221));
-    m_tree->setFixedWidth(pixels(this, 2500));
+    m_tree->setMinimumWidth(pixels(this, 1500));
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &ConsoleTreeView::nodeChosen, this, &ConsoleView::onNodeClicked);
-    body->addWidget(m_tree);
+    m_body->addWidget(m_tree);
 
-    auto* right = new QVBoxLayout;
+    auto* rightPanel = new QWidget(this);
+    auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(2);
-    body->addLayout(right, 1);
+    m_body->addWidget(rightPanel);
+    m_body->setStretchFactor(1, 1);
 
     m_band = new BandLabel(this);
     m_band->setObjectName(QStringLiteral("Band"));
@@ -321,7 +329,34 @@ void ConsoleView::LoadTree()
         ConsoleTree::LoadTree(nodes, multiPrinter, [this](int number) { return text(number); });
 
     m_tree->setRows(rows);
+    fitTree();
     m_host.ShowStatus({});
+}
+
+int ConsoleView::treeWidthForNames() const
+{
+    // The widest name with its indentation and icon, also of the groups not
+    // opened yet, then the frame and room for a scroll bar.
+    const int icon = m_tree->iconSize().isValid() ? m_tree->iconSize().width()
+                                                  : m_tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        int depth = 1; // the root's own decoration
+        for (const QTreeWidgetItem* parent = (*it)->parent(); parent; parent = parent->parent())
+            ++depth;
+        const int name = QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0));
+        widest = std::max(widest, depth * m_tree->indentation() + icon + name + 12);
+    }
+    return std::max(pixels(this, 2500), widest + 2 * m_tree->frameWidth() +
+                                            m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void ConsoleView::fitTree()
+{
+    const int total = m_body->width();
+    const int wanted = treeWidthForNames();
+    if (total > wanted)
+        m_body->setSizes({wanted, total - wanted});
 }
 
 void ConsoleView::onNodeClicked(QTreeWidgetItem* item)

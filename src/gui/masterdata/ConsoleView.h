@@ -19,6 +19,8 @@ class QLineEdit;
 class QTimer;
 class QToolBar;
 
+class QSplitter;
+
 namespace ruvo {
 
 class AppContext;
@@ -113,6 +115,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Widens the tree so its names show, once they are known.
+    void fitTree();
+    int treeWidthForNames() const;
     void build();
     void onNodeClicked(QTreeWidgetItem* item);
     void onSearchEdited();
@@ -140,6 +145,7 @@ private:
     QToolBar* m_toolBar;
     QAction* m_send;
     QAction* m_report;
+    QSplitter* m_body;
     ConsoleTreeView* m_tree;
     QLabel* m_band;
     QLabel* m_searchLabel;

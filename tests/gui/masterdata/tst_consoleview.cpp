@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -161,7 +163,24 @@ private Q_SLOTS:
         QVERIFY(node("D14"));
         // Printers only with several printers.
         QVERIFY(!node("FIL"));
-        QCOMPARE(m_view->tree()->width(), m_view->tree()->minimumWidth());
+    }
+
+    // The tree opens wide enough for every name, also of the groups opened
+    // later, and a splitter lets the user make it wider or narrower.
+    void treeNamesAreNotCut()
+    {
+        QTreeWidget* tree = m_view->tree();
+        QVERIFY(qobject_cast<QSplitter*>(tree->parentWidget()));
+        int names = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect row = tree->visualItemRect(*it);
+            QVERIFY(row.isValid()); // every group is open
+            const int end = row.left() + tree->iconSize().width() +
+                            QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0));
+            QVERIFY2(end < tree->viewport()->width(), qPrintable((*it)->text(0)));
+            ++names;
+        }
+        QVERIFY(names > 15);
     }
 
     void folderNodesOpenAndClose()
