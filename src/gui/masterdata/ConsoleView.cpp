@@ -662,6 +662,8 @@ void ConsoleView::deleteCurrent()
         return;
     QMessageBox box(QMessageBox::Warning, text(1001), text(1046), QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("deleteQuestion"));
+    // A deletion cannot be taken back: Enter keeps the row.
+    box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
     const ConsoleEdits::Outcome outcome =

@@ -518,8 +518,12 @@ void RecordEditorView::onSave()
 void RecordEditorView::onBack()
 {
     if (m_changed) {
-        const auto answer = QMessageBox::warning(this, text(1001), text(1606),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        // As in the designers: Cancel stays in the editor with what was typed.
+        const auto answer =
+            QMessageBox::warning(this, text(1001), text(1606),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel)
+            return;
         if (answer == QMessageBox::Yes) {
             if (SaveData() != 0) {
                 m_changed = false;

@@ -468,6 +468,24 @@ private Q_SLOTS:
         QCOMPARE(scalar("select count(*) from D05 where F1 = 102"), QStringLiteral("1"));
     }
 
+    // Enter on the question keeps the row: No is the default.
+    void deleteQuestionDefaultsToNo()
+    {
+        clickNode("D05");
+        selectKey("102");
+        m_menuAnswer = 6;
+        QString asked;
+        QTimer::singleShot(50, this, [&asked] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                asked = box->objectName();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        rightClickCurrent();
+        QCOMPARE(asked, QStringLiteral("deleteQuestion"));
+        QCOMPARE(scalar("select count(*) from D05 where F1 = 102"), QStringLiteral("1"));
+    }
+
     void copyArticleThroughThePanel()
     {
         clickNode("D05");

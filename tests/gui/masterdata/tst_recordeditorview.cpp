@@ -346,9 +346,16 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
                  QStringLiteral("Kartoffelsalat"));
 
-        // Zurück asks; No leaves without saving.
+        // Zurück asks; Cancel stays with what was typed, No leaves without saving.
         open(QStringLiteral("D30"), Mode::Edit, QStringLiteral("1"));
         typeInto(QStringLiteral("F2"), QStringLiteral("Nudelsalat"));
+        {
+            BoxAnswers cancel({QMessageBox::Cancel});
+            click("exit");
+            QCOMPARE(cancel.seen.size(), 1);
+            QVERIFY(!closed());
+            QCOMPARE(line(QStringLiteral("F2"))->text(), QStringLiteral("Nudelsalat"));
+        }
         {
             BoxAnswers no({QMessageBox::No});
             click("exit");
