@@ -120,12 +120,18 @@ void LogoView::build()
     m_toolBar->setAccessibleName(windowTitle());
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
-    m_exit = addButton("exit", QStringLiteral("back"), 1010);
+    // Back, as in the other designers: leaving asks about unsaved changes.
+    m_exit = addButton("exit", QStringLiteral("back"), 1031);
+    m_exit->setToolTip(text(1020));
     m_save = addButton("save", QStringLiteral("save"), 1013);
     m_delete = addButton("delete", QStringLiteral("delete"), 1014);
     m_edit = addButton("edit", QStringLiteral("edit"), 1015);
     m_search = addButton("search", QStringLiteral("open"), 1124);
     m_export = addButton("export", QStringLiteral("export"), 1436);
+    connect(addButton("help", QStringLiteral("help"), 1018), &QAction::triggered, this, [this] {
+        if (m_help)
+            m_help();
+    });
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbar"));
     m_progress->setAccessibleName(text(1015));

@@ -48,6 +48,8 @@ public:
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setImportChooser(ImportChooser chooser) { m_chooseImport = std::move(chooser); }
+    // What the help button opens (the logo editor's page).
+    void setHelp(std::function<void()> help) { m_help = std::move(help); }
     // Closing this window while the paint program runs asks first and ends the program.
     void guardClose(QWidget* window);
 
@@ -117,6 +119,7 @@ private:
     FileChooser m_chooseFile;
     ImportChooser m_chooseImport;
     bool m_closing = false;
+    std::function<void()> m_help;
 };
 
 } // namespace ruvo

@@ -191,6 +191,7 @@ void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
     const bool isNew = opening.mode == EditorRequest::Mode::New;
     const int number = isNew ? 0 : opening.request.key1().toInt();
     auto* view = new LogoView(m_context, *m_main, number, isNew);
+    view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("logo")); });
     view->guardClose(m_main.get());
     connect(view, &LogoView::closed, this, [console = QPointer<ConsoleView>(console)](int shown) {
         if (!console)

@@ -10,6 +10,7 @@
 #include "gui/designers/LogoPixelTools.h"
 #include "gui/designers/LogoView.h"
 #include "gui/frame/EditorStart.h"
+#include "gui/frame/HelpViewer.h"
 #include "gui/frame/MainWindow.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/widgets/GridView.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -147,6 +149,16 @@ private Q_SLOTS:
         auto* view = qobject_cast<LogoView*>(window->frontView());
         QCOMPARE(view->document().number(), 11);
         QCOMPARE(view->canvas()->size(), QSize(256, 96));
+        // Back and Help, as in the other designers; help opens the logo editor's page.
+        auto* exit = view->toolBar()->findChild<QWidget*>(QStringLiteral("exit"));
+        QCOMPARE(exit->accessibleName(), context.LoadText(1031).trimmed());
+        auto* help = view->toolBar()->findChild<QAction*>(QStringLiteral("help"));
+        QVERIFY(help);
+        help->trigger();
+        auto* viewer = window->findChild<HelpViewer*>(QStringLiteral("help"), Qt::FindDirectChildrenOnly);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("logo.html"));
+        delete viewer;
         // RUVO_LOGO_SHOT=FILE.png keeps a picture of the window for the documentation.
         if (qEnvironmentVariableIsSet("RUVO_LOGO_SHOT")) {
             window->resize(1000, 640);
