@@ -101,10 +101,8 @@ int runTransferBenchmark(int count, QTextStream& out)
             out << "error: " << result.error << Qt::endl;
             return 1;
         }
-        if (run + 1 < Runs) {
-            for (const QString& snapshot : std::as_const(result.marks))
-                ChangeMarks::discard(master.db(), snapshot);
-        }
+        if (run + 1 < Runs)
+            ChangeMarks::discard(master.db(), result.marks);
     }
     // The delivery of the last run: every article's mark goes.
     QElapsedTimer clearTimer;

@@ -4,9 +4,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+// The undo and redo keys every designer takes, one row each: Ctrl+Z takes a
+// step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the platform's own
+// keys. Columns "undo" and "redo".
+inline void addUndoRedoKeyRows()
+{
+    QTest::addColumn<QKeySequence>("undo");
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z)
+                                  << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
+}
 
 // The main window as far as a view sees it: what it was asked to do.
 class RecordingHost : public ruvo::ViewHost

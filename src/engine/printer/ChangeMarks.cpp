@@ -111,4 +111,10 @@ void discard(const QSqlDatabase& master, const QString& snapshot)
         Sql::exec(master, QStringLiteral("drop table if exists ") + snapshotTable(snapshot));
 }
 
+void discard(const QSqlDatabase& master, const QMap<QString, QString>& snapshots)
+{
+    for (const QString& snapshot : snapshots)
+        discard(master, snapshot);
+}
+
 } // namespace ruvo::ChangeMarks

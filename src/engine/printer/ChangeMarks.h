@@ -2,6 +2,7 @@
 
 #include "store/DbError.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -24,5 +25,7 @@ qint64 ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QStr
 
 // Drops a snapshot whose transfer was not delivered: its rows keep their marks.
 void discard(const QSqlDatabase& master, const QString& snapshot);
+// The same for the snapshots of every table of a transfer (table to snapshot).
+void discard(const QSqlDatabase& master, const QMap<QString, QString>& snapshots);
 
 } // namespace ruvo::ChangeMarks

@@ -94,8 +94,7 @@ bool TransferJob::runAction(const QString& name, const TransferRequest& request,
 
 void TransferJob::discardMarks(TransferResult& result) const
 {
-    for (const QString& snapshot : std::as_const(result.marks))
-        ChangeMarks::discard(m_master, snapshot);
+    ChangeMarks::discard(m_master, result.marks);
     result.marks.clear();
 }
 

@@ -302,8 +302,7 @@ bool TransferService::clearMarks(const TransferResult& result, TransferOutcome& 
 
 void TransferService::discardMarks(const TransferResult& result)
 {
-    for (const QString& snapshot : result.marks)
-        ChangeMarks::discard(m_context.databases().master().db(), snapshot);
+    ChangeMarks::discard(m_context.databases().master().db(), result.marks);
 }
 
 TransferOutcome TransferService::confirmDelivery(const TransferResult& result)
@@ -456,21 +455,20 @@ void TransferService::onDriverFinished(TransferDriver::Outcome driverOutcome, co
         clearMarks(outcome.result, outcome);
         break;
     case TransferDriver::Outcome::Stalled:
-        discardMarks(outcome.result);
         outcome.status = Status::NoCommunication;
         outcome.message = message;
         break;
     case TransferDriver::Outcome::Cancelled:
-        discardMarks(outcome.result);
         outcome.status = Status::Cancelled;
         outcome.message = m_context.messages()(3124);
         break;
     case TransferDriver::Outcome::Failed:
-        discardMarks(outcome.result);
         outcome.status = Status::Failed;
         outcome.message = message;
         break;
     }
+    if (driverOutcome != TransferDriver::Outcome::Delivered)
+        discardMarks(outcome.result);
     // The driver emitted this signal: it goes once control is back in the event loop.
     m_driver.release()->deleteLater();
     end(outcome);

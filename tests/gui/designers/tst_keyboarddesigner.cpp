@@ -229,15 +229,7 @@ private Q_SLOTS:
     // Ctrl+Z takes a step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the
     // platform's own keys. The keys are checked on the entries too, as the
     // key scheme of the platform the test runs on may hold some of them anyway.
-    void undoAndRedoKeys_data()
-    {
-        QTest::addColumn<QKeySequence>("undo");
-        QTest::addColumn<QKeySequence>("redo");
-        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
-        QTest::newRow("Ctrl+Shift+Z")
-            << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
-    }
+    void undoAndRedoKeys_data() { addUndoRedoKeyRows(); }
     void undoAndRedoKeys()
     {
         QFETCH(QKeySequence, undo);
