@@ -121,9 +121,16 @@ ActionRegistry::~ActionRegistry() = default;
 
 QMenu* ActionRegistry::buildMenu(const MenuDef& def)
 {
-    // A menu bar does not own the menus it shows: the registry does.
-    m_owned.push_back(std::make_unique<QMenu>());
-    QMenu* menu = m_owned.back().get();
+    // A menu bar does not own the menus it shows. The window does when there
+    // is one, so screen readers find a popup under the window it belongs to;
+    // a registry without a window keeps its menus itself.
+    QMenu* menu = nullptr;
+    if (auto* window = qobject_cast<QWidget*>(parent())) {
+        menu = new QMenu(window);
+    } else {
+        m_owned.push_back(std::make_unique<QMenu>());
+        menu = m_owned.back().get();
+    }
     menu->setObjectName(QLatin1String(def.name));
     for (const char* entry : def.entries) {
         const QString name = QLatin1String(entry);

@@ -56,6 +56,10 @@ GridView::GridView(const TextOf& textOf, QWidget* parent)
     m_tableView->verticalHeader()->setObjectName(QStringLiteral("gridRowNumbers"));
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_tableView->verticalHeader()->setDefaultSectionSize(m_tableView->fontMetrics().height() + 6);
+    // A column is sized to the rows on the first page, never to rows a lazy
+    // model would have to read for it.
+    m_tableHeader->setResizeContentsPrecision(FitRows);
+    m_tableHeader->setStretchLastSection(true);
 
     setUpView(m_treeView, QStringLiteral("gridTree"), caption);
     m_treeView->setHeader(m_treeHeader);
@@ -67,6 +71,8 @@ GridView::GridView(const TextOf& textOf, QWidget* parent)
     m_treeHeader->setSortIndicatorShown(true);
     m_treeView->setUniformRowHeights(true);
     m_treeView->setRootIsDecorated(true);
+    m_treeHeader->setResizeContentsPrecision(FitRows);
+    m_treeHeader->setStretchLastSection(true);
 
     m_stack->addWidget(m_tableView);
     m_stack->addWidget(m_treeView);
@@ -81,7 +87,19 @@ GridView::GridView(const TextOf& textOf, QWidget* parent)
         connect(header, &QHeaderView::sectionResized, this, &GridView::onSectionResized);
     }
     connect(m_table, &QAbstractItemModel::modelReset, this, [this] { applyWidths(m_tableHeader); });
-    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] { applyWidths(m_treeHeader); });
+    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
+        spanGroupHeaders();
+        applyWidths(m_treeHeader);
+    });
+    connect(m_grouping, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            spanGroupHeaders();
+    });
+    // A grid that opens grouped has only its group headers to measure until a group opens.
+    connect(m_treeView, &QTreeView::expanded, this, [this] {
+        if (!m_fitted)
+            applyWidths(m_treeHeader);
+    });
     connect(m_table, &LazyTableModel::queryFailed, this, &GridView::queryFailed);
     connect(m_grouping, &GroupingModel::queryFailed, this, &GridView::queryFailed);
     connect(m_groupBox, &GridGroupBox::groupRequested, this, [this](int column) { groupBy(column); });
@@ -106,8 +124,11 @@ bool GridView::setQuery(const QSqlDatabase& db, const BoundQuery& query, const G
     m_query = query;
     m_layout = layout;
     m_widths.clear();
+    m_dragged.clear();
+    m_fitted = false;
     for (const GridColumn& column : layout.columns)
         m_widths << (column.width.value() > 0 ? column.width.toPixels(logicalDpiX()) : -1);
+    m_dragged.fill(false, m_widths.size());
     m_table->setLayout(layout);
     m_grouping->setColumns(layout.columns);
     m_grouping->setRowStyle(layout.rowStyle);
@@ -325,18 +346,53 @@ void GridView::onSectionResized(int section, int, int newSize)
 {
     if (m_applyingWidths || section < 0 || section >= m_widths.size())
         return;
+    // The stretched last column follows the window, not the user.
+    GridHeader* header = qobject_cast<GridHeader*>(sender());
+    if (header && header->stretchLastSection() && header->logicalIndex(header->count() - 1) == section)
+        return;
     m_widths[section] = newSize;
+    m_dragged[section] = true;
 }
 
 void GridView::applyWidths(GridHeader* header)
 {
     m_applyingWidths = true;
+    const bool grouped = header == m_treeHeader;
+    QAbstractItemView* view = grouped ? static_cast<QAbstractItemView*>(m_treeView) : m_tableView;
+    const bool fit = !m_fitted && hasRowsToMeasure(grouped);
+    const int widest = view->fontMetrics().averageCharWidth() * WidestFitChars;
     for (int i = 0; i < m_widths.size() && i < header->count(); ++i) {
+        if (fit && !m_dragged[i]) {
+            // The catalogue's width is where a column starts; a longer value
+            // widens it up to a limit, so one long text cannot push the rest away.
+            const int content = std::min(view->sizeHintForColumn(i), widest);
+            m_widths[i] = std::max(m_widths[i], content);
+        }
         // Never narrower than the caption, or a right-aligned caption loses its start.
         if (m_widths[i] > 0)
             header->resizeSection(i, std::max(m_widths[i], header->captionWidth(i)));
     }
+    m_fitted = m_fitted || fit;
     m_applyingWidths = false;
+}
+
+bool GridView::hasRowsToMeasure(bool grouped) const
+{
+    if (!grouped)
+        return m_table->rowCount() > 0;
+    for (int g = 0; g < m_grouping->groupCount(); ++g) {
+        if (m_grouping->rowCount(m_grouping->groupIndex(g)) > 0)
+            return true;
+    }
+    return false;
+}
+
+void GridView::spanGroupHeaders()
+{
+    // A group header spans the row unless the columns show the group's sums.
+    const bool span = m_grouping->sumColumns().isEmpty();
+    for (int g = 0; g < m_grouping->groupCount(); ++g)
+        m_treeView->setFirstColumnSpanned(g, QModelIndex(), span);
 }
 
 void GridView::showSortIndicator()

@@ -28,6 +28,9 @@ class GridView : public QWidget
 {
     Q_OBJECT
 
+    static constexpr int FitRows = 100;
+    static constexpr int WidestFitChars = 40;
+
 public:
     using TextOf = std::function<QString(int)>;
 
@@ -80,6 +83,8 @@ private:
     void onHeaderClicked(int section);
     void onSectionResized(int section, int oldSize, int newSize);
     void applyWidths(GridHeader* header);
+    bool hasRowsToMeasure(bool grouped) const;
+    void spanGroupHeaders();
     void showSortIndicator();
     void showGroup();
     void makeFirstRowCurrent();
@@ -104,6 +109,11 @@ private:
     // Column widths in pixels as set or dragged; a new query or a sort
     // resets the header, which keeps them.
     QList<int> m_widths;
+    // Columns the user sized by hand; the content no longer moves them.
+    QList<bool> m_dragged;
+    // Whether the columns were fitted to rows since the last new query; a
+    // sort or a reload keeps the widths so the grid does not jump.
+    bool m_fitted = false;
     bool m_applyingWidths = false;
     // The header's arrow shows the groups' order after grouping or turning
     // the groups, the rows' order after another column was clicked.

@@ -288,6 +288,26 @@ private Q_SLOTS:
         QVERIFY2(effects.contains(QStringLiteral("main window closed")), qPrintable(effects.join(u'\n')));
     }
 
+    // The grid's popup belongs to the editor's window, so a screen reader
+    // finds it there by its name.
+    void gridPopupBelongsToTheWindow()
+    {
+        QVERIFY(showFirstRow(QStringLiteral("D05")));
+        QWidget* owner = nullptr;
+        QString name;
+        QTimer::singleShot(0, this, [&] {
+            if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000)) {
+                owner = QApplication::activePopupWidget()->parentWidget();
+                name = QApplication::activePopupWidget()->accessibleName();
+                QApplication::activePopupWidget()->close();
+            }
+        });
+        rightClickCurrent();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        QCOMPARE(owner, window());
+        QVERIFY(!name.isEmpty());
+    }
+
     // A dead entry in any of the three places is found and named, so the
     // walks above cannot pass for want of looking.
     void aDeadEntryIsCaught()

@@ -134,6 +134,74 @@ private Q_SLOTS:
         QVERIFY(grid.tableHeader()->sectionSize(0) > Twips(150).toPixels(grid.logicalDpiX()));
     }
 
+    // A narrow catalogue width opens as wide as the values on the first page;
+    // a column the user dragged keeps its width through a sort, and the last
+    // column fills the rest of the grid.
+    void columnsFitTheirValuesAndTheLastStretches()
+    {
+        GridView grid(textOf);
+        GridLayout layout = layoutOfT();
+        layout.columns[1].width = Twips(150);
+        layout.columns[1].caption = QStringLiteral("N");
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layout));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridHeader* header = grid.tableHeader();
+        const int nameWidth = grid.tableView()->fontMetrics().horizontalAdvance(GridFixture::nameOf(1));
+        QVERIFY2(header->sectionSize(1) > nameWidth, qPrintable(QString::number(header->sectionSize(1))));
+        // A catalogue width wider than the values stays.
+        QCOMPARE(header->sectionSize(0), std::max(Twips(1000).toPixels(grid.logicalDpiX()), header->captionWidth(0)));
+        const int last = header->count() - 1;
+        QCOMPARE(header->sectionViewportPosition(last) + header->sectionSize(last),
+                 grid.tableView()->viewport()->width());
+
+        header->resizeSection(2, 300);
+        clickSection(header, 1);
+        QCOMPARE(grid.tableModel()->sortColumn(), 1);
+        QCOMPARE(header->sectionSize(2), 300);
+    }
+
+    // One very long value cannot push every other column out of sight.
+    void aLongValueWidensItsColumnOnlySoFar()
+    {
+        GridFixture fixture;
+        QVERIFY(fixture.create(3));
+        QVERIFY(Sql::exec(fixture.db(), QStringLiteral("update T set F2 = '%1' where F1 = 2").arg(QString(500, u'W'))));
+        GridView grid(textOf);
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(fixture.db(), AllRows, layoutOfT()));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int width = grid.tableHeader()->sectionSize(1);
+        QVERIFY(width > Twips(3000).toPixels(grid.logicalDpiX()));
+        QVERIFY(width < grid.tableView()->fontMetrics().horizontalAdvance(QString(100, u'W')));
+    }
+
+    // Without sums beside them, group headers span the row and show in full.
+    void groupHeadersSpanTheRowUnlessTheyShowSums_data()
+    {
+        QTest::addColumn<QList<int>>("sumColumns");
+        QTest::addColumn<bool>("spanned");
+        QTest::newRow("no sums") << QList<int>{} << true;
+        QTest::newRow("price sums") << QList<int>{2} << false;
+    }
+
+    void groupHeadersSpanTheRowUnlessTheyShowSums()
+    {
+        QFETCH(QList<int>, sumColumns);
+        QFETCH(bool, spanned);
+        GridView grid(textOf);
+        GridLayout layout = layoutOfT();
+        layout.groupColumn = 3;
+        layout.sumColumns = sumColumns;
+        grid.resize(800, 500);
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layout));
+        QVERIFY(grid.groupingModel()->groupCount() > 1);
+        for (int g = 0; g < grid.groupingModel()->groupCount(); ++g)
+            QCOMPARE(grid.treeView()->isFirstColumnSpanned(g, {}), spanned);
+    }
+
     void headerDraggedIntoTheGroupBox()
     {
         GridView grid(textOf);
