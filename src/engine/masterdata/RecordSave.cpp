@@ -25,6 +25,8 @@ constexpr int InputErrorTitle = 1603;
 constexpr int RequiredText = 1604;
 constexpr int ZeroKeyText = 1607;
 constexpr int QuestionTitle = 1001;
+constexpr int EmptyFieldText = 3209;
+constexpr int NumberInUseText = 3211;
 
 using Control = FieldTypes::Control;
 
@@ -117,6 +119,13 @@ int RecordSave::updateValue(const QString& table)
     return 1;
 }
 
+bool RecordSave::isRequiredInput(const RecordField& field)
+{
+    const Control control = controlOf(field);
+    return field.info.required &&
+           (control == Control::TextBox || control == Control::DatePicker || control == Control::TimePicker);
+}
+
 bool RecordSave::isNumberedAutomatically(const QString& table)
 {
     return isOneOf(table.toUpper(), {"D02", "D03", "D08", "D18", "D30", "D31", "D45", "D92", "D93", "FIL"});
@@ -143,12 +152,16 @@ RecordSave::Result RecordSave::failed(const QString& description) const
     return result;
 }
 
-RecordSave::Result RecordSave::refused(int number, int title, int focus, const QString& titleText) const
+RecordSave::Result RecordSave::refused(int number, int title, int focus, const QString& titleText,
+                                       const QString& detail) const
 {
     Result result;
     result.outcome = Outcome::Refused;
     result.messageNumber = number;
     result.message = m_form.messageText()(number);
+    // The title names the field too, but a window manager may cut a title.
+    if (!detail.isEmpty())
+        result.message += u'\n' + detail;
     result.title = title ? m_form.messageText()(title) : titleText;
     result.focusField = focus;
     result.warning = title != 0;
@@ -211,7 +224,13 @@ bool RecordSave::keyExists(const QStringList& texts, Result& result) const
         return true;
     }
     if (rows.next()) {
-        result = refused(DuplicateText, InputErrorTitle, keyField);
+        QStringList shown;
+        for (const QString& part : parts.mid(0, 2)) {
+            if (!part.trimmed().isEmpty())
+                shown << part.trimmed();
+        }
+        result = refused(DuplicateText, InputErrorTitle, keyField, {},
+                         m_form.messageText()(NumberInUseText, {shown.join(QStringLiteral(" / "))}));
         return true;
     }
     return false;
@@ -423,14 +442,14 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
             return result;
     }
 
-    for (const Control kind : {Control::TextBox, Control::DatePicker}) {
+    // The text boxes are checked before the date pickers, so the first
+    // empty text box is the one that takes the focus.
+    for (const bool textBoxes : {true, false}) {
         for (int i = 0; i < fields.size(); ++i) {
-            const Control control = controlOf(fields[i]);
-            const bool matches = kind == Control::TextBox
-                                     ? control == Control::TextBox
-                                     : (control == Control::DatePicker || control == Control::TimePicker);
-            if (matches && fields[i].info.required && texts[i].trimmed().isEmpty())
-                return refused(RequiredText, 0, i, text(fields[i].info.nameNumber));
+            const bool matches = (controlOf(fields[i]) == Control::TextBox) == textBoxes;
+            if (matches && isRequiredInput(fields[i]) && texts[i].trimmed().isEmpty())
+                return refused(RequiredText, 0, i, text(fields[i].info.nameNumber),
+                               text(EmptyFieldText, {text(fields[i].info.nameNumber).trimmed()}));
         }
     }
 

@@ -50,6 +50,9 @@ public:
     static int updateValue(const QString& table);
     // Tables whose new rows are numbered by the program.
     static bool isNumberedAutomatically(const QString& table);
+    // Whether saving refuses the field when it is left empty; the editor
+    // marks these fields.
+    static bool isRequiredInput(const RecordField& field);
 
     // How the console shows a table again after one of its rows was saved:
     // searched by the name in the form's second text box, reloaded and
@@ -77,7 +80,8 @@ private:
     bool markLabelFormat(qlonglong rowId, const QVariant& formerFormat, const QDateTime& now, Result& result);
     bool raiseChangeFlags(const QDateTime& now, Result& result);
     Result failed(const QString& description) const;
-    Result refused(int number, int title, int focus = -1, const QString& titleText = {}) const;
+    Result refused(int number, int title, int focus = -1, const QString& titleText = {},
+                   const QString& detail = {}) const;
 
     RecordForm& m_form;
     QSqlDatabase m_master;

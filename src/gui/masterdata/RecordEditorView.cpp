@@ -47,6 +47,7 @@ constexpr int DateRangeDays = 30;
 constexpr int CannotOpenText = 3859;
 constexpr int BackToolTip = 3857;
 constexpr int SaveToolTip = 3858;
+constexpr int RequiredFieldText = 3212;
 
 bool isCheckList(Control control)
 {
@@ -235,8 +236,13 @@ void RecordEditorView::placeField(RecordInput* input, int& areaHeight, int& area
     widget->move(pixels(field.left), pixels(field.top));
     widget->show();
 
-    auto* label = new QLabel(field.caption, m_area);
+    const bool required = RecordSave::isRequiredInput(field);
+    auto* label = new QLabel(required ? field.caption + QStringLiteral(" *") : field.caption, m_area);
     label->setObjectName(QStringLiteral("label%1").arg(field.info.fieldnr));
+    if (required) {
+        label->setToolTip(text(RequiredFieldText));
+        widget->setAccessibleDescription(text(RequiredFieldText));
+    }
     label->setBuddy(widget);
     label->adjustSize();
     label->setFixedHeight(pixels(FieldTypes::LineHeight));

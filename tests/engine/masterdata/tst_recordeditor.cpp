@@ -212,7 +212,8 @@ private Q_SLOTS:
         const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
         QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
         QCOMPARE(result.messageNumber, 1602);
-        QCOMPARE(result.message, textOf(1602));
+        // The message says which number is taken, not only the title.
+        QCOMPARE(result.message, textOf(1602) + u'\n' + textOf(3211).arg(key));
         QCOMPARE(result.title, textOf(1603));
         QCOMPARE(result.code(), 1);
         QCOMPARE(value(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
@@ -263,6 +264,8 @@ private Q_SLOTS:
         QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
         QCOMPARE(result.messageNumber, 1604);
         QCOMPARE(result.title, textOf(2000));
+        QCOMPARE(result.message, textOf(1604) + u'\n' + textOf(3209).arg(textOf(2000).trimmed()));
+        QVERIFY(RecordSave::isRequiredInput(form.fields().at(1)));
         QCOMPARE(result.focusField, 1);
         QCOMPARE(value(QStringLiteral("select count(*) from D30")).toInt(), 1);
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = 'D30'")).toInt(), 0);

@@ -195,7 +195,7 @@ private Q_SLOTS:
         BoxAnswers boxes({QMessageBox::Ok});
         click("save");
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("Datensatz bereits vorhanden!"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Datensatz bereits vorhanden!\nDie Nummer 101 ist schon vergeben."));
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Eingabefehler"));
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
         QVERIFY(!closed());
@@ -208,8 +208,14 @@ private Q_SLOTS:
         BoxAnswers boxes({QMessageBox::Ok});
         click("save");
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("Eingabe erforderlich!"));
+        const QString name = m_context->LoadText(2000).trimmed();
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Eingabe erforderlich!\n%1 ist leer").arg(name));
         QCOMPARE(boxes.seen[0].title, m_context->LoadText(2000));
+        // The field is marked before anyone tries.
+        auto* label = m_view->findChild<QLabel*>(QStringLiteral("label2"));
+        QVERIFY(label);
+        QVERIFY(label->text().endsWith(QStringLiteral(" *")));
+        QCOMPARE(line(QStringLiteral("F2"))->accessibleDescription(), QStringLiteral("Pflichtfeld"));
         // The box gave the focus back to the form's window.
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view));
