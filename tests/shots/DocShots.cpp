@@ -1,0 +1,195 @@
+// Takes the pictures of the README: each window on the sample installation,
+// walked to as a user gets there, on a 1280x900 screen. Run it under a
+// virtual X server through scripts/docs-screenshots.sh; it is no test.
+
+#include "ConsoleRoad.h"
+#include "frame/AppContext.h"
+#include "gui/frame/ActionRegistry.h"
+#include "gui/frame/MainWindow.h"
+#include "gui/masterdata/ConsoleView.h"
+#include "gui/masterdata/RecordEditorView.h"
+#include "gui/printer/TransferView.h"
+#include "gui/widgets/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <cstdio>
+#include <functional>
+
+using namespace ruvo;
+
+namespace {
+
+QString g_home;
+QDir g_out;
+int g_failures = 0;
+
+void settle(int milliseconds = 400)
+{
+    QTest::qWait(milliseconds);
+}
+
+bool save(const QString& name)
+{
+    settle();
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = g_out.filePath(name);
+    if (!screen.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Saves the picture once a modal window that trigger opens is up, then closes it.
+bool saveModal(const QString& name, const std::function<void()>& trigger)
+{
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000))
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        modal->move(QGuiApplication::primaryScreen()->geometry().center() - modal->rect().center());
+        saved = save(name);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    trigger();
+    return saved;
+}
+
+// One picture on an editor started afresh: walk gets there and takes it.
+void shot(const char* what, const std::function<bool(RunningEditor&, ConsoleView*)>& walk)
+{
+    AppContext context(g_home, QString());
+    RunningEditor editor(context);
+    bool ok = editor.begin();
+    ConsoleView* console = ok ? editor.front<ConsoleView>(10000) : nullptr;
+    if (console) {
+        editor.window()->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        console->setSearchDelay(0);
+        settle();
+        ok = walk(editor, console);
+    }
+    if (!console || !ok) {
+        std::fprintf(stderr, "%s: not taken\n", what);
+        ++g_failures;
+    }
+    if (editor.window())
+        editor.window()->close();
+    settle(200);
+}
+
+QWidget* toolButton(QWidget* view, const char* name)
+{
+    auto* bar = view->findChild<QToolBar*>();
+    return bar ? bar->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
+bool checkAction(QTreeWidget* list, const QString& action)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->data(0, Qt::UserRole + 1).toString().section(u';', 0, 0) != action)
+            continue;
+        list->scrollToItem(item);
+        const QRect box = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+        return true;
+    }
+    return false;
+}
+
+bool openDesigner(RunningEditor& editor, ConsoleView* console, const char* table, const char* key,
+                  const char* name)
+{
+    if (!ConsoleRoad::showTable(console, QLatin1String(table)) ||
+        !ConsoleRoad::openRow(console, QLatin1String(key)))
+        return false;
+    if (!QTest::qWaitFor([&] { return editor.window()->frontView() != console; }, 5000))
+        return false;
+    return save(QLatin1String(name));
+}
+
+bool openFromMenu(RunningEditor& editor, ConsoleView* console, const char* action, const char* name)
+{
+    QAction* entry = editor.window()->actions().action(QLatin1String(action));
+    if (!entry || !entry->isEnabled())
+        return false;
+    entry->trigger();
+    return QTest::qWaitFor([&] { return editor.window()->frontView() != console; }, 5000) &&
+           save(QLatin1String(name));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: ruvo-docshots HOME OUTDIR\n");
+        return 2;
+    }
+    g_home = args[1];
+    g_out = QDir(args[2]);
+
+    shot("console", [](RunningEditor&, ConsoleView* console) {
+        if (!ConsoleRoad::showTable(console, QStringLiteral("D05")))
+            return false;
+        auto* search = console->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        QTest::keyClicks(search, QStringLiteral("brot"));
+        settle(600);
+        return save(QStringLiteral("console.png"));
+    });
+    shot("record", [](RunningEditor& editor, ConsoleView* console) {
+        return ConsoleRoad::showTable(console, QStringLiteral("D05")) &&
+               ConsoleRoad::openRow(console, QStringLiteral("101")) && editor.front<RecordEditorView>() &&
+               save(QStringLiteral("record.png"));
+    });
+    shot("preview", [](RunningEditor&, ConsoleView* console) {
+        QWidget* preview = toolButton(console, "preview");
+        return ConsoleRoad::showTable(console, QStringLiteral("D05")) && preview &&
+               saveModal(QStringLiteral("preview.png"), [preview] { QTest::mouseClick(preview, Qt::LeftButton); });
+    });
+    shot("transfer", [](RunningEditor& editor, ConsoleView* console) {
+        QWidget* send = toolButton(console, "send");
+        if (!send)
+            return false;
+        QTest::mouseClick(send, Qt::LeftButton);
+        auto* transfer = editor.front<TransferView>(10000);
+        if (!transfer || !checkAction(transfer->actions(), QStringLiteral("D05")))
+            return false;
+        QSignalSpy ended(transfer, &TransferView::transferEnded);
+        QTest::mouseClick(toolButton(transfer, "send"), Qt::LeftButton);
+        return (!ended.isEmpty() || ended.wait(60000)) && save(QStringLiteral("transfer.png"));
+    });
+    shot("label designer", [](RunningEditor& editor, ConsoleView* console) {
+        return openDesigner(editor, console, "D14", "22", "label-designer.png");
+    });
+    shot("logo editor", [](RunningEditor& editor, ConsoleView* console) {
+        return openDesigner(editor, console, "D20", "11", "logo-editor.png");
+    });
+    shot("keyboard designer", [](RunningEditor& editor, ConsoleView* console) {
+        return openDesigner(editor, console, "D91", "1", "keyboard.png");
+    });
+    shot("settings", [](RunningEditor& editor, ConsoleView* console) {
+        return openFromMenu(editor, console, "mnuoptions", "settings.png");
+    });
+    shot("import", [](RunningEditor& editor, ConsoleView* console) {
+        return openFromMenu(editor, console, "mnuimport", "import.png");
+    });
+    return g_failures == 0 ? 0 : 1;
+}
