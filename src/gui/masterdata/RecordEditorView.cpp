@@ -176,7 +176,9 @@ void RecordEditorView::build()
     auto* band = new BandLabel(this);
     band->setObjectName(QStringLiteral("Band"));
     band->setText(m_mode == EditorRequest::Mode::New ? windowTitle() : windowTitle() + m_request.key1());
-    band->setAccessibleName(band->text());
+    band->setAccessibleName(band->text().trimmed());
+    // A screen reader names the window by the record it edits, as the band does.
+    setAccessibleName(band->accessibleName());
     outer->addWidget(band);
 
     // F3 saves; Esc leaves at once, without saving and without asking.

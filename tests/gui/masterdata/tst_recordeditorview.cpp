@@ -147,6 +147,8 @@ private Q_SLOTS:
     {
         open(QStringLiteral("D05"), Mode::Edit, QStringLiteral("101"));
         QCOMPARE(m_view->windowTitle(), QStringLiteral("Ändern von  Artikel - "));
+        // A screen reader hears which record, as the band shows it.
+        QCOMPARE(m_view->accessibleName(), QStringLiteral("Ändern von  Artikel - 101"));
         QCOMPARE(line(QStringLiteral("F1"))->text(), QStringLiteral("101"));
         // The article number is locked when an article is edited.
         QVERIFY(line(QStringLiteral("F1"))->isReadOnly());
