@@ -5,6 +5,7 @@
 #include "InstallationData.h"
 #include "ResourceDatabase.h"
 #include "SalesDatabase.h"
+#include "SampleSales.h"
 #include "Sql.h"
 #include "base/BuiltInTexts.h"
 #include "base/HomeFolder.h"
@@ -181,7 +182,9 @@ Installation::Result Installation::create(bool sample, const MessageSink& sink)
     if (!QFileInfo::exists(sales.path())) {
         if (!SalesDatabase::Create_Sales_Database(sales.path(), sink) || !sales.open())
             return fail(m_text(3436, {sales.path()}));
-        const bool filled = InstallationData::load(sales.db(), QStringLiteral("sales"), error);
+        bool filled = InstallationData::load(sales.db(), QStringLiteral("sales"), error);
+        if (filled && sample)
+            filled = SampleSales::fill(sales.db(), QDate::currentDate(), &error);
         sales.close();
         if (!filled) {
             QFile::remove(sales.path());
