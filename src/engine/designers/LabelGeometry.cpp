@@ -107,4 +107,21 @@ QPoint storedPosition(LabelFieldKind kind, const LabelField& field, int s, int x
     return {x, std::max(yBox, 0)};
 }
 
+int fieldAt(const QList<Placed>& bottomUp, const QPoint& point, int grace)
+{
+    int found = 0;
+    qint64 smallest = 0;
+    for (auto it = bottomUp.crbegin(); it != bottomUp.crend(); ++it) {
+        if (!it->rect.adjusted(-grace, -grace, grace, grace).contains(point))
+            continue;
+        const qint64 area = qint64(it->rect.width()) * it->rect.height();
+        // Walking down from the top, only a strictly smaller one takes over.
+        if (found == 0 || area < smallest) {
+            found = it->number;
+            smallest = area;
+        }
+    }
+    return found;
+}
+
 } // namespace ruvo::LabelGeometry

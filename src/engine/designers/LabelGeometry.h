@@ -2,6 +2,7 @@
 
 #include "LabelField.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -36,5 +37,18 @@ QPoint Disp_pos(LabelFieldKind kind, const LabelField& field, const QString& sam
 // across in dots; a text turned by 180 degrees keeps it, its X being the
 // right edge. Y is never negative.
 QPoint storedPosition(LabelFieldKind kind, const LabelField& field, int s, int xBox, int yBox);
+
+// A field's place in the preview, listed from the bottom of the drawing up.
+struct Placed
+{
+    int number = 0;
+    QRect rect; // twips
+};
+
+// The field a press at point (twips) takes: of the fields whose rectangle,
+// widened by grace on every side, holds it, the one with the smallest
+// rectangle, so a price inside a box is reached; of equal ones the topmost.
+// 0 when no field is there.
+int fieldAt(const QList<Placed>& bottomUp, const QPoint& point, int grace);
 
 } // namespace ruvo::LabelGeometry

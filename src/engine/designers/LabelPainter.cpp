@@ -72,14 +72,11 @@ QList<int> LabelPainter::stackingOrder() const
 
 int LabelPainter::fieldAt(const QPoint& point) const
 {
-    const QList<int> order = stackingOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        // Thin lines are hard to hit: a few dots around them count.
-        const int grace = 2 * m_document.scale();
-        if (elementOf(*it).adjusted(-grace, -grace, grace, grace).contains(point))
-            return *it;
-    }
-    return 0;
+    QList<LabelGeometry::Placed> placed;
+    for (int number : stackingOrder())
+        placed.append({number, elementOf(number)});
+    // Thin lines are hard to hit: a few dots around them count.
+    return LabelGeometry::fieldAt(placed, point, 2 * m_document.scale());
 }
 
 void LabelPainter::paint(QPainter& painter, int selected) const

@@ -33,7 +33,8 @@ public:
     QRect frame() const;
     // Printed fields from the bottom up: logos first, then the others.
     QList<int> stackingOrder() const;
-    // The topmost printed field under a point (twips), or 0.
+    // The printed field a press at a point (twips) takes, or 0: the smallest
+    // one there, of equal ones the topmost.
     int fieldAt(const QPoint& point) const;
 
     // Forget decoded logo pictures (after the logos changed).

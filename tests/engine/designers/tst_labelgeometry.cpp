@@ -194,6 +194,33 @@ private Q_SLOTS:
                  stored);
     }
 
+    // A press takes the smallest field under the pointer: a price drawn below
+    // the box around it is still reached; equal fields give the topmost.
+    void pressTakesTheSmallestField_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("field");
+        QTest::newRow("price inside its box") << QPoint(3000, 3600) << 7;
+        QTest::newRow("box beside the price") << QPoint(400, 3900) << 158;
+        QTest::newRow("box by its grace") << QPoint(4655, 3500) << 158;
+        QTest::newRow("two equal fields, the topmost") << QPoint(300, 200) << 6;
+        QTest::newRow("thin line through a text, by its grace") << QPoint(500, 1635) << 157;
+        QTest::newRow("the text off the line") << QPoint(500, 1550) << 3;
+        QTest::newRow("nothing there") << QPoint(4000, 1000) << 0;
+    }
+    void pressTakesTheSmallestField()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, field);
+        // Bottom up as the preview draws them: the box lies above the price.
+        const QList<LabelGeometry::Placed> bottomUp = {
+            {7, QRect(2800, 3480, 1500, 500)}, {158, QRect(0, 3260, 4640, 800)},
+            {5, QRect(100, 100, 400, 200)},    {6, QRect(100, 100, 400, 200)},
+            {3, QRect(100, 1500, 1000, 300)},  {157, QRect(0, 1600, 4640, 20)},
+        };
+        QCOMPARE(LabelGeometry::fieldAt(bottomUp, point, 20), field);
+    }
+
     void kinds_data()
     {
         QTest::addColumn<int>("number");

@@ -218,6 +218,22 @@ private Q_SLOTS:
         QVERIFY(!doc().isChanged());
     }
 
+    // Format 22 draws its box above the prices it frames: a click on the
+    // price takes the price, a click on the box beside it the box.
+    void clickInsideABoxTakesTheFieldItHolds()
+    {
+        open(22);
+        LabelCanvas* canvas = m_view->canvas();
+        const QRect box = canvas->elementRect(158);
+        const QRect price = canvas->elementRect(7);
+        QVERIFY(box.contains(price));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, price.center());
+        QCOMPARE(m_view->selectedField(), 7);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(box.left() + 3, box.bottom() - 3));
+        QCOMPARE(m_view->selectedField(), 158);
+        QVERIFY(!doc().isChanged());
+    }
+
     // Pointing at a field names it; pointing beside the fields names nothing.
     void toolTipNamesTheFieldPointedAt()
     {
