@@ -165,7 +165,8 @@ void LabelDesignerView::build()
     m_scroll->setObjectName(QStringLiteral("previewArea"));
     m_scroll->setAccessibleName(text(5112));
     m_scroll->setWidget(m_canvas);
-    m_scroll->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A label smaller than the area stands in its middle at every zoom.
+    m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     body->addWidget(m_scroll, 1);
     connect(m_canvas, &LabelCanvas::fieldPressed, this, &LabelDesignerView::selectField);

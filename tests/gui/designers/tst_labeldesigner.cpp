@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -541,6 +542,34 @@ private Q_SLOTS:
         QCOMPARE(console->gridTable(), QStringLiteral("D14"));
         QCOMPARE(grid->valueAt(grid->activeView()->currentIndex(), 0).toInt(), 21);
         window->close();
+    }
+
+    // The label stands in the middle of the preview area while it is smaller,
+    // at every zoom and window size; larger, it starts at the area's corner.
+    void previewStaysCentred()
+    {
+        auto* area = m_view->findChild<QScrollArea*>(QStringLiteral("previewArea"));
+        LabelCanvas* canvas = m_view->canvas();
+        const auto centred = [area, canvas] {
+            const QPoint off = canvas->geometry().center() - area->viewport()->rect().center();
+            return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
+        };
+        QCOMPARE(canvas->zoom(), 1.0);
+        QTRY_VERIFY(centred());
+        click("zoomOut");
+        QTRY_VERIFY(centred());
+        click("zoomIn");
+        click("zoomIn");
+        QTRY_VERIFY(centred());
+        m_view->resize(1500, 950);
+        QTRY_VERIFY(centred());
+        m_view->resize(1000, 700);
+        click("zoomFit");
+        QTRY_VERIFY(centred());
+        for (int i = 0; i < 8; ++i)
+            click("zoomIn");
+        QVERIFY(canvas->width() > area->viewport()->width());
+        QTRY_COMPARE(canvas->x(), -area->horizontalScrollBar()->value());
     }
 
     void zoomLeavesTheFormatAlone()
