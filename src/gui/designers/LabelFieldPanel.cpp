@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ruvo {
 
@@ -33,9 +34,10 @@ LabelFieldPanel::LabelFieldPanel(const TextOf& textOf, FieldBehaviour& behaviour
     setObjectName(QStringLiteral("fraFieldData"));
     setAccessibleName(title());
     m_form = new QFormLayout(this);
-    QLabel* ignored = nullptr;
-    m_x = addBox("xBox", 2270, LowestX, ThreeDigits, LabelEdit::X, &ignored);
-    m_y = addBox("yBox", 2271, 0, FourDigits, LabelEdit::Y, &ignored);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QLabel* caption = nullptr; // the position's captions stay as they are
+    m_x = addBox("xBox", 2270, LowestX, ThreeDigits, LabelEdit::X, &caption);
+    m_y = addBox("yBox", 2271, 0, FourDigits, LabelEdit::Y, &caption);
 
     m_rotationGroup = new QGroupBox(m_textOf(2272), this);
     m_rotationGroup->setObjectName(QStringLiteral("fraRotation"));
@@ -56,13 +58,14 @@ LabelFieldPanel::LabelFieldPanel(const TextOf& textOf, FieldBehaviour& behaviour
     m_form->addRow(m_rotationGroup);
 
     m_sets = addList("characterSets", 2273, LabelEdit::Parameter, &m_setsLabel);
+    // A character set is told by its cell sizes at the end of its entry: it shows whole.
+    m_sets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_logos = addList("logos", 4605, LabelEdit::Parameter, &m_logosLabel);
     m_heights = addList("barcodeHeights", 4616, LabelEdit::Parameter, &m_heightsLabel);
     m_length = addBox("lengthBox", 2044, 0, FourDigits, LabelEdit::F9, &m_lengthLabel);
     m_width = addBox("widthBox", 2052, 0, ThreeDigits, LabelEdit::F10, &m_widthLabel);
     m_thickness = addBox("thicknessBox", 2045, 0, FourDigits, LabelEdit::F11, &m_thicknessLabel);
-    // As wide as with every row shown, so the window does not shift from field to field.
-    setMinimumWidth(sizeHint().width());
+    evenColumns();
     showField(LabelFieldKind::Text, LabelField{});
 }
 
@@ -85,6 +88,8 @@ QSpinBox* LabelFieldPanel::addBox(const char* name, int caption, int minimum, in
     *label = new QLabel(m_textOf(caption), this);
     (*label)->setBuddy(box);
     m_form->addRow(*label, box);
+    m_captions << *label;
+    m_controls << box;
     return box;
 }
 
@@ -96,6 +101,7 @@ QComboBox* LabelFieldPanel::addList(const char* name, int caption, LabelEdit edi
     // Long descriptions open in the popup; the panel keeps its width.
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(18);
+    m_controls << list;
     connect(list, &QComboBox::currentIndexChanged, this, [this, list, edit](int index) {
         if (!m_showing && index >= 0)
             Q_EMIT edited(edit, list->itemData(index).toInt());
@@ -103,6 +109,7 @@ QComboBox* LabelFieldPanel::addList(const char* name, int caption, LabelEdit edi
     *label = new QLabel(m_textOf(caption), this);
     (*label)->setBuddy(list);
     m_form->addRow(*label, list);
+    m_captions << *label;
     return list;
 }
 
@@ -123,6 +130,28 @@ void LabelFieldPanel::setChoices(const LabelCatalogue& catalogue)
     fillList(m_sets, m_setChoices);
     fillList(m_logos, m_logoChoices);
     fillList(m_heights, m_heightChoices);
+    evenColumns();
+}
+
+void LabelFieldPanel::evenColumns()
+{
+    // Every caption takes the room of the widest and every control that of
+    // the widest, whichever rows a kind of field shows: the boxes then keep
+    // their place and size from field to field, and so does the panel.
+    int captions = 0;
+    for (QLabel* caption : std::as_const(m_captions))
+        captions = std::max(captions, caption->sizeHint().width());
+    // A box's first row is captioned by its height instead.
+    captions = std::max(captions, m_lengthLabel->fontMetrics().horizontalAdvance(m_textOf(2053)));
+    int controls = 0;
+    for (QWidget* control : std::as_const(m_controls)) {
+        control->setMinimumWidth(0);
+        controls = std::max(controls, control->sizeHint().width());
+    }
+    for (QLabel* caption : std::as_const(m_captions))
+        caption->setMinimumWidth(captions);
+    for (QWidget* control : std::as_const(m_controls))
+        control->setMinimumWidth(controls);
 }
 
 void LabelFieldPanel::setLimits(int width, int height)

@@ -61,6 +61,7 @@ private:
     void fillList(QComboBox* list, const QList<LabelChoice>& choices);
     void selectChoice(QComboBox* list, const QList<LabelChoice>& choices, int value);
     void setShown(QWidget* control, QLabel* label, bool shown);
+    void evenColumns();
 
     TextOf m_textOf;
     FieldBehaviour& m_behaviour;
@@ -80,6 +81,8 @@ private:
     QSpinBox* m_length;
     QSpinBox* m_width;
     QSpinBox* m_thickness;
+    QList<QLabel*> m_captions;
+    QList<QWidget*> m_controls;
     QLabel* m_setsLabel = nullptr;
     QLabel* m_logosLabel = nullptr;
     QLabel* m_heightsLabel = nullptr;

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -176,6 +177,51 @@ private Q_SLOTS:
             QCOMPARE(panel()->lengthBox()->value(), 464);
             QCOMPARE(panel()->thicknessBox()->value(), doc().field(157).f10);
         }
+    }
+
+    // The position boxes keep their place and size whatever kind of field is
+    // shown, and every other box its left edge and width (it moves up or down
+    // only as rows come and go), so the form does not jump as the selection moves.
+    void panelBoxesStayPutFromKindToKind()
+    {
+        open(22);
+        doc().tick(157); // a line, to go with the box
+        const QStringList names = {"xBox",           "yBox",      "characterSets", "logos",
+                                   "barcodeHeights", "lengthBox", "widthBox",      "thicknessBox"};
+        QHash<QString, QRect> places;
+        for (int field : {3, 1, 44, 158, 157, 2}) {
+            clickEntry(field);
+            QApplication::processEvents(); // the form lays itself out anew
+            for (const QString& name : names) {
+                auto* control = panel()->findChild<QWidget*>(name);
+                QVERIFY(control);
+                if (!control->isVisible())
+                    continue;
+                const QPoint at = control->mapTo(m_view, QPoint(0, 0));
+                const bool position = name == QLatin1String("xBox") || name == QLatin1String("yBox");
+                const QRect place(QPoint(at.x(), position ? at.y() : 0), control->size());
+                const QRect first = places.value(name, place);
+                QVERIFY2(place == first, qPrintable(QStringLiteral("%1 on field %2").arg(name).arg(field)));
+                places.insert(name, place);
+            }
+        }
+        QCOMPARE(places.size(), names.size());
+    }
+
+    // The longest character set shows whole in its box.
+    void characterSetsShowWhole()
+    {
+        clickEntry(3);
+        QComboBox* sets = panel()->characterSets();
+        QVERIFY(sets->isVisible());
+        QVERIFY(sets->count() > 50);
+        QStyleOptionComboBox option;
+        option.initFrom(sets);
+        const QRect shown =
+            sets->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, sets);
+        for (int i = 0; i < sets->count(); ++i)
+            QVERIFY2(sets->fontMetrics().horizontalAdvance(sets->itemText(i)) <= shown.width(),
+                     qPrintable(sets->itemText(i)));
     }
 
     void dragMovesTheFieldAndShowsWhereTo()
