@@ -167,7 +167,8 @@ void KeyboardDesigner::build()
     m_keys->setAccessibleName(text(5311));
     m_keys->installEventFilter(this);
     m_scroll->setWidget(m_keys);
-    m_scroll->setWidgetResizable(false);
+    // The key area takes the whole room and sizes its keys to it.
+    m_scroll->setWidgetResizable(true);
     const double dpi = logicalDpiX();
     m_scroll->verticalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));
     m_scroll->horizontalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));

@@ -6,6 +6,12 @@
 
 namespace ruvo {
 
+namespace {
+
+constexpr double FontPoints = 8.25; // the key's lines at its designed size
+
+} // namespace
+
 KeyboardKey::KeyboardKey(int number, QWidget* parent) : QLabel(parent), m_number(number)
 {
     setObjectName(QStringLiteral("key%1").arg(number));
@@ -14,7 +20,14 @@ KeyboardKey::KeyboardKey(int number, QWidget* parent) : QLabel(parent), m_number
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     QFont keyFont(QStringLiteral("Arial"));
-    keyFont.setPointSizeF(8.25);
+    keyFont.setPointSizeF(FontPoints);
+    setFont(keyFont);
+}
+
+void KeyboardKey::setScale(double scale)
+{
+    QFont keyFont = font();
+    keyFont.setPointSizeF(FontPoints * scale);
     setFont(keyFont);
 }
 

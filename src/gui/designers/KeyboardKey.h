@@ -18,6 +18,8 @@ public:
 
     int number() const { return m_number; }
     void showFace(const KeyboardFace& face);
+    // Draws the key's lines larger or smaller with the key (1: as designed).
+    void setScale(double scale);
     const KeyboardFace& face() const { return m_face; }
 
 Q_SIGNALS:

@@ -7,8 +7,18 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <algorithm>
+#include <cmath>
 
 namespace ruvo {
+
+namespace {
+
+// Beyond this a keyboard of few keys would show lines larger than anyone
+// needs; it stands in the middle at this size instead.
+constexpr double LargestScale = 4.0;
+
+} // namespace
 
 KeyboardKeyArea::KeyboardKeyArea(KeyboardDocument& document, QWidget* parent)
     : QWidget(parent), m_document(document)
@@ -27,12 +37,10 @@ void KeyboardKeyArea::build()
 {
     qDeleteAll(m_keys);
     m_keys.clear();
-    const double dpi = logicalDpiX();
-    const QSize area = m_document.areaSize();
-    setFixedSize(Twips(area.width()).toPixels(dpi), Twips(area.height()).toPixels(dpi));
+    QRect keys;
     for (const KeyPlace& place : m_document.places()) {
+        keys = keys.united(place.twips);
         auto* key = new KeyboardKey(place.key, this);
-        key->setGeometry(Twips::rectToPixels(QRectF(place.twips), dpi));
         key->setMouseTracking(true);
         key->installEventFilter(this);
         connect(key, &KeyboardKey::clearRequested, this,
@@ -41,7 +49,46 @@ void KeyboardKeyArea::build()
         m_keys.insert(place.key, key);
         key->show();
     }
+    // The margin before the first key goes after the last one as well, so
+    // the keys stand in the middle.
+    m_frame = keys.isEmpty() ? QRect(QPoint(0, 0), m_document.areaSize())
+                             : keys.adjusted(-keys.left(), -keys.top(), keys.left(), keys.top());
+    setMinimumSize(Twips::rectToPixels(QRectF(m_frame), logicalDpiX()).size());
+    placeKeys();
     PaintKeyboard(m_level);
+}
+
+void KeyboardKeyArea::placeKeys()
+{
+    if (m_frame.isEmpty())
+        return;
+    const QSize designed = Twips::rectToPixels(QRectF(m_frame), logicalDpiX()).size();
+    m_scale = std::clamp(std::min(double(width()) / designed.width(), double(height()) / designed.height()),
+                         1.0, LargestScale);
+    const double pixelsPerTwip = logicalDpiX() * m_scale / Twips::PerInch;
+    const QPointF origin((width() - designed.width() * m_scale) / 2,
+                         (height() - designed.height() * m_scale) / 2);
+    // Each edge is rounded on its own, so neighbouring keys keep even gaps.
+    const auto at = [&](double x, double y) {
+        return QPoint(int(std::lround(std::max(0.0, origin.x()) + (x - m_frame.left()) * pixelsPerTwip)),
+                      int(std::lround(std::max(0.0, origin.y()) + (y - m_frame.top()) * pixelsPerTwip)));
+    };
+    for (const KeyPlace& place : m_document.places()) {
+        KeyboardKey* key = m_keys.value(place.key);
+        if (!key)
+            continue;
+        const QRect& t = place.twips;
+        const QPoint topLeft = at(t.left(), t.top());
+        const QPoint end = at(t.left() + t.width(), t.top() + t.height());
+        key->setGeometry(QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())));
+        key->setScale(m_scale);
+    }
+}
+
+void KeyboardKeyArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeKeys();
 }
 
 void KeyboardKeyArea::PaintKeyboard(int level)

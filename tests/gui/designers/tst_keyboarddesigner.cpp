@@ -166,6 +166,50 @@ private Q_SLOTS:
         QCOMPARE(m_view->articleList()->headerItem()->text(0), QStringLiteral("Artikel"));
     }
 
+    // The keys grow with the window, keeping their shape and standing in the
+    // middle of their area; the pointer still reaches the key under it, for a
+    // click, a clearing right click and a drop alike.
+    void keysGrowWithTheWindowAndStillTakeThePointer()
+    {
+        open(EditorRequest::Mode::Edit);
+        KeyboardKeyArea* area = m_view->keyArea();
+        m_view->resize(700, 500); // narrower than the keys: they keep their size and scroll
+        QTRY_COMPARE(area->scale(), 1.0);
+        const QSize designed = key(1)->size();
+        const qreal designedFont = key(1)->font().pointSizeF();
+
+        m_view->resize(1900, 1300);
+        QTRY_VERIFY(area->scale() > 2.0);
+        const QSize grown = key(1)->size();
+        QVERIFY(qAbs(grown.width() - designed.width() * area->scale()) <= 1.5);
+        QVERIFY(qAbs(grown.height() - designed.height() * area->scale()) <= 1.5);
+        QCOMPARE(key(1)->font().pointSizeF(), designedFont * area->scale());
+        QRect keys;
+        for (int number = 1; number <= 30; ++number)
+            keys = keys.united(key(number)->geometry());
+        QVERIFY(qAbs(keys.left() - (area->width() - 1 - keys.right())) <= 2);
+        QVERIFY(qAbs(keys.top() - (area->height() - 1 - keys.bottom())) <= 2);
+
+        // Near the corner of key 15, at the point of the window the user clicks.
+        const QPoint corner = key(15)->geometry().bottomRight() - QPoint(2, 2);
+        QCOMPARE(area->keyAt(corner), 15);
+        const QPoint inWindow = area->mapTo(m_view.get(), corner);
+        QWidget* under = m_view->childAt(inWindow);
+        QCOMPARE(under, key(15));
+        const QPoint inKey = under->mapFrom(m_view.get(), inWindow);
+        QTest::mouseMove(under, inKey);
+        QTest::mouseClick(under, Qt::LeftButton, {}, inKey);
+        QVERIFY(key(15)->hasFocus());
+        QTRY_COMPARE(m_view->keyNumberBox()->text(), QStringLiteral("15"));
+        QTest::mouseClick(under, Qt::RightButton, {}, inKey);
+        QCOMPARE(key(15)->text(), QStringLiteral("\n15"));
+        QCOMPARE(key(16)->text(), QStringLiteral("000302\n16"));
+        QCOMPARE(key(25)->text(), QStringLiteral("\n25"));
+
+        dragArticle(404, key(30));
+        QCOMPARE(key(30)->text(), QStringLiteral("000404\n30"));
+    }
+
     void levelTwoShowsKeyNumbersPlusThirty()
     {
         open(EditorRequest::Mode::Edit);
