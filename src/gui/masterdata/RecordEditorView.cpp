@@ -517,10 +517,9 @@ int RecordEditorView::SaveData()
 
 void RecordEditorView::onSave()
 {
+    // A refused save leaves what was typed unsaved, so leaving still asks.
     if (SaveData() == 0)
         GoBack();
-    else
-        m_changed = false; // a refused save is not asked about again on leaving
 }
 
 void RecordEditorView::onBack()
@@ -532,12 +531,8 @@ void RecordEditorView::onBack()
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
-        if (answer == QMessageBox::Yes) {
-            if (SaveData() != 0) {
-                m_changed = false;
-                return;
-            }
-        }
+        if (answer == QMessageBox::Yes && SaveData() != 0)
+            return;
     }
     GoBack();
 }

@@ -375,16 +375,35 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
                  QStringLiteral("Kartoffelsalat"));
 
-        // After a refused save Zurück leaves without asking.
+        // A refused save keeps what was typed unsaved: Zurück still asks,
+        // and Cancel stays with it.
         open(QStringLiteral("D30"), Mode::Edit, QStringLiteral("1"));
         typeInto(QStringLiteral("F2"), QString());
-        BoxAnswers refusal({QMessageBox::Ok});
-        click("save");
-        QCOMPARE(refusal.seen.size(), 1);
-        QVERIFY(!closed());
+        {
+            BoxAnswers refusal({QMessageBox::Ok});
+            click("save");
+            QCOMPARE(refusal.seen.size(), 1);
+            QVERIFY(!closed());
+        }
+        {
+            BoxAnswers cancel({QMessageBox::Cancel});
+            click("exit");
+            QCOMPARE(cancel.seen.size(), 1);
+            QVERIFY(!closed());
+        }
+        // Yes tries the save again; refused again, the editor stays.
+        {
+            BoxAnswers yesThenOk({QMessageBox::Yes, QMessageBox::Ok});
+            click("exit");
+            QCOMPARE(yesThenOk.seen.size(), 2);
+            QVERIFY(!closed());
+        }
+        BoxAnswers no({QMessageBox::No});
         click("exit");
-        QCOMPARE(refusal.seen.size(), 1);
+        QCOMPARE(no.seen.size(), 1);
         QVERIFY(closed());
+        QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
+                 QStringLiteral("Kartoffelsalat"));
     }
 
     void rowChangedElsewhereIsOverwrittenOnlyWhenConfirmed()
