@@ -16,6 +16,7 @@
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
+#include "gui/reports/GridReportView.h"
 #include "gui/widgets/GridView.h"
 #include "maintenance/PrinterDataImport.h"
 
@@ -59,6 +60,7 @@ void EditorStart::showMainWindow()
     connect(m_main.get(), &MainWindow::readyForFirstView, this, [this] {
         ConsoleView* console = ConsoleView::forMainWindow(m_context, *m_main);
         console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
+        console->setReport([this] { openGridReport(); });
         connect(console, &ConsoleView::openRequested, this,
                 [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
         auto* labels = new LabelFileActions(m_context, *m_main, console);
@@ -107,6 +109,13 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
         if (shown)
             shown->LoadTree();
     });
+    m_main->showView(view);
+}
+
+void EditorStart::openGridReport()
+{
+    auto* view = new GridReportView(m_context, *m_main);
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
     m_main->showView(view);
 }
 

@@ -43,6 +43,7 @@ private:
     void openTransfer(bool fileExport, ConsoleView* console);
     void openLogo(const ConsoleOpening& opening, ConsoleView* console);
     void openImport();
+    void openGridReport();
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);
