@@ -9,11 +9,16 @@
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
+#include "gui/reports/GridReportView.h"
+#include "store/SampleSales.h"
 #include "gui/widgets/GridView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QTreeView>
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
@@ -184,6 +189,21 @@ int main(int argc, char** argv)
     });
     shot("keyboard designer", [](RunningEditor& editor, ConsoleView* console) {
         return openDesigner(editor, console, "D91", "1", "keyboard.png");
+    });
+    shot("sales report", [](RunningEditor& editor, ConsoleView* console) {
+        QWidget* reports = toolButton(console, "report");
+        if (!reports)
+            return false;
+        QTest::mouseClick(reports, Qt::LeftButton);
+        auto* view = editor.front<GridReportView>();
+        if (!view)
+            return false;
+        view->choice()->setCurrentIndex(view->choice()->findText(QStringLiteral("Z02"), Qt::MatchStartsWith));
+        view->fromDate()->setDate(QDate::currentDate().addDays(-(SampleSales::Days - 1)));
+        if (!view->load())
+            return false;
+        view->grid()->treeView()->expand(view->grid()->groupingModel()->groupIndex(0));
+        return save(QStringLiteral("reports.png"));
     });
     shot("settings", [](RunningEditor& editor, ConsoleView* console) {
         return openFromMenu(editor, console, "mnuoptions", "settings.png");

@@ -2,6 +2,7 @@
 
 #include "base/NumberFormat.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace ruvo {
@@ -75,7 +76,12 @@ QString GridColumn::displayText(const QVariant& value, QChar decimal) const
         if (found != m_valueTexts.constEnd())
             return *found;
     }
-    if (!format.isEmpty()) {
+    if (format == QLatin1String(DateFormat)) {
+        // Dates are stored as ISO text; the grid shows them as the editor does.
+        const QDate date = QDate::fromString(value.toString().trimmed().left(10), Qt::ISODate);
+        if (date.isValid())
+            return date.toString(QLatin1String(DateFormat));
+    } else if (!format.isEmpty()) {
         bool ok = isNumberType(value);
         const double number = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
         if (ok)

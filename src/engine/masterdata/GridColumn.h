@@ -18,7 +18,9 @@ struct GridColumn
     QString caption; // header text
     Qt::Alignment alignment = Qt::AlignLeft;
     Twips width;    // 0 keeps the grid's default
-    QString format; // number pattern such as "0.00"; empty shows the value as it is
+    // A date column shows its stored ISO dates in this form.
+    static constexpr char DateFormat[] = "dd.MM.yyyy";
+    QString format; // number pattern such as "0.00", or DateFormat; empty shows the value as it is
     bool hidden = false;
     int fieldnr = 0; // the catalogue row the column comes from, 0 for none
 

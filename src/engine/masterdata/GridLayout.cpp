@@ -73,6 +73,8 @@ GridLayout GridLayout::fromCatalogue(const QString& table, const QList<FieldInfo
         column.width = Twips(field.colw);
         if (field.type == 11 || field.type == 111)
             column.format = QStringLiteral("0.00");
+        else if (field.type == 26)
+            column.format = QLatin1String(GridColumn::DateFormat);
         column.fieldnr = field.fieldnr;
         if (field.valueList)
             column.setValueList(ValueLists::valueList(field.valuetable, master, textOf));

@@ -100,7 +100,7 @@ void GridReportView::build()
         picker->setObjectName(QLatin1String(name));
         picker->setAccessibleName(label->text());
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        picker->setDisplayFormat(QLatin1String(GridColumn::DateFormat));
         label->setBuddy(picker);
         form->addWidget(label, 0, column, Qt::AlignRight | Qt::AlignVCenter);
         form->addWidget(picker, 0, column + 1);

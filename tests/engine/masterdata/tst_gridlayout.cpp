@@ -191,6 +191,10 @@ private Q_SLOTS:
         QTest::newRow("listed as text") << "" << QVariant(QStringLiteral("1")) << "eins";
         QTest::newRow("listed as double") << "" << QVariant(2.0) << "zwei";
         QTest::newRow("listed value beats format") << "0.00" << QVariant(1) << "eins";
+        QTest::newRow("ISO date") << "dd.MM.yyyy" << QVariant(QStringLiteral("2026-12-07")) << "07.12.2026";
+        QTest::newRow("date with time") << "dd.MM.yyyy" << QVariant(QStringLiteral("2026-12-07T10:15:00"))
+                                        << "07.12.2026";
+        QTest::newRow("no date kept") << "dd.MM.yyyy" << QVariant(QStringLiteral("gestern")) << "gestern";
     }
     void cellTexts()
     {
