@@ -2,6 +2,7 @@
 
 #include "ConsoleCopyPanel.h"
 #include "base/OptionBits.h"
+#include "base/ProposedFile.h"
 #include "base/TextOps.h"
 #include "base/Twips.h"
 #include "frame/AppContext.h"
@@ -14,6 +15,7 @@
 #include "gui/widgets/GridPreview.h"
 #include "gui/widgets/GridView.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/PrintPreview.h"
 #include "gui/widgets/ToolButton.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleEdits.h"
@@ -101,12 +103,14 @@ ConsoleView::ConsoleView(AppContext& context, ViewHost& host, QWidget* parent)
         QDir().mkpath(folder);
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     };
-    m_preview = [this](QAbstractItemModel* model, const QString& header) {
-        GridPreview preview(
-            model, header, [this](int n) { return text(n); }, this);
-        preview.resize(window()->size());
+    m_preview = [this](const GridPreview::Content& content) {
+        const auto preview = GridPreview::window(
+            content, [this](int n) { return text(n); }, this);
+        preview->setProposedPdf(
+            ProposedFile::path(m_context.home(), ProposedFile::Kind::ListPdf, content.header));
+        preview->resize(window()->size());
         m_host.ShowStatus({});
-        preview.exec();
+        preview->exec();
     };
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(2000);
@@ -745,7 +749,7 @@ void ConsoleView::preview()
         return;
     m_host.ShowStatus(text(1114));
     if (m_preview)
-        m_preview(m_grid->activeView()->model(), band());
+        m_preview(GridPreview::read(m_grid->activeView(), band()));
     m_host.ShowStatus({});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsoleTreeView.h"
+#include "gui/widgets/GridPreview.h"
 #include "masterdata/ConsoleMenu.h"
 #include "masterdata/ConsoleOpening.h"
 #include "masterdata/EditorRequest.h"
@@ -12,7 +13,6 @@
 #include <QWidget>
 #include <functional>
 
-class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -42,9 +42,9 @@ public:
     // Shows the entries of the grid menu named (besides change and cancel)
     // at a position and gives back the code of the choice.
     using GridMenu = std::function<int(const QStringList& entries, const QPoint& globalPosition)>;
-    // Prints the rows of model (the grid's rows as shown, grouped or sorted)
-    // under header.
-    using Preview = std::function<void(QAbstractItemModel* model, const QString& header)>;
+    // Prints the grid's rows as shown (grouped or sorted, its columns as
+    // wide and in the order shown) under the band's text.
+    using Preview = std::function<void(const GridPreview::Content& content)>;
 
     // What the tree's items hold besides their caption.
     using NodeRole = ConsoleTreeView::NodeRole;

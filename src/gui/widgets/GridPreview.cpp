@@ -1,21 +1,20 @@
 #include "GridPreview.h"
 
+#include "gui/widgets/PrintPreview.h"
 #include "masterdata/LazyTableModel.h"
 
 #include <QAbstractItemModel>
-#include <QFileDialog>
-#include <QHBoxLayout>
-#include <QPageSetupDialog>
+#include <QHeaderView>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QTableView>
+#include <QTreeView>
 
 namespace ruvo {
 
 namespace {
+
+using Placed = GridPrintColumns::Placed;
 
 // Reads a parent's rows to the end; a model that stops giving rows ends it.
 void fetchAll(QAbstractItemModel* model, const QModelIndex& parent)
@@ -47,46 +46,62 @@ void collectRows(QAbstractItemModel* model, const QModelIndex& parent, QList<Gri
     }
 }
 
-} // namespace
-
-GridPreview::GridPreview(QAbstractItemModel* model, const QString& header, const TextOf& textOf,
-                         QWidget* parent)
-    : QDialog(parent), m_textOf(textOf), m_header(header), m_captions(captions(model)),
-      m_lines(collect(model)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+// The first row that is no group's header: its cells align as the grid's rows.
+QModelIndex firstRow(const QAbstractItemModel* model, const QModelIndex& parent)
 {
-    setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(textOf(3755));
-    setAccessibleName(windowTitle());
-    const double margin = MarginTwips / 1440.0 * 25.4;
-    m_printer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-    m_printer->setDocName(header.trimmed());
-
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    m_preview->setObjectName(QStringLiteral("preview"));
-    m_preview->setAccessibleName(windowTitle());
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &GridPreview::paintRequested);
-
-    auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const char* name, int text, void (GridPreview::*slot)()) {
-        auto* button = new QPushButton(textOf(text), this);
-        button->setObjectName(QLatin1String(name));
-        button->setAccessibleName(button->text().remove(u'&'));
-        connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
-        return button;
-    };
-    addButton("cmdSetup", 3756, &GridPreview::pageSetup);
-    addButton("cmdPrint", 3757, &GridPreview::print);
-    addButton("cmdPdf", 3759, &GridPreview::askPdf);
-    buttons->addStretch();
-    addButton("cmdClose", 3758, &GridPreview::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(m_preview, 1);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (!model->hasChildren(index))
+            return index;
+        if (const QModelIndex inner = firstRow(model, index); inner.isValid())
+            return inner;
+    }
+    return {};
 }
 
-GridPreview::~GridPreview() = default;
+QList<Qt::Alignment> alignments(const QAbstractItemModel* model)
+{
+    const QModelIndex row = firstRow(model, {});
+    QList<Qt::Alignment> list;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        QVariant alignment;
+        if (row.isValid())
+            alignment = row.siblingAtColumn(column).data(Qt::TextAlignmentRole);
+        if (!alignment.isValid())
+            alignment = model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+        list << (alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::Alignment(Qt::AlignLeft));
+    }
+    return list;
+}
+
+const QHeaderView* headerOf(const QAbstractItemView* view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->header();
+    return nullptr;
+}
+
+} // namespace
+
+GridPreview::Content GridPreview::read(QAbstractItemView* view, const QString& header)
+{
+    return read(view ? view->model() : nullptr, header, headerOf(view));
+}
+
+GridPreview::Content GridPreview::read(QAbstractItemModel* model, const QString& header,
+                                       const QHeaderView* columns)
+{
+    Content content;
+    content.header = header;
+    if (!model)
+        return content;
+    content.lines = collect(model);
+    content.captions = captions(model);
+    content.columns = shownColumns(model, columns);
+    return content;
+}
 
 QList<GridPreview::Line> GridPreview::collect(QAbstractItemModel* model)
 {
@@ -110,23 +125,50 @@ QStringList GridPreview::captions(const QAbstractItemModel* model)
     return list;
 }
 
-int GridPreview::paintPages(QPainter& painter, const QRect& pageRect, const QString& header,
-                            const QStringList& captions, const QList<Line>& lines,
+QList<GridPrintColumns::Shown> GridPreview::shownColumns(const QAbstractItemModel* model,
+                                                         const QHeaderView* header)
+{
+    QList<GridPrintColumns::Shown> shown;
+    if (!model)
+        return shown;
+    const QList<Qt::Alignment> aligned = alignments(model);
+    if (!header) {
+        for (int column = 0; column < aligned.size(); ++column)
+            shown << GridPrintColumns::Shown{column, 1, aligned[column]};
+        return shown;
+    }
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column < 0 || column >= aligned.size() || header->isSectionHidden(column))
+            continue;
+        shown << GridPrintColumns::Shown{column, header->sectionSize(column), aligned[column]};
+    }
+    return shown;
+}
+
+int GridPreview::paintPages(QPainter& painter, const QRect& pageRect, const Content& content,
                             const std::function<void()>& newPage)
 {
-    const int columns = std::max<int>(1, int(captions.size()));
     QFont headerFont = painter.font();
     headerFont.setBold(true);
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
     const QFont bodyFont = painter.font();
     QFont boldFont = bodyFont;
     boldFont.setBold(true);
+    const QFontMetrics bodyMetrics(bodyFont, painter.device());
+    const QFontMetrics boldMetrics(boldFont, painter.device());
 
-    const int lineHeight = QFontMetrics(bodyFont, painter.device()).height() * 5 / 4;
+    const int lineHeight = bodyMetrics.height() * 5 / 4;
     const int headerHeight = QFontMetrics(headerFont, painter.device()).height() * 3 / 2;
-    const int columnWidth = pageRect.width() / columns;
-    const auto cellRect = [&](int column, int y) {
-        return QRect(pageRect.left() + column * columnWidth, y, columnWidth - lineHeight / 4, lineHeight);
+    const int gap = std::max(2, lineHeight / 4);
+    const QList<Placed> placed = GridPrintColumns::fit(content.columns, pageRect.left(), pageRect.width());
+
+    // A text is cut only where it does not fit its column, and then visibly.
+    const auto drawCell = [&](const Placed& column, int y, const QString& text, const QFontMetrics& metrics) {
+        const QRect rect =
+            QRect(column.left, y, column.width, lineHeight).adjusted(gap / 2, 0, -(gap - gap / 2), 0);
+        painter.drawText(rect, int(column.alignment | Qt::AlignVCenter),
+                         metrics.elidedText(text, Qt::ElideRight, rect.width()));
     };
 
     int pages = 0;
@@ -138,75 +180,62 @@ int GridPreview::paintPages(QPainter& painter, const QRect& pageRect, const QStr
         y = pageRect.top();
         painter.setFont(headerFont);
         painter.drawText(QRect(pageRect.left(), y, pageRect.width(), headerHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, header);
+                         Qt::AlignLeft | Qt::AlignVCenter, content.header);
         y += headerHeight;
         painter.setFont(boldFont);
-        for (int c = 0; c < captions.size(); ++c)
-            painter.drawText(cellRect(c, y), Qt::AlignLeft | Qt::AlignVCenter, captions[c]);
+        for (const Placed& column : placed)
+            drawCell(column, y, content.captions.value(column.column), boldMetrics);
         y += lineHeight;
         painter.drawLine(pageRect.left(), y - 1, pageRect.right(), y - 1);
         painter.setFont(bodyFont);
     };
 
     startPage();
-    for (const Line& line : lines) {
+    for (const Line& line : content.lines) {
         if (y + lineHeight > pageRect.bottom())
             startPage();
         if (line.groupHeader) {
+            // The group's name runs across the page up to the first of its sums.
             painter.setFont(boldFont);
-            painter.drawText(QRect(pageRect.left(), y, pageRect.width(), lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, line.cells.value(0));
+            int nameEnd = pageRect.left() + pageRect.width();
+            for (const Placed& column : placed) {
+                const QString sum = column.column == 0 ? QString() : line.cells.value(column.column);
+                if (sum.isEmpty())
+                    continue;
+                drawCell(column, y, sum, boldMetrics);
+                nameEnd = std::min(nameEnd, column.left);
+            }
+            if (nameEnd <= pageRect.left())
+                nameEnd = pageRect.left() + pageRect.width();
+            drawCell(Placed{0, pageRect.left(), nameEnd - pageRect.left(), Qt::AlignLeft}, y,
+                     line.cells.value(0), boldMetrics);
             painter.setFont(bodyFont);
         } else {
-            for (int c = 0; c < line.cells.size() && c < columns; ++c)
-                painter.drawText(cellRect(c, y), Qt::AlignLeft | Qt::AlignVCenter, line.cells[c]);
+            for (const Placed& column : placed)
+                drawCell(column, y, line.cells.value(column.column), bodyMetrics);
         }
         y += lineHeight;
     }
     return pages;
 }
 
-void GridPreview::paintRequested(QPrinter* printer)
+void GridPreview::print(QPrinter* printer, const Content& content)
 {
     QPainter painter(printer);
     if (!painter.isActive())
         return;
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    paintPages(painter, QRect(QPoint(0, 0), page.size()), m_header, m_captions, m_lines,
-               [printer] { printer->newPage(); });
+    paintPages(painter, QRect(QPoint(0, 0), page.size()), content, [printer] { printer->newPage(); });
 }
 
-void GridPreview::pageSetup()
+std::unique_ptr<PrintPreview> GridPreview::window(const Content& content, const TextOf& textOf,
+                                                  QWidget* parent)
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_preview->updatePreview();
-}
-
-void GridPreview::print()
-{
-    QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        paintRequested(m_printer.get());
-}
-
-bool GridPreview::savePdf(const QString& fileName)
-{
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(fileName);
-    pdf.setPageLayout(m_printer->pageLayout());
-    pdf.setDocName(m_printer->docName());
-    paintRequested(&pdf);
-    return QFileInfo::exists(fileName);
-}
-
-void GridPreview::askPdf()
-{
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, m_textOf(3759).remove(u'&'), {}, m_textOf(3760));
-    if (!fileName.isEmpty())
-        savePdf(fileName);
+    auto preview = std::make_unique<PrintPreview>([content](QPrinter* printer) { print(printer, content); },
+                                                  content.header, textOf, parent);
+    const double margin = MarginTwips / 1440.0 * 25.4;
+    preview->printer()->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    return preview;
 }
 
 } // namespace ruvo

@@ -7,11 +7,13 @@
 #include "gui/widgets/GridHeader.h"
 #include "gui/widgets/GridPreview.h"
 #include "gui/widgets/GridView.h"
+#include "gui/widgets/PrintPreview.h"
 #include "masterdata/ConsoleMenu.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,13 +21,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <QTreeWidgetItemIterator>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace ruvo;
 
@@ -47,7 +50,8 @@ private:
     QList<QStringList> m_menus; // the entries of every grid menu opened
     int m_menuAnswer = 0;
     QStringList m_previews;
-    QList<GridPreview::Line> m_printed; // the lines of the last preview
+    QList<GridPreview::Line> m_printed;              // the lines of the last preview
+    QList<GridPrintColumns::Shown> m_printedColumns; // and its columns
 
     QSqlDatabase master() { return m_context->databases().master().db(); }
 
@@ -136,9 +140,10 @@ private Q_SLOTS:
             m_menus << entries;
             return m_menuAnswer;
         });
-        m_view->setPreview([this](QAbstractItemModel* model, const QString& header) {
-            m_previews << header;
-            m_printed = GridPreview::collect(model);
+        m_view->setPreview([this](const GridPreview::Content& content) {
+            m_previews << content.header;
+            m_printed = content.lines;
+            m_printedColumns = content.columns;
         });
         m_view->resize(1000, 700);
         m_view->show();
@@ -542,6 +547,63 @@ private Q_SLOTS:
                           m_view->tree()->visualItemRect(m_view->tree()->topLevelItem(0)).center());
         QTest::keyClick(m_view.get(), Qt::Key_F2);
         QVERIFY(m_previews.isEmpty());
+    }
+
+    // The printout takes the grid's columns as the user left them: moved,
+    // widened, prices aligned as the grid aligns them.
+    void previewTakesTheGridsColumns()
+    {
+        clickNode("D05");
+        GridView* grid = m_view->grid();
+        QHeaderView* header = grid->tableHeader();
+        header->resizeSection(1, 400);
+        header->moveSection(header->visualIndex(1), 0);
+        int shown = 0;
+        for (int section = 0; section < header->count(); ++section)
+            shown += header->isSectionHidden(section) ? 0 : 1;
+        QTest::mouseClick(m_view->findChild<QWidget*>("preview"), Qt::LeftButton);
+        QCOMPARE(m_printedColumns.size(), shown);
+        QCOMPARE(m_printedColumns.first().column, 1);
+        QCOMPARE(m_printedColumns.first().width, 400);
+        QStringList rightAligned;
+        for (const GridPrintColumns::Shown& column : m_printedColumns) {
+            QVERIFY(!header->isSectionHidden(column.column));
+            if (column.alignment & Qt::AlignRight)
+                rightAligned << grid->tableModel()->headerData(column.column, Qt::Horizontal).toString();
+        }
+        QVERIFY2(rightAligned.filter(QStringLiteral("Preis")).size() > 0,
+                 qPrintable(rightAligned.join(u'|')));
+    }
+
+    // The preview window of the program offers its PDF in the home's reports,
+    // named after the table and the day.
+    void previewOffersItsPdfInTheReports()
+    {
+        m_view = std::make_unique<ConsoleView>(*m_context, *m_host);
+        m_view->resize(1000, 700);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->LoadTree();
+        m_view->tree()->expandAll();
+        clickNode("D05");
+        QString window, proposed;
+        QTimer::singleShot(100, this, [&] {
+            auto* preview = qobject_cast<PrintPreview*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            window = preview->objectName();
+            preview->setFileChooser([&](QWidget*, const QString&, const QString& offered, const QString&) {
+                proposed = offered;
+                return QString();
+            });
+            QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("cmdPdf")), Qt::LeftButton);
+            preview->reject();
+        });
+        QTest::mouseClick(m_view->findChild<QWidget*>("preview"), Qt::LeftButton);
+        QCOMPARE(window, QStringLiteral("frmPreview"));
+        QCOMPARE(QDir::fromNativeSeparators(proposed),
+                 m_home->filePath(QStringLiteral("Reports/Artikel_%1.pdf")
+                                      .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
     }
 
     void toolbarButtons()

@@ -1,19 +1,31 @@
 #include "WidgetTestMain.h"
 #include "gui/widgets/GridPreview.h"
+#include "gui/widgets/PrintPreview.h"
 #include "masterdata/GroupingModel.h"
 #include "masterdata/LazyTableModel.h"
 #include "store/DatabaseHandle.h"
 #include "store/Sql.h"
 
+#include <QHeaderView>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextItem>
 
 using namespace ruvo;
 
 namespace {
+
+// A text as drawn: where it starts and ends on the line.
+struct Drawn
+{
+    QString text;
+    qreal left = 0;
+    qreal right = 0;
+};
+using Page = QList<Drawn>;
 
 // A paint device that keeps the texts drawn on it, page by page.
 class TextRecorder : public QPaintDevice
@@ -30,9 +42,9 @@ public:
         // The defaults of these call each other.
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
-            m_device->pages.last() << item.text();
+            m_device->pages.last() << Drawn{item.text(), at.x(), at.x() + item.width()};
         }
         Type type() const override { return User; }
 
@@ -40,10 +52,10 @@ public:
         TextRecorder* m_device;
     };
 
-    TextRecorder() : m_engine(this) { pages << QStringList(); }
+    TextRecorder() : m_engine(this) { pages << Page(); }
     QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&m_engine); }
 
-    QList<QStringList> pages;
+    QList<Page> pages;
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -73,6 +85,23 @@ private:
     Engine m_engine;
 };
 
+QStringList texts(const Page& page)
+{
+    QStringList list;
+    for (const Drawn& drawn : page)
+        list << drawn.text;
+    return list;
+}
+
+Drawn find(const Page& page, const QString& text)
+{
+    for (const Drawn& drawn : page) {
+        if (drawn.text == text)
+            return drawn;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestGridPreview : public QObject
@@ -80,18 +109,34 @@ class TestGridPreview : public QObject
     Q_OBJECT
 
 private:
+    static constexpr int PageWidth = 700;
+
     QTemporaryDir m_dir;
     std::unique_ptr<DatabaseHandle> m_db;
     BoundQuery m_query{QStringLiteral("select F1, F2, F3 from T"), {}};
     QList<GridColumn> m_columns;
 
-    QList<QStringList> render(QAbstractItemModel* model, const QString& header, int pageHeight)
+    QList<Page> render(const GridPreview::Content& content, int pageHeight)
     {
         TextRecorder device;
         QPainter painter(&device);
-        GridPreview::paintPages(painter, QRect(0, 0, 700, pageHeight), header, GridPreview::captions(model),
-                                GridPreview::collect(model), [&device] { device.pages << QStringList(); });
+        GridPreview::paintPages(painter, QRect(0, 0, PageWidth, pageHeight), content,
+                                [&device] { device.pages << Page(); });
         return device.pages;
+    }
+    QList<Page> render(QAbstractItemModel* model, const QString& header, int pageHeight)
+    {
+        return render(GridPreview::read(model, header), pageHeight);
+    }
+
+    // Page one of the table as a grid shows it with these column widths.
+    Page renderShown(LazyTableModel& model, const QList<int>& widths)
+    {
+        QTableView view;
+        view.setModel(&model);
+        for (int column = 0; column < widths.size(); ++column)
+            view.horizontalHeader()->resizeSection(column, widths[column]);
+        return render(GridPreview::read(&view, QStringLiteral("Artikel")), 100000).first();
     }
 
 private Q_SLOTS:
@@ -110,6 +155,8 @@ private Q_SLOTS:
             column.caption = QStringLiteral("Spalte ") + QLatin1String(name);
             m_columns << column;
         }
+        // As a price column: right-aligned in the grid.
+        m_columns[2].alignment = Qt::AlignRight;
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -119,15 +166,14 @@ private Q_SLOTS:
         model.setColumns(m_columns);
         QVERIFY(model.setQuery(m_db->db(), m_query));
         // Rows not yet read by a view are read for the printout.
-        const QList<QStringList> pages = render(&model, QStringLiteral("Artikel   "), 400);
+        const QList<Page> pages = render(&model, QStringLiteral("Artikel   "), 400);
         QVERIFY(pages.size() > 1);
-        for (const QStringList& page : pages) {
-            QCOMPARE(page.first(), QStringLiteral("Artikel   "));
-            QVERIFY(page.contains(QStringLiteral("Spalte F2")));
-        }
         QStringList all;
-        for (const QStringList& page : pages)
-            all << page;
+        for (const Page& page : pages) {
+            QCOMPARE(page.first().text, QStringLiteral("Artikel   "));
+            QVERIFY(texts(page).contains(QStringLiteral("Spalte F2")));
+            all << texts(page);
+        }
         QVERIFY(all.contains(QStringLiteral("Artikel 1")));
         QVERIFY(all.contains(QStringLiteral("Artikel 40")));
     }
@@ -138,7 +184,7 @@ private Q_SLOTS:
         model.setColumns(m_columns);
         QVERIFY(model.setQuery(m_db->db(), m_query));
         model.sort(0, Qt::DescendingOrder);
-        const QStringList page = render(&model, QStringLiteral("X"), 100000).first();
+        const QStringList page = texts(render(&model, QStringLiteral("X"), 100000).first());
         QVERIFY(page.indexOf(QStringLiteral("Artikel 40")) < page.indexOf(QStringLiteral("Artikel 1")));
     }
 
@@ -147,7 +193,7 @@ private Q_SLOTS:
         GroupingModel model;
         model.setColumns(m_columns);
         QVERIFY(model.setQuery(m_db->db(), m_query, 2, Qt::DescendingOrder));
-        const QStringList page = render(&model, QStringLiteral("Felder"), 100000).first();
+        const QStringList page = texts(render(&model, QStringLiteral("Felder"), 100000).first());
         const int first = page.indexOf(QRegularExpression(QStringLiteral("^22")));
         const int second = page.indexOf(QRegularExpression(QStringLiteral("^21")));
         QVERIFY2(first > 0 && second > first, qPrintable(page.join(u'|')));
@@ -156,15 +202,75 @@ private Q_SLOTS:
         QVERIFY(odd > first && odd < second);
     }
 
+    // The page's columns are the grid's: a column four times as wide on
+    // screen is four times as wide on paper, a right-aligned one prints flush
+    // right, its caption too.
+    void columnsTakeTheGridsWidthsAndAlignment()
+    {
+        LazyTableModel model;
+        model.setColumns(m_columns);
+        QVERIFY(model.setQuery(m_db->db(), m_query));
+        const Page page = renderShown(model, {50, 200, 100});
+        const Drawn first = find(page, QStringLiteral("Spalte F1"));
+        const Drawn name = find(page, QStringLiteral("Spalte F2"));
+        const Drawn price = find(page, QStringLiteral("Spalte F3"));
+        QVERIFY(!price.text.isEmpty());
+        QVERIFY2(qAbs(name.left - first.left - PageWidth * 50 / 350) <= 1,
+                 qPrintable(QString::number(name.left)));
+        QCOMPARE(find(page, QStringLiteral("Artikel 1")).left, name.left);
+        // Flush right: every value ends where the caption ends, at the page's edge.
+        QVERIFY(price.right > PageWidth - 10);
+        for (const QString& value : {QStringLiteral("21"), QStringLiteral("22")}) {
+            const Drawn drawn = find(page, value);
+            QVERIFY2(qAbs(drawn.right - price.right) <= 1, qPrintable(value));
+        }
+    }
+
+    void movedAndHiddenColumnsPrintAsShown()
+    {
+        LazyTableModel model;
+        model.setColumns(m_columns);
+        QVERIFY(model.setQuery(m_db->db(), m_query));
+        QTableView view;
+        view.setModel(&model);
+        view.setColumnHidden(0, true);
+        view.horizontalHeader()->moveSection(2, 0);
+        const Page page = render(GridPreview::read(&view, QStringLiteral("Artikel")), 100000).first();
+        QVERIFY(!texts(page).contains(QStringLiteral("Spalte F1")));
+        QVERIFY(!texts(page).contains(QStringLiteral("7")));
+        QVERIFY(find(page, QStringLiteral("Spalte F3")).left < find(page, QStringLiteral("Spalte F2")).left);
+    }
+
+    // A text is cut, visibly, only where its column is too narrow.
+    void textIsCutOnlyWhereItDoesNotFit_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("wide name") << QList<int>{50, 200, 100} << false;
+        QTest::newRow("narrow name") << QList<int>{300, 30, 300} << true;
+    }
+    void textIsCutOnlyWhereItDoesNotFit()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(bool, cut);
+        LazyTableModel model;
+        model.setColumns(m_columns);
+        QVERIFY(model.setQuery(m_db->db(), m_query));
+        const QStringList page = texts(renderShown(model, widths));
+        QCOMPARE(page.contains(QStringLiteral("Artikel 40")), !cut);
+        QCOMPARE(!page.filter(QStringLiteral("\u2026")).isEmpty(), cut);
+    }
+
     void savesAPdf()
     {
         LazyTableModel model;
         model.setColumns(m_columns);
         QVERIFY(model.setQuery(m_db->db(), m_query));
-        GridPreview preview(&model, QStringLiteral("Artikel   "), [](int n) { return QString::number(n); });
-        QCOMPARE(preview.objectName(), QStringLiteral("frmPreview"));
+        const auto preview = GridPreview::window(GridPreview::read(&model, QStringLiteral("Artikel   ")),
+                                                 [](int n) { return QString::number(n); });
+        QCOMPARE(preview->objectName(), QStringLiteral("frmPreview"));
         const QString file = m_dir.filePath(QStringLiteral("grid.pdf"));
-        QVERIFY(preview.savePdf(file));
+        QVERIFY(preview->savePdf(file));
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(4) == "%PDF");
