@@ -5,6 +5,7 @@
 #include "KeyboardKey.h"
 #include "KeyboardKeyArea.h"
 #include "KeyboardPrint.h"
+#include "base/ProposedFile.h"
 #include "base/Twips.h"
 #include "designers/KeyboardDocument.h"
 #include "designers/KeyboardSheet.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,9 +55,7 @@ KeyboardDesigner::KeyboardDesigner(AppContext& context, ViewHost& host, const Ed
         QMessageBox box(QMessageBox::Warning, caption, question, QMessageBox::Yes | QMessageBox::No, parent);
         return box.exec() == QMessageBox::Yes;
     };
-    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
-    };
+    m_chooseFile = &FileDialog::save;
     build();
 
     m_host.SetTopForm(1);
@@ -322,17 +320,26 @@ QStringList KeyboardDesigner::sheetHeaders() const
     return headers;
 }
 
+QString KeyboardDesigner::proposedPdf() const
+{
+    return ProposedFile::path(
+        m_context.home(), ProposedFile::Kind::DesignPdf,
+        m_context.messages()(5310, {QString::number(m_document->number()), m_document->name()}));
+}
+
 void KeyboardDesigner::onPrint()
 {
     if (m_document->isLoaded())
-        previewKeyboardSheet(this, *m_document, sheetHeaders(), text(3755));
+        previewKeyboardSheet(
+            this, [this](int number) { return text(number); }, *m_document, sheetHeaders(), proposedPdf(),
+            m_chooseFile);
 }
 
 void KeyboardDesigner::onPdf()
 {
     if (!m_document->isLoaded())
         return;
-    QString fileName = m_chooseFile(this, text(5315), text(3760));
+    QString fileName = m_chooseFile(this, text(5315), proposedPdf(), text(3760));
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

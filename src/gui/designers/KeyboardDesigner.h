@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
 #include "masterdata/EditorRequest.h"
 
 #include <QWidget>
@@ -34,8 +35,7 @@ class KeyboardDesigner : public QWidget
 public:
     // A yes/no question; true for yes.
     using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
-    // The name of a file to write ("" when the user cancels).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    using FileChooser = FileDialog::Chooser;
 
     KeyboardDesigner(AppContext& context, ViewHost& host, const EditorRequest& request,
                      EditorRequest::Mode mode, QWidget* parent = nullptr);
@@ -59,6 +59,8 @@ public:
     int level() const { return m_level; }
     // The headers of the printed pages, one per level.
     QStringList sheetHeaders() const;
+    // The PDF the save dialogs offer: in the reports, named after the keyboard.
+    QString proposedPdf() const;
 
 Q_SIGNALS:
     // The designer is gone; keyboard is the one it showed last (0: none).

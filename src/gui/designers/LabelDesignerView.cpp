@@ -4,6 +4,7 @@
 #include "LabelDataGroup.h"
 #include "LabelFieldPanel.h"
 #include "LabelPrint.h"
+#include "base/ProposedFile.h"
 #include "designers/LabelGeometry.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -52,9 +52,7 @@ LabelDesignerView::LabelDesignerView(AppContext& context, ViewHost& host, int fo
         return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
     };
-    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
-    };
+    m_chooseFile = &FileDialog::save;
     build();
     connect(&m_document, &LabelDocument::fieldChanged, this, &LabelDesignerView::onFieldChanged);
     connect(&m_document, &LabelDocument::headerChanged, this, &LabelDesignerView::ShowLabelInfo);
@@ -424,7 +422,14 @@ void LabelDesignerView::fitZoom()
 
 void LabelDesignerView::printPreview()
 {
-    LabelPrint::preview(this, text(3755), m_document);
+    LabelPrint::preview(
+        this, [this](int number) { return text(number); }, m_document, proposedPdf(), m_chooseFile);
+}
+
+QString LabelDesignerView::proposedPdf() const
+{
+    return ProposedFile::path(m_context.home(), ProposedFile::Kind::DesignPdf,
+                              QStringLiteral("Label%1 %2").arg(m_format).arg(m_document.header().name));
 }
 
 bool LabelDesignerView::writePdf(const QString& path)
@@ -434,7 +439,8 @@ bool LabelDesignerView::writePdf(const QString& path)
 
 void LabelDesignerView::exportPdf()
 {
-    const QString chosen = m_chooseFile ? m_chooseFile(this, text(5107), text(5108)) : QString();
+    const QString chosen =
+        m_chooseFile ? m_chooseFile(this, text(5107), proposedPdf(), text(5108)) : QString();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)

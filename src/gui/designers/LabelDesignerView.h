@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designers/LabelDocument.h"
+#include "gui/widgets/FileDialog.h"
 
 #include <QWidget>
 #include <functional>
@@ -31,8 +32,7 @@ class LabelDesignerView : public QWidget
 public:
     // A yes/no question; true for yes.
     using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
-    // The name of a file to write ("" when the user cancels).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    using FileChooser = FileDialog::Chooser;
 
     LabelDesignerView(AppContext& context, ViewHost& host, int format, QWidget* parent = nullptr);
     ~LabelDesignerView() override;
@@ -60,6 +60,8 @@ public:
 
     // The test print as a PDF of the label's real size; false when it cannot be written.
     bool writePdf(const QString& path);
+    // The PDF the save dialogs offer: in the reports, named after the format.
+    QString proposedPdf() const;
 
 Q_SIGNALS:
     // The format is open and drawn.

@@ -3,12 +3,12 @@
 #include "base/Dots.h"
 #include "designers/LabelDocument.h"
 #include "designers/LabelPainter.h"
+#include "gui/widgets/PrintPreview.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace ruvo::LabelPrint {
@@ -64,15 +64,16 @@ bool writePdf(const QString& path, const LabelDocument& document)
     return QFile::rename(partial, path);
 }
 
-void preview(QWidget* parent, const QString& title, const LabelDocument& document)
+void preview(QWidget* parent, const std::function<QString(int)>& textOf, const LabelDocument& document,
+             const QString& proposedPdf, const FileDialog::Chooser& chooser)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, document);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("labelPrintPreview"));
-    dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* p) { print(*p, document); });
+    PrintPreview dialog([&document](QPrinter* printer) { print(*printer, document); }, document.header().name,
+                        textOf, parent);
+    preparePrinter(*dialog.printer(), document);
+    dialog.setProposedPdf(proposedPdf);
+    dialog.setFileChooser(chooser);
+    // The same PDF as the designer's own: a page of the label's size.
+    dialog.setPdfWriter([&document](const QString& path) { return writePdf(path, document); });
     dialog.exec();
 }
 

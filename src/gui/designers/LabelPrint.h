@@ -1,5 +1,9 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
+
+#include <functional>
+
 class QPageLayout;
 class QPrinter;
 class QString;
@@ -21,8 +25,10 @@ bool print(QPrinter& printer, const LabelDocument& document);
 // The label as a PDF file, written under another name and renamed when
 // complete, so a failure leaves no half file and an older file stays whole.
 bool writePdf(const QString& path, const LabelDocument& document);
-// The print preview dialog, from which the user prints.
-void preview(QWidget* parent, const QString& title, const LabelDocument& document);
+// The print preview window, from which the user prints or saves the PDF
+// (proposedPdf offered, chooser asking).
+void preview(QWidget* parent, const std::function<QString(int)>& textOf, const LabelDocument& document,
+             const QString& proposedPdf, const FileDialog::Chooser& chooser);
 
 } // namespace LabelPrint
 

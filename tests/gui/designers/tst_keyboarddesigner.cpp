@@ -15,6 +15,7 @@
 #include "gui/frame/MainWindow.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/widgets/GridView.h"
+#include "gui/widgets/PrintPreview.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -22,14 +23,15 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 using namespace ruvo;
@@ -446,31 +448,63 @@ private Q_SLOTS:
                 names().indexOf(QStringLiteral("Antipasti-Mix")));
     }
 
+    // The program's one preview window, a page per level, paged with its buttons.
     void previewShowsAPagePerLevel()
     {
         open(EditorRequest::Mode::Edit);
         int pages = -1;
         QString title;
-        QTimer::singleShot(100, this, [&pages, &title] {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
+        QStringList shown;
+        QTimer::singleShot(100, this, [&] {
+            auto* preview = qobject_cast<PrintPreview*>(QApplication::activeModalWidget());
+            if (!preview)
                 return;
-            title = dialog->windowTitle();
-            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
-                pages = preview->pageCount();
-            dialog->reject();
+            title = preview->windowTitle();
+            pages = preview->previewWidget()->pageCount();
+            const auto* page = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+            shown << page->text();
+            QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("nextPage")), Qt::LeftButton);
+            shown << page->text();
+            preview->reject();
         });
         click("print");
         QCOMPARE(title, QStringLiteral("Druckvorschau"));
         QCOMPARE(pages, 2);
+        QCOMPARE(shown, (QStringList{QStringLiteral("1 / 2"), QStringLiteral("2 / 2")}));
     }
 
+    // The designer's PDF button and the preview's write the same file, offered
+    // in the home's reports under the keyboard's name.
+    void writesTheKeyOverlayAsPdf_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::newRow("designer") << false;
+        QTest::newRow("preview") << true;
+    }
     void writesTheKeyOverlayAsPdf()
     {
+        QFETCH(bool, fromPreview);
         open(EditorRequest::Mode::Edit);
         const QString file = m_home->filePath(QStringLiteral("tasten"));
-        m_view->setFileChooser([&file](QWidget*, const QString&, const QString&) { return file; });
-        click("pdf");
+        QString proposed;
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString& offered, const QString&) {
+            proposed = offered;
+            return file;
+        });
+        if (fromPreview) {
+            QTimer::singleShot(100, this, [] {
+                auto* preview = qobject_cast<PrintPreview*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("cmdPdf")), Qt::LeftButton);
+                preview->reject();
+            });
+            click("print");
+        } else {
+            click("pdf");
+        }
+        QCOMPARE(QDir::fromNativeSeparators(proposed),
+                 m_home->filePath(QStringLiteral("Reports/Tastatur_1_Bedientheke.pdf")));
         const QByteArray pdf = readFile(file + QStringLiteral(".pdf"));
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(m_view->sheetHeaders(),

@@ -13,6 +13,7 @@
 #include "gui/frame/MainWindow.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/widgets/GridView.h"
+#include "gui/widgets/PrintPreview.h"
 #include "store/Sql.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -544,6 +546,48 @@ private Q_SLOTS:
         QVERIFY(m_view->writePdf(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"label.pdf"});
         QVERIFY(!m_view->writePdf(dir.filePath(QStringLiteral("missing/label.pdf"))));
+    }
+
+    // The test print shows in the program's one preview window; its PDF is
+    // the designer's own, both offered in the home's reports under the format.
+    void pdfIsOfferedInTheReports_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::newRow("designer") << false;
+        QTest::newRow("preview") << true;
+    }
+    void pdfIsOfferedInTheReports()
+    {
+        QFETCH(bool, fromPreview);
+        const QString chosen = QDir(m_home->path()).filePath(QStringLiteral("etikett"));
+        QString proposed;
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString& offered, const QString&) {
+            proposed = offered;
+            return chosen;
+        });
+        if (fromPreview) {
+            QString window;
+            QTimer::singleShot(100, this, [&window] {
+                auto* preview = qobject_cast<PrintPreview*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                window = preview->objectName();
+                QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("cmdPdf")), Qt::LeftButton);
+                preview->reject();
+            });
+            click("printPreview");
+            QCOMPARE(window, QStringLiteral("frmPreview"));
+        } else {
+            click("pdf");
+        }
+        QCOMPARE(QDir::fromNativeSeparators(proposed),
+                 QDir(m_home->path()).filePath(QStringLiteral("Reports/Label21_Std_58x40.pdf")));
+        const QString pdf = QString::fromLatin1(readFile(chosen + QStringLiteral(".pdf")));
+        QVERIFY(pdf.startsWith(QStringLiteral("%PDF")));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(pdf);
+        QVERIFY(m.hasMatch());
+        QVERIFY(qAbs(m.captured(1).toDouble() - 58 / 25.4 * 72) < 1);
     }
 
     // The whole road: the console opens format 21, the designer saves a
