@@ -4,6 +4,7 @@
 #include "LogoImportDialog.h"
 #include "LogoPaintSession.h"
 #include "LogoPixelTools.h"
+#include "base/ProposedFile.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/FieldBehaviour.h"
@@ -284,7 +285,9 @@ void LogoView::onExport()
 {
     if (!m_document.hasPicture())
         return;
-    const QString target = m_chooseFile(this, text(1436), m_document.exportName(), text(5229), true);
+    const QString proposed =
+        ProposedFile::path(m_context.home(), ProposedFile::Kind::LogoBitmap, m_document.exportName());
+    const QString target = m_chooseFile(this, text(1436), proposed, text(5229), true);
     if (target.isEmpty())
         return;
     QString reason;

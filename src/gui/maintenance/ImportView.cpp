@@ -1,12 +1,12 @@
 #include "ImportView.h"
 
+#include "base/ProposedFile.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "maintenance/DataFileTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,9 +33,7 @@ ImportView::ImportView(AppContext& context, ViewHost& host, QWidget* parent)
     setProperty("helpTopic", QStringLiteral("import"));
     setWindowTitle(text(DataFileText::ImportWindowCaption));
     setAccessibleName(windowTitle());
-    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    };
+    m_chooseFile = &FileDialog::open;
     m_ask = [](QWidget* parent, const QString& caption, const QString& question) {
         return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -117,8 +115,10 @@ void ImportView::onImport()
     if (m_busy)
         return;
     const QString filter = text(DataFileText::FileFilter).section(u'|', 0, 0).trimmed();
+    // The file export writes into this folder; the import starts there.
+    const QString folder = ProposedFile::folder(m_context.home(), ProposedFile::Kind::PrinterData);
     const QString chosen =
-        m_chooseFile ? m_chooseFile(this, text(DataFileText::ImportTitle), filter) : QString();
+        m_chooseFile ? m_chooseFile(this, text(DataFileText::ImportTitle), folder, filter) : QString();
     if (chosen.isEmpty())
         return;
     m_file = chosen;

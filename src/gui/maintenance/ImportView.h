@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
 #include "services/DataFileService.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ class ImportView : public QWidget
 
 public:
     // The file to import ("" when the user cancels).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    using FileChooser = FileDialog::Chooser;
 
     // Yes or no to a question (No is the default answer).
     using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& question)>;

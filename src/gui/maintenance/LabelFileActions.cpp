@@ -1,5 +1,6 @@
 #include "LabelFileActions.h"
 
+#include "base/ProposedFile.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/masterdata/ConsoleView.h"
@@ -7,7 +8,7 @@
 #include "services/DataFileService.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QDir>
 
 namespace ruvo {
 
@@ -24,12 +25,8 @@ QString dialogFilter(const QString& filter)
 LabelFileActions::LabelFileActions(AppContext& context, ViewHost& host, ConsoleView* console)
     : QObject(console), m_context(context), m_host(host), m_console(console)
 {
-    m_chooseSave = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, proposed, filter);
-    };
-    m_chooseOpen = [](QWidget* parent, const QString& title, const QString& proposed, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, proposed, filter);
-    };
+    m_chooseSave = &FileDialog::save;
+    m_chooseOpen = &FileDialog::open;
 }
 
 QString LabelFileActions::text(int number) const
@@ -39,9 +36,10 @@ QString LabelFileActions::text(int number) const
 
 void LabelFileActions::exportLabel(int format)
 {
-    const QString chosen =
-        m_chooseSave(m_console, text(DataFileText::ExportTitle), ExchangeFiles::proposedName(format),
-                     dialogFilter(text(DataFileText::FileFilter)));
+    const QString proposed = ProposedFile::path(m_context.home(), ProposedFile::Kind::LabelExchange,
+                                                ExchangeFiles::proposedName(format));
+    const QString chosen = m_chooseSave(m_console, text(DataFileText::ExportTitle), proposed,
+                                        dialogFilter(text(DataFileText::FileFilter)));
     if (chosen.isEmpty())
         return;
     const auto outcome = run([&](const ExchangeFiles& files) {
@@ -53,7 +51,10 @@ void LabelFileActions::exportLabel(int format)
 
 void LabelFileActions::importLabel()
 {
-    const QString chosen = m_chooseOpen(m_console, QString(), QStringLiteral("Label*.dat"),
+    // Where the label export writes, the label files only.
+    const QString proposed = QDir(ProposedFile::folder(m_context.home(), ProposedFile::Kind::LabelExchange))
+                                 .filePath(QStringLiteral("Label*.dat"));
+    const QString chosen = m_chooseOpen(m_console, QString(), QDir::toNativeSeparators(proposed),
                                         dialogFilter(text(DataFileText::LabelFilter)));
     if (chosen.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
 #include "maintenance/ExchangeFiles.h"
 
 #include <QObject>
@@ -22,9 +23,8 @@ class LabelFileActions : public QObject
     Q_OBJECT
 
 public:
-    // The chosen file ("" when the user cancels); proposed is the name offered.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
-                                              const QString& filter)>;
+    // The chosen file ("" when the user cancels); proposed is the file offered.
+    using FileChooser = FileDialog::Chooser;
 
     LabelFileActions(AppContext& context, ViewHost& host, ConsoleView* console);
 

@@ -5,6 +5,7 @@
 #include "LbsFrame.h"
 #include "PrinterKeyboard.h"
 #include "base/OptionBits.h"
+#include "base/ProposedFile.h"
 #include "base/Twips.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,9 +39,7 @@ TransferView::TransferView(AppContext& context, ViewHost& host, bool fileExport,
     setProperty("helpTopic", QStringLiteral("send"));
     setWindowTitle(text(fileExport ? 1229 : 1540));
     setAccessibleName(windowTitle());
-    m_chooseFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
-    };
+    m_chooseFile = &FileDialog::save;
     m_ask = [](QWidget* parent, const QString& caption, const QString& question) {
         return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -336,7 +334,9 @@ void TransferView::exportToFile(TransferRequest request)
 {
     // "Name (*.dat) | *.dat": the dialog takes the part before the bar.
     const QString filter = text(4716).section(u'|', 0, 0).trimmed();
-    const QString chosen = m_chooseFile ? m_chooseFile(this, text(4718), filter) : QString();
+    const QString proposed =
+        ProposedFile::path(m_context.home(), ProposedFile::Kind::PrinterData, QStringLiteral("RUVO"));
+    const QString chosen = m_chooseFile ? m_chooseFile(this, text(4718), proposed, filter) : QString();
     if (chosen.isEmpty()) {
         setBusy(false);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
 #include "printer/ActionList.h"
 #include "services/TransferService.h"
 
@@ -31,7 +32,7 @@ class TransferView : public QWidget
 
 public:
     // The name of the file to export to ("" when the user cancels).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
+    using FileChooser = FileDialog::Chooser;
     // A yes/no question; true for yes.
     using Question = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
 

@@ -67,7 +67,8 @@ private Q_SLOTS:
         entry->trigger();
         auto* importView = editor.front<ImportView>();
         QVERIFY(importView);
-        importView->setFileChooser([&](QWidget*, const QString&, const QString&) { return file; });
+        importView->setFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return file; });
         QTreeWidgetItem* codes = nullptr;
         for (int i = 0; i < importView->list()->topLevelItemCount(); ++i) {
             if (importView->list()->topLevelItem(i)->text(0).startsWith(QLatin1String("D99 - ")))

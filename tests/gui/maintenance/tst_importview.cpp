@@ -12,6 +12,7 @@
 #include "store/Sql.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -139,9 +140,10 @@ private Q_SLOTS:
         tick(QStringLiteral("D02"));
         tick(QStringLiteral("D05"));
         answerQuestions(true);
-        QString title;
-        m_view->setFileChooser([&](QWidget*, const QString& t, const QString&) {
+        QString title, start;
+        m_view->setFileChooser([&](QWidget*, const QString& t, const QString& proposed, const QString&) {
             title = t;
+            start = proposed;
             return home(QStringLiteral("printer.txt"));
         });
         QStringList runningBoldRed;
@@ -154,6 +156,8 @@ private Q_SLOTS:
         m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("RUVO-Datei importieren"));
+        // The dialog starts where the file export writes.
+        QCOMPARE(QDir::fromNativeSeparators(start), home(QStringLiteral("LanData")));
         QCOMPARE(m_view->windowTitle(), QStringLiteral("Import: printer.txt"));
         QCOMPARE(runningBoldRed, (QStringList{"D02", "D05"}));
         QVERIFY(!entry(QStringLiteral("D02"))->font(0).bold());
@@ -187,8 +191,9 @@ private Q_SLOTS:
         QVERIFY(articles > 2);
         tick(QStringLiteral("D05"));
         tick(QStringLiteral("D30"));
-        m_view->setFileChooser(
-            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            return home(QStringLiteral("articles.txt"));
+        });
         answerQuestions(answer);
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         // The empty recipe texts lose nothing and are not named.
@@ -208,8 +213,9 @@ private Q_SLOTS:
         writeRecords(QStringLiteral("articles.txt"), {articleRecord(1)});
         const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
         tick(QStringLiteral("D05"));
-        m_view->setFileChooser(
-            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            return home(QStringLiteral("articles.txt"));
+        });
         QString asked;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -232,8 +238,9 @@ private Q_SLOTS:
     {
         writeRecords(QStringLiteral("articles.txt"), {articleRecord(1), articleRecord(2)});
         tick(QStringLiteral("D05"));
-        m_view->setFileChooser(
-            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("articles.txt")); });
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            return home(QStringLiteral("articles.txt"));
+        });
         answerQuestions(true);
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QCOMPARE(m_view->counter()->text(), QStringLiteral("2 Zeilen gelesen, 2 Zeilen eingelesen"));
@@ -251,8 +258,9 @@ private Q_SLOTS:
     {
         writeRecords(QStringLiteral("codes.txt"), {rec(QStringLiteral("00X9000012Mehl") + QChar(1))});
         tick(QStringLiteral("D99"));
-        m_view->setFileChooser(
-            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("codes.txt")); });
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            return home(QStringLiteral("codes.txt"));
+        });
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QVERIFY(m_host->status.contains(QStringLiteral(" Lese Daten...")));
         QCOMPARE(value(QStringLiteral("select F2 from D99 where F1 = 0")).toString(), QStringLiteral("Mehl"));
@@ -282,7 +290,8 @@ private Q_SLOTS:
         const QString before = value(QStringLiteral("select group_concat(F2, '|') from D02")).toString();
         tick(QStringLiteral("D02"));
         tick(QStringLiteral("D30"));
-        m_view->setFileChooser([&](QWidget*, const QString&, const QString&) { return file.fileName(); });
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return file.fileName(); });
         QList<UserMessage> messages;
         m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
@@ -298,7 +307,8 @@ private Q_SLOTS:
     void cancelledDialogImportsNothing()
     {
         tick(QStringLiteral("D02"));
-        m_view->setFileChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+        m_view->setFileChooser(
+            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
         QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QVERIFY(m_view->results().isEmpty());
         QCOMPARE(m_view->windowTitle(), QStringLiteral("Daten einlesen"));
@@ -319,8 +329,9 @@ private Q_SLOTS:
         tick(QStringLiteral("D05"));
         tick(QStringLiteral("D99"));
         answerQuestions(true);
-        m_view->setFileChooser(
-            [&](QWidget*, const QString&, const QString&) { return home(QStringLiteral("many.txt")); });
+        m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            return home(QStringLiteral("many.txt"));
+        });
         bool closedWhileBusy = true;
         connect(m_view.get(), &ImportView::tableStarted, this, [&] {
             window.close();
@@ -415,14 +426,15 @@ private Q_SLOTS:
             title = t;
             proposed = p;
             filter = f;
-            return home(p + QStringLiteral(".txt"));
+            return QString(p).replace(QStringLiteral(".dat"), QStringLiteral(".txt"));
         });
         menuAnswer = 5; // Export
         rightClickFormat(21);
         QCOMPARE(title, QStringLiteral("RUVO-Datei erstellen"));
-        QCOMPARE(proposed, QStringLiteral("Label21"));
+        // Label exports and imports go through the exchange folder of the home.
+        QCOMPARE(QDir::fromNativeSeparators(proposed), home(QStringLiteral("LanData/Label21.dat")));
         QCOMPARE(filter, QStringLiteral("RUVO-Dateien  (*.dat)"));
-        QVERIFY(QFile::exists(home(QStringLiteral("Label21.dat"))));
+        QVERIFY(QFile::exists(home(QStringLiteral("LanData/Label21.dat"))));
 
         const int fields = value(QStringLiteral("select count(*) from D16 where F1 = 21")).toInt();
         QVERIFY(fields > 0);
@@ -431,11 +443,11 @@ private Q_SLOTS:
         labels->setOpenChooser([&](QWidget*, const QString&, const QString& p, const QString& f) {
             proposed = p;
             filter = f;
-            return home(QStringLiteral("Label21.dat"));
+            return home(QStringLiteral("LanData/Label21.dat"));
         });
         menuAnswer = 7; // Import
         rightClickFormat(21);
-        QCOMPARE(proposed, QStringLiteral("Label*.dat"));
+        QCOMPARE(QDir::fromNativeSeparators(proposed), home(QStringLiteral("LanData/Label*.dat")));
         QCOMPARE(filter, QStringLiteral("Label (*.dat)"));
         QCOMPARE(value(QStringLiteral("select count(*) from D16 where F1 = 21")).toInt(), fields);
         QCOMPARE(console.gridTable(), QStringLiteral("D14"));

@@ -393,13 +393,18 @@ private Q_SLOTS:
         open(0, 1, true);
         QStringList asked;
         QString answer;
-        m_view->setFileChooser([&](QWidget*, const QString& title, const QString& filter) {
-            asked << title << filter;
-            return answer;
-        });
+        m_view->setFileChooser(
+            [&](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
+                asked << title << QDir::fromNativeSeparators(proposed) << filter;
+                return answer;
+            });
         checkAction(QStringLiteral("D05"));
         QVERIFY(!sendAndWait(100).result.ok); // no name: nothing happens
+        // A dated file in the home's exchange folder is offered.
         QCOMPARE(asked, (QStringList{QStringLiteral("RUVO-Datei erstellen"),
+                                     home(QStringLiteral("LanData/RUVO_") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                          QStringLiteral(".dat")),
                                      QStringLiteral("RUVO-Dateien  (*.dat)")}));
         QVERIFY(action("send")->isEnabled());
         answer = home(QStringLiteral("Daten.v2.dat"));
