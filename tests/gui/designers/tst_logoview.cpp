@@ -2,7 +2,6 @@
 #include "TestFiles.h"
 #include "ViewTestHelpers.h"
 #include "WidgetTestMain.h"
-#include "printer/LogoBitmap.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
 #include "gui/designers/LogoCanvas.h"
@@ -14,6 +13,7 @@
 #include "gui/frame/MainWindow.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/widgets/GridView.h"
+#include "printer/LogoBitmap.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
 
@@ -52,6 +52,7 @@ private:
     std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<LogoView> m_view;
     QString m_chosenFile;
+    QString m_proposed; // the file the last save dialog offered
 
     QString home(const QString& path) const { return m_home->filePath(path); }
     QSqlDatabase master() const { return m_context->databases().master().db(); }
@@ -71,7 +72,10 @@ private:
         m_view = std::make_unique<LogoView>(*m_context, *m_host, number, isNew);
         m_view->setFileChooser(
             [this](QWidget*, const QString&, const QString& proposed, const QString&, bool save) {
-                return save ? home(proposed + QStringLiteral(".bmp")) : m_chosenFile;
+                if (!save)
+                    return m_chosenFile;
+                m_proposed = proposed;
+                return proposed;
             });
         m_view->resize(1000, 700);
         m_view->show();
@@ -202,6 +206,18 @@ private Q_SLOTS:
         // Zoomed, the picture grows and the viewing area scrolls.
         m_view->pixelTools()->sizeBar()->findChild<QSpinBox*>(QStringLiteral("spnZoom"))->setValue(4);
         QCOMPARE(m_view->canvas()->size(), QSize(1024, 384));
+    }
+
+    // The export offers the logo's name in the home's exchange folder and
+    // writes the picture there.
+    void exportOffersTheExchangeFolder()
+    {
+        open(11);
+        click("export");
+        QCOMPARE(QDir::fromNativeSeparators(m_proposed), home(QStringLiteral("LanData/Brotlaib.bmp")));
+        QFile written(m_proposed);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("BM"));
     }
 
     // Ctrl+Z takes a step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the
