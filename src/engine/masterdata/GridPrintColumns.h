@@ -8,6 +8,8 @@ namespace ruvo {
 // Where the columns of a grid stand on a printed page: the columns the grid
 // shows, in the order it shows them, as wide in proportion to each other as
 // on screen and together as wide as the page, each aligned as in the grid.
+// A column too narrow on paper for its texts takes what the others do not
+// need, so a text is cut only when the page has no room for it.
 class GridPrintColumns
 {
 public:
@@ -32,9 +34,11 @@ public:
     };
 
     // Spreads the shown columns over width from left; a column without width
-    // is not printed. Only the horizontal part of an alignment counts (left
-    // when it has none): the page sets the line.
-    static QList<Placed> fit(const QList<Shown>& shown, int left, int width);
+    // is not printed. needed holds, by position in shown, the width the
+    // longest text of a column takes on the page (0 or none: unknown, the
+    // column keeps its share). Only the horizontal part of an alignment
+    // counts (left when it has none): the page sets the line.
+    static QList<Placed> fit(const QList<Shown>& shown, int left, int width, const QList<int>& needed = {});
 };
 
 } // namespace ruvo

@@ -83,6 +83,30 @@ const QHeaderView* headerOf(const QAbstractItemView* view)
     return nullptr;
 }
 
+// The width each shown column's longest text takes on the page, its caption
+// included; a group's name runs across the page and is left out.
+QList<int> neededWidths(const GridPreview::Content& content, const QFontMetrics& body,
+                        const QFontMetrics& bold, int gap)
+{
+    QList<int> needed;
+    for (const GridPrintColumns::Shown& column : content.columns)
+        needed << bold.horizontalAdvance(content.captions.value(column.column));
+    for (const GridPreview::Line& line : content.lines) {
+        for (int i = 0; i < content.columns.size(); ++i) {
+            const int column = content.columns[i].column;
+            if (line.groupHeader && column == 0)
+                continue;
+            const QString& cell = line.cells.value(column);
+            if (!cell.isEmpty())
+                needed[i] = std::max(needed[i], (line.groupHeader ? bold : body).horizontalAdvance(cell));
+        }
+    }
+    // One pixel over, so rounding the edges never cuts a text that fits.
+    for (int& width : needed)
+        width += gap + 1;
+    return needed;
+}
+
 } // namespace
 
 GridPreview::Content GridPreview::read(QAbstractItemView* view, const QString& header)
@@ -160,8 +184,9 @@ int GridPreview::paintPages(QPainter& painter, const QRect& pageRect, const Cont
 
     const int lineHeight = bodyMetrics.height() * 5 / 4;
     const int headerHeight = QFontMetrics(headerFont, painter.device()).height() * 3 / 2;
-    const int gap = std::max(2, lineHeight / 4);
-    const QList<Placed> placed = GridPrintColumns::fit(content.columns, pageRect.left(), pageRect.width());
+    const int gap = std::max(2, lineHeight / 2);
+    const QList<Placed> placed = GridPrintColumns::fit(content.columns, pageRect.left(), pageRect.width(),
+                                                       neededWidths(content, bodyMetrics, boldMetrics, gap));
 
     // A text is cut only where it does not fit its column, and then visibly.
     const auto drawCell = [&](const Placed& column, int y, const QString& text, const QFontMetrics& metrics) {

@@ -116,11 +116,11 @@ private:
     BoundQuery m_query{QStringLiteral("select F1, F2, F3 from T"), {}};
     QList<GridColumn> m_columns;
 
-    QList<Page> render(const GridPreview::Content& content, int pageHeight)
+    QList<Page> render(const GridPreview::Content& content, int pageHeight, int pageWidth = PageWidth)
     {
         TextRecorder device;
         QPainter painter(&device);
-        GridPreview::paintPages(painter, QRect(0, 0, PageWidth, pageHeight), content,
+        GridPreview::paintPages(painter, QRect(0, 0, pageWidth, pageHeight), content,
                                 [&device] { device.pages << Page(); });
         return device.pages;
     }
@@ -130,13 +130,13 @@ private:
     }
 
     // Page one of the table as a grid shows it with these column widths.
-    Page renderShown(LazyTableModel& model, const QList<int>& widths)
+    Page renderShown(LazyTableModel& model, const QList<int>& widths, int pageWidth = PageWidth)
     {
         QTableView view;
         view.setModel(&model);
         for (int column = 0; column < widths.size(); ++column)
             view.horizontalHeader()->resizeSection(column, widths[column]);
-        return render(GridPreview::read(&view, QStringLiteral("Artikel")), 100000).first();
+        return render(GridPreview::read(&view, QStringLiteral("Artikel")), 100000, pageWidth).first();
     }
 
 private Q_SLOTS:
@@ -241,22 +241,26 @@ private Q_SLOTS:
         QVERIFY(find(page, QStringLiteral("Spalte F3")).left < find(page, QStringLiteral("Spalte F2")).left);
     }
 
-    // A text is cut, visibly, only where its column is too narrow.
+    // A text is cut, visibly, only where the page has no room for it: a
+    // column narrow on screen takes what the others spare on paper.
     void textIsCutOnlyWhereItDoesNotFit_data()
     {
         QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("pageWidth");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("wide name") << QList<int>{50, 200, 100} << false;
-        QTest::newRow("narrow name") << QList<int>{300, 30, 300} << true;
+        QTest::newRow("wide name") << QList<int>{50, 200, 100} << PageWidth << false;
+        QTest::newRow("narrow name, room on the page") << QList<int>{300, 30, 300} << PageWidth << false;
+        QTest::newRow("no room on the page") << QList<int>{50, 200, 100} << 80 << true;
     }
     void textIsCutOnlyWhereItDoesNotFit()
     {
         QFETCH(QList<int>, widths);
+        QFETCH(int, pageWidth);
         QFETCH(bool, cut);
         LazyTableModel model;
         model.setColumns(m_columns);
         QVERIFY(model.setQuery(m_db->db(), m_query));
-        const QStringList page = texts(renderShown(model, widths));
+        const QStringList page = texts(renderShown(model, widths, pageWidth));
         QCOMPARE(page.contains(QStringLiteral("Artikel 40")), !cut);
         QCOMPARE(!page.filter(QStringLiteral("\u2026")).isEmpty(), cut);
     }
