@@ -33,6 +33,7 @@ void previewKeyboardSheet(QWidget* parent, const std::function<QString(int)>& te
         QString error;
         return KeyboardSheet::writePdf(path, document, headers, error);
     });
+    preview.fitWholePage();
     preview.exec();
 }
 

@@ -74,6 +74,7 @@ void preview(QWidget* parent, const std::function<QString(int)>& textOf, const L
     dialog.setFileChooser(chooser);
     // The same PDF as the designer's own: a page of the label's size.
     dialog.setPdfWriter([&document](const QString& path) { return writePdf(path, document); });
+    dialog.fitWholePage();
     dialog.exec();
 }
 

@@ -108,7 +108,6 @@ ConsoleView::ConsoleView(AppContext& context, ViewHost& host, QWidget* parent)
             content, [this](int n) { return text(n); }, this);
         preview->setProposedPdf(
             ProposedFile::path(m_context.home(), ProposedFile::Kind::ListPdf, content.header));
-        preview->resize(window()->size());
         m_host.ShowStatus({});
         preview->exec();
     };

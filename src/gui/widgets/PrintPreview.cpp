@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +35,7 @@ enum Text
     SavePdf = 3759,
     PdfFilter = 3760,
     FitWidth = 3703,
+    WholePage = 3709,
     FirstPage = 3704,
     PreviousPage = 3705,
     NextPage = 3706,
@@ -82,11 +85,14 @@ PrintPreview::PrintPreview(const Paint& paint, const QString& documentName, cons
 
     QAction* in = addButton("zoomIn", style()->standardIcon(QStyle::SP_ArrowUp), ZoomIn);
     QAction* out = addButton("zoomOut", style()->standardIcon(QStyle::SP_ArrowDown), ZoomOut);
+    QAction* whole =
+        addButton("wholePage", style()->standardIcon(QStyle::SP_TitleBarNormalButton), WholePage);
     QAction* width = addButton("fitWidth", style()->standardIcon(QStyle::SP_TitleBarMaxButton), FitWidth);
     in->setShortcut(QKeySequence::ZoomIn);
     out->setShortcut(QKeySequence::ZoomOut);
     connect(in, &QAction::triggered, this, [this] { m_preview->zoomIn(); });
     connect(out, &QAction::triggered, this, [this] { m_preview->zoomOut(); });
+    connect(whole, &QAction::triggered, m_preview, &QPrintPreviewWidget::fitInView);
     connect(width, &QAction::triggered, m_preview, &QPrintPreviewWidget::fitToWidth);
     m_toolBar->addSeparator();
 
@@ -116,6 +122,10 @@ PrintPreview::PrintPreview(const Paint& paint, const QString& documentName, cons
     layout->addWidget(m_toolBar);
     layout->addWidget(m_preview, 1);
     updatePageControls();
+    // As large as the window it opens from, where the pages can be read.
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    resize(owner ? owner->size() : screen->availableSize() * 3 / 4);
 }
 
 PrintPreview::~PrintPreview() = default;
@@ -131,6 +141,11 @@ QAction* PrintPreview::addButton(const char* key, const QIcon& icon, int text, b
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     return action;
+}
+
+void PrintPreview::fitWholePage()
+{
+    m_preview->fitInView();
 }
 
 void PrintPreview::showPage(int page)

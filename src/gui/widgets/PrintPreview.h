@@ -45,6 +45,10 @@ public:
     // The pages as a PDF file, as the printer prints them.
     bool savePdf(const QString& path);
 
+    // Shows each page whole, for a page read at a glance (a label, a key
+    // sheet) rather than down its lines; the window opens at page width.
+    void fitWholePage();
+
 private:
     QAction* addButton(const char* key, const QIcon& icon, int text, bool withText = false);
     void showPage(int page);

@@ -85,6 +85,8 @@ private Q_SLOTS:
         QTest::keyClick(m_preview.get(), Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(m_preview.get(), Qt::Key_Minus, Qt::ControlModifier);
         QVERIFY(pages->zoomFactor() < start);
+        QTest::mouseClick(button("wholePage"), Qt::LeftButton);
+        QCOMPARE(pages->zoomMode(), QPrintPreviewWidget::FitInView);
         QTest::mouseClick(button("fitWidth"), Qt::LeftButton);
         QCOMPARE(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
         QVERIFY(qAbs(pages->zoomFactor() - start) < 1e-6);
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(m_preview->objectName(), QStringLiteral("frmPreview"));
         QCOMPARE(m_preview->windowTitle(), QStringLiteral("T3755"));
         const QList<QToolButton*> buttons = m_preview->findChildren<QToolButton*>();
-        QVERIFY(buttons.size() >= 11);
+        QVERIFY(buttons.size() >= 12);
         for (QToolButton* control : buttons) {
             if (!control->isVisible())
                 continue; // the toolbar's own extension button
