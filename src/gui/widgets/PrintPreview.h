@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
 class QAction;
+class QIcon;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
 class QToolBar;
 
 namespace ruvo {
