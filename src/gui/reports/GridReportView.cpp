@@ -2,7 +2,9 @@
 
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
+#include "base/ProposedFile.h"
 #include "gui/widgets/GridPreview.h"
+#include "gui/widgets/PrintPreview.h"
 #include "gui/widgets/GridView.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
@@ -39,11 +41,12 @@ GridReportView::GridReportView(AppContext& context, ViewHost& host, QWidget* par
     setWindowTitle(text(CaptionText).trimmed());
     setAccessibleName(windowTitle());
     setProperty("helpTopic", QStringLiteral("reports"));
-    m_preview = [this](QAbstractItemModel* model, const QString& header) {
-        GridPreview preview(model, header, [this](int n) { return text(n); }, this);
-        preview.resize(window()->size());
+    m_preview = [this](const GridPreview::Content& content) {
+        const auto preview = GridPreview::window(content, [this](int n) { return text(n); }, this);
+        preview->setProposedPdf(
+            ProposedFile::path(m_context.home(), ProposedFile::Kind::ListPdf, content.header));
         m_host.ShowStatus({});
-        preview.exec();
+        preview->exec();
     };
     build();
     m_host.SetTopForm(1);
@@ -174,7 +177,7 @@ void GridReportView::preview()
         return;
     m_host.ShowStatus(text(PreviewLoadingText));
     if (m_preview)
-        m_preview(m_grid->activeView()->model(), m_choice->currentText());
+        m_preview(GridPreview::read(m_grid->activeView(), m_choice->currentText()));
     m_host.ShowStatus({});
 }
 

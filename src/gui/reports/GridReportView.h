@@ -1,9 +1,10 @@
 #pragma once
 
+#include "gui/widgets/GridPreview.h"
+
 #include <QWidget>
 #include <functional>
 
-class QAbstractItemModel;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -24,7 +25,7 @@ class GridReportView : public QWidget
     Q_OBJECT
 
 public:
-    using Preview = std::function<void(QAbstractItemModel* model, const QString& header)>;
+    using Preview = std::function<void(const GridPreview::Content& content)>;
 
     GridReportView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
 

@@ -128,9 +128,9 @@ private Q_SLOTS:
     {
         QString header;
         int rows = -1;
-        m_view->setPreview([&](QAbstractItemModel* model, const QString& title) {
-            header = title;
-            rows = model->rowCount();
+        m_view->setPreview([&](const GridPreview::Content& content) {
+            header = content.header;
+            rows = int(content.lines.size());
         });
         choose(QStringLiteral("T02"));
         click("t01");
