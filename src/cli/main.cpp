@@ -3,6 +3,7 @@
 #include "CommandHelp.h"
 #include "ExchangeCommand.h"
 #include "ExportCommand.h"
+#include "ReportCommand.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
 #include "LogCommand.h"
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<ExchangeCommand>());
+    commands.push_back(std::make_unique<ReportCommand>());
     return commands;
 }
 

@@ -1,0 +1,69 @@
+#include "ReportService.h"
+
+#include "frame/AppContext.h"
+#include "store/Sql.h"
+
+#include <QDir>
+
+namespace ruvo {
+
+ReportService::ReportService(AppContext& context) : m_context(context) {}
+
+bool ReportService::open(QString& error)
+{
+    const MessageText text = m_context.messages();
+    const WorkstationSettings& settings = m_context.settings();
+    if (!settings.dataPathValid) {
+        error = text(3110, {QDir::toNativeSeparators(m_context.home())});
+        return false;
+    }
+    struct RequiredTable
+    {
+        DatabaseHandle& handle;
+        const char* table;
+    };
+    Databases& databases = m_context.databases();
+    const RequiredTable required[] = {{databases.master(), "D05"}, {databases.system(), "report"}};
+    for (const RequiredTable& r : required) {
+        const QString file = QDir::toNativeSeparators(r.handle.path());
+        if (!r.handle.isOpen() && !r.handle.open()) {
+            error = r.handle.lastError().number == DbError::FileNotFound
+                        ? text(3111, {file})
+                        : text(3112, {file, r.handle.lastError().description});
+            return false;
+        }
+        if (!Sql::tableExists(r.handle.db(), QLatin1String(r.table))) {
+            error = text(3113, {file, QLatin1String(r.table)});
+            return false;
+        }
+    }
+    if (!CodePage::byNumber(settings.ansiCodePage).isValid()) {
+        error = text(3114, {QString::number(settings.ansiCodePage), QString::number(settings.oemCodePage)});
+        return false;
+    }
+    return true;
+}
+
+ReportRun::Environment ReportService::environment() const
+{
+    ReportRun::Environment env;
+    env.home = m_context.home();
+    env.master = m_context.databases().master().db();
+    env.system = m_context.databases().system().db();
+    env.texts = m_context.messages();
+    env.ansi = CodePage::byNumber(m_context.settings().ansiCodePage);
+    return env;
+}
+
+QString ReportService::caption(const ReportRequest& request) const
+{
+    const std::optional<ReportFilters> found = filters(request.key());
+    return found ? ReportRun(environment()).caption(request, *found) : request.title();
+}
+
+ReportResult ReportService::run(const ReportOptions& options, const ProgressCallback& progress)
+{
+    return ReportRun(environment()).run(options, progress);
+}
+
+} // namespace ruvo
