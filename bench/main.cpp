@@ -2,6 +2,7 @@
 #include "ImportBenchmark.h"
 #include "KeyboardBenchmark.h"
 #include "LabelBenchmark.h"
+#include "ReportBenchmark.h"
 #include "TransferBenchmark.h"
 #include "base/HeadlessEnvironment.h"
 
@@ -23,12 +24,15 @@ int main(int argc, char* argv[])
         return ruvo::bench::runKeyboardBenchmark(count, out);
     if (args.value(1) == QLatin1String("import") && ok && count >= 1)
         return ruvo::bench::runImportBenchmark(count, out);
+    if (args.value(1) == QLatin1String("report") && ok && count >= 1)
+        return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
         out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
                "       ruvo-bench grid N\n"
                "       ruvo-bench label RUNS\n"
                "       ruvo-bench keyboard N\n"
-               "       ruvo-bench import N"
+               "       ruvo-bench import N\n"
+               "       ruvo-bench report N"
             << Qt::endl;
         return 2;
     }

@@ -11,10 +11,15 @@ constexpr int CodeDigits = 4;
 IngredientText::Resolved IngredientText::resolve(const QString& line, const Lookup& lookup)
 {
     Resolved resolved;
+    resolved.text.reserve(line.size());
     for (qsizetype i = 0; i < line.size();) {
         if (line[i] != u'#') {
-            resolved.text += line[i];
-            ++i;
+            // The text up to the next code goes over in one piece.
+            qsizetype end = line.indexOf(u'#', i);
+            if (end < 0)
+                end = line.size();
+            resolved.text += QStringView(line).mid(i, end - i);
+            i = end;
             continue;
         }
         bool isNumber = false;

@@ -6,6 +6,8 @@
 #include "base/TextOps.h"
 #include "store/RowCursor.h"
 
+#include <QBuffer>
+
 namespace ruvo {
 
 HtmlReportWriter::HtmlReportWriter(ReportOutput& out, const ReportSettings& settings,
@@ -27,9 +29,30 @@ HtmlReportWriter::HtmlReportWriter(ReportOutput& out, const ReportSettings& sett
     m_shadedRow = QStringLiteral("<tr bgcolor=\"") + ReportOutput::escape(settings.shadowColor()) +
                   QStringLiteral("\">");
     m_rowsPerPage = m_page.wide ? WideRowsPerPage : settings.rowsPerPage();
-    for (const ReportColumn& column : definition.columns())
+    for (const ReportColumn& column : definition.columns()) {
         m_headers << ReportCell::rightTrimmed(HtmlText(texts(column.nameText)));
-    m_cellOpening = QStringLiteral("<td>");
+        m_textRowOpenings << ReportOutput::latin1WithReferences(
+            QStringLiteral("\t<td align=\"left\" width=\"100%\" colspan=\"10\"><i>") + m_headers.back() +
+            QStringLiteral("</i>: "));
+    }
+    m_plainRowBytes = QByteArrayLiteral("<tr>\r\n");
+    m_shadedRowBytes = ReportOutput::latin1WithReferences(m_shadedRow + QStringLiteral("\r\n"));
+    m_cellOpening = QStringLiteral("\t<td>");
+    m_cellOpenings.fill(QString(), 3);
+    for (int align = 0; align < 3; ++align) {
+        ReportColumn column;
+        column.align = align;
+        m_cellOpenings[align] = QStringLiteral("\t<td align=\"") + column.alignment() + QStringLiteral("\" >");
+    }
+
+    // The header of a page is the same on every page: the wide list repeats
+    // it after every four articles, so it is made once.
+    QBuffer block(&m_pageBlock);
+    block.open(QIODevice::WriteOnly);
+    ReportOutput blockOut = ReportOutput::html(block);
+    writePageHeader(blockOut);
+    writeColumnHeader(blockOut);
+    blockOut.flush();
 }
 
 void HtmlReportWriter::writeStart()
@@ -45,39 +68,38 @@ void HtmlReportWriter::writeStart()
     m_out.line(u"</HEAD>");
     m_out.line(u"");
     m_out.line(m_background);
-    writePageHeader();
-    writeColumnHeader();
+    m_out.writeBytes(m_pageBlock);
 }
 
-void HtmlReportWriter::writePageHeader()
+void HtmlReportWriter::writePageHeader(ReportOutput& out) const
 {
-    m_out.line(m_table + u'>');
-    m_out.line(u"<tr>");
-    m_out.line(QStringLiteral("\t<td width= 25% align=\"left\"><H5>[") + HtmlText(m_page.key) +
+    out.line(m_table + u'>');
+    out.line(u"<tr>");
+    out.line(QStringLiteral("\t<td width= 25% align=\"left\"><H5>[") + HtmlText(m_page.key) +
                QStringLiteral("] <br>") + HtmlText(m_page.subtitle) + QStringLiteral("</H5></td>"));
-    m_out.line(QStringLiteral("\t<td width= 50% align=\"center\"><H5>") + m_page.scope +
+    out.line(QStringLiteral("\t<td width= 50% align=\"center\"><H5>") + m_page.scope +
                QStringLiteral("</H5></td>"));
-    m_out.line(QStringLiteral("\t<td width= 25% align=\"right\"><H5>") +
+    out.line(QStringLiteral("\t<td width= 25% align=\"right\"><H5>") +
                m_page.now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("<br>") +
                m_page.now.toString(QStringLiteral("HH:mm ")) + QStringLiteral("</H5></td>"));
-    m_out.line(u"</tr>");
-    m_out.line(u"</table>");
+    out.line(u"</tr>");
+    out.line(u"</table>");
 }
 
-void HtmlReportWriter::writeColumnHeader()
+void HtmlReportWriter::writeColumnHeader(ReportOutput& out) const
 {
-    const auto columnGroup = [this] {
-        m_out.line(u"<colgroup>");
+    const auto columnGroup = [this, &out] {
+        out.line(u"<colgroup>");
         for (const ReportColumn& column : m_definition.columns())
             if (column.display)
-                m_out.line(QStringLiteral("\t<col width=") + QString::number(column.width) + u'>');
-        m_out.line(u"</colgroup>");
+                out.line(QStringLiteral("\t<col width=") + QString::number(column.width) + u'>');
+        out.line(u"</colgroup>");
     };
-    m_out.line(m_table + QStringLiteral(" style=\"border-bottom: 1px solid rgb(0,0,0)\" "
+    out.line(m_table + QStringLiteral(" style=\"border-bottom: 1px solid rgb(0,0,0)\" "
                                         "style=\"border-top: 1px solid rgb(0,0,0)\">"));
     columnGroup();
-    m_out.line(u"<thead>");
-    m_out.line(u"<tr>");
+    out.line(u"<thead>");
+    out.line(u"<tr>");
     const QList<ReportColumn>& columns = m_definition.columns();
     for (int i = 0; i < columns.size(); ++i) {
         if (!columns[i].hasHeaderCell())
@@ -86,12 +108,12 @@ void HtmlReportWriter::writeColumnHeader()
         const QString opening = alignment.isEmpty()
                                     ? QStringLiteral("\t<th align= bgcolor=\"")
                                     : QStringLiteral("\t<th align=\"") + alignment + QStringLiteral("\" bgcolor=\"");
-        m_out.line(opening + m_headerColor + QStringLiteral("\" >") + m_headers[i] + QStringLiteral("</th>"));
+        out.line(opening + m_headerColor + QStringLiteral("\" >") + m_headers[i] + QStringLiteral("</th>"));
     }
-    m_out.line(u"</tr>");
-    m_out.line(u"</thead>");
-    m_out.line(u"</table>");
-    m_out.line(m_table + u'>');
+    out.line(u"</tr>");
+    out.line(u"</thead>");
+    out.line(u"</table>");
+    out.line(m_table + u'>');
     columnGroup();
 }
 
@@ -102,12 +124,11 @@ void HtmlReportWriter::writeRow(const RowCursor& row, ReportCell& cells)
     if (m_onPage == m_rowsPerPage) {
         m_out.line(u"</table>");
         m_out.line(u"<p style=\"page-break-after:always\">-</p>");
-        writePageHeader();
-        writeColumnHeader();
+        m_out.writeBytes(m_pageBlock);
         m_onPage = 0;
     }
-    const QString rowOpening = m_rows % 2 == 0 ? QStringLiteral("<tr>") : m_shadedRow;
-    m_out.line(rowOpening);
+    const QByteArray& rowOpening = m_rows % 2 == 0 ? m_plainRowBytes : m_shadedRowBytes;
+    m_out.writeBytes(rowOpening);
     bool rowOpen = true;
     const QList<ReportColumn>& columns = m_definition.columns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -117,25 +138,27 @@ void HtmlReportWriter::writeRow(const RowCursor& row, ReportCell& cells)
         if (column.fieldType == ReportCell::IngredientRow) {
             // A text line of the article gets a row of its own across the table.
             if (rowOpen)
-                m_out.line(u"</tr>");
-            m_out.line(rowOpening);
-            QString cell = QStringLiteral("\t<td align=\"left\" width=\"100%\" colspan=\"10\"><i>") + m_headers[i] +
-                           QStringLiteral("</i>: ");
-            if (column.source >= 0 && !row.isNull(column.source))
-                cell += cells.ingredientLine(row.text(column.source));
-            m_out.line(cell + QStringLiteral("</td>"));
-            m_out.line(u"</tr>");
+                m_out.writeBytes(QByteArrayLiteral("</tr>\r\n"));
+            m_out.writeBytes(rowOpening);
+            m_out.writeBytes(m_textRowOpenings[i]);
+            if (column.source >= 0 && !row.isNull(column.source)) {
+                row.textInto(column.source, m_text);
+                m_out.write(cells.ingredientLine(m_text));
+            }
+            m_out.writeBytes(QByteArrayLiteral("</td>\r\n</tr>\r\n"));
             rowOpen = false;
             continue;
         }
         if (!rowOpen) {
-            m_out.line(rowOpening);
+            m_out.writeBytes(rowOpening);
             rowOpen = true;
         }
-        const QString alignment = column.alignment();
-        if (!alignment.isEmpty())
-            m_cellOpening = QStringLiteral("<td align=\"") + alignment + QStringLiteral("\" >");
-        m_out.line(u'\t' + m_cellOpening + cells.render(column, row) + QStringLiteral("</td>"));
+        // A column without a known alignment keeps the opening of the cell before it.
+        if (column.align >= 0 && column.align < 3)
+            m_cellOpening = m_cellOpenings[column.align];
+        m_out.write(m_cellOpening);
+        m_out.write(cells.render(column, row));
+        m_out.line(u"</td>");
     }
     if (rowOpen)
         m_out.line(u"</tr>");

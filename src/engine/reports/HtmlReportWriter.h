@@ -3,6 +3,7 @@
 #include "ReportDefinition.h"
 #include "base/MessageText.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,9 +49,8 @@ public:
     qint64 rows() const { return m_rows; }
 
 private:
-    void writePageHeader();
-    void writeColumnHeader();
-    QString table() const { return m_table; }
+    void writePageHeader(ReportOutput& out) const;
+    void writeColumnHeader(ReportOutput& out) const;
 
     ReportOutput& m_out;
     const ReportDefinition& m_definition;
@@ -60,7 +60,14 @@ private:
     QString m_headerColor;
     QString m_shadedRow;
     QStringList m_headers; // per column, escaped and right-trimmed
-    QString m_cellOpening;
+    QString m_cellOpening;               // with its TAB
+    QList<QString> m_cellOpenings;       // by alignment 0, 1, 2
+    // Rows and the openings of the full-width text rows, encoded once.
+    QByteArray m_plainRowBytes;
+    QByteArray m_shadedRowBytes;
+    QList<QByteArray> m_textRowOpenings; // per column
+    QString m_text;                      // a text line read, its memory kept
+    QByteArray m_pageBlock;              // page header and column header, encoded
     int m_rowsPerPage = 1;
     int m_onPage = 0;
     qint64 m_rows = 0;

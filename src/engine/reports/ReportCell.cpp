@@ -177,6 +177,8 @@ std::optional<QString> ReportCell::ingredient(int code)
 
 QString ReportCell::ingredientLine(const QString& line)
 {
+    if (!line.contains(u'#'))
+        return rightTrimmed(ReportOutput::escape(line));
     const IngredientText::Resolved resolved =
         IngredientText::resolve(line, [this](int code) { return ingredient(code); });
     return rightTrimmed(ReportOutput::escape(resolved.text));

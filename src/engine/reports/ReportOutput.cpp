@@ -25,15 +25,30 @@ ReportOutput ReportOutput::ansi(QIODevice& device, const CodePage& page)
 
 void ReportOutput::appendLatin1(QStringView text, QByteArray& bytes)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    // Most text is Latin-1 throughout: it goes in one piece, and only a
+    // character beyond it takes the slow way of a reference.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    const char16_t* in = text.utf16();
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        if (in[i] >= 0x100)
+            break;
+        out[i] = char(in[i]);
+    }
+    if (i == text.size())
+        return;
+    bytes.resize(start + i);
+    for (; i < text.size(); ++i) {
+        const char16_t c = in[i];
         if (c < 0x100) {
             bytes.append(char(c));
             continue;
         }
         char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(in[i + 1])) {
+            code = QChar::surrogateToUcs4(c, in[i + 1]);
             ++i;
         }
         bytes.append("&#");
@@ -77,9 +92,27 @@ bool ReportOutput::flush()
 
 QString ReportOutput::escape(const QString& text)
 {
+    // Nearly every value needs nothing: it is passed on without a copy.
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || u == u'\r') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
     QString escaped = HtmlText(text);
     escaped.replace(u'"', QLatin1String("&quot;"));
     return escaped;
+}
+
+void ReportOutput::writeBytes(const QByteArray& bytes)
+{
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= FlushSize)
+        flush();
 }
 
 } // namespace ruvo

@@ -22,6 +22,8 @@ public:
     // Text followed by CR LF.
     void line(QStringView text);
     void write(QStringView text);
+    // Bytes already encoded (a block repeated on every page).
+    void writeBytes(const QByteArray& bytes);
     // Hands the rest to the device; false when the device refused bytes.
     bool flush();
     bool failed() const { return m_failed; }

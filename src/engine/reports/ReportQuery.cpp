@@ -41,7 +41,9 @@ ReportQuery ReportQuery::forReport(const ReportFilters& filters, qint64 from, qi
 
 QString ReportQuery::countSql() const
 {
-    return QStringLiteral("select count(*) from (") + sql + u')';
+    // Counting needs no order.
+    const qsizetype order = sql.lastIndexOf(QLatin1String(" order by "));
+    return QStringLiteral("select count(*) from (") + (order < 0 ? sql : sql.left(order)) + u')';
 }
 
 } // namespace ruvo
