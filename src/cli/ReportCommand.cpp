@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <csignal>
+
 namespace ruvo::cli {
 
 namespace {
@@ -19,6 +22,47 @@ bool parseNumber(const QString& text, qint64& number)
     number = text.toLongLong();
     return true;
 }
+
+std::atomic<int> stopSignal{0};
+
+extern "C" void onStopSignal(int number)
+{
+    stopSignal = number;
+}
+
+// While a report is written, Ctrl-C or a kill stops it at the next rows
+// instead of ending the tool with the report's temporary file left behind.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        stopSignal = 0;
+        for (int i = 0; i < Count; ++i) {
+            m_previous[i] = std::signal(Numbers[i], onStopSignal);
+            // A signal ignored when the tool started (nohup) stays ignored.
+            if (m_previous[i] == SIG_IGN)
+                std::signal(Numbers[i], SIG_IGN);
+        }
+    }
+    ~StopSignals()
+    {
+        for (int i = 0; i < Count; ++i)
+            std::signal(Numbers[i], m_previous[i] == SIG_ERR ? SIG_DFL : m_previous[i]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+#ifdef SIGHUP
+    static constexpr int Numbers[] = {SIGINT, SIGTERM, SIGHUP};
+#else
+    static constexpr int Numbers[] = {SIGINT, SIGTERM};
+#endif
+    static constexpr int Count = int(std::size(Numbers));
+    using Handler = void (*)(int);
+    Handler m_previous[Count]{};
+};
 
 } // namespace
 
@@ -101,7 +145,12 @@ int ReportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.fail(error);
         return Failure;
     }
-    const ReportResult result = service.run(options);
+    const StopSignals stop;
+    const ReportResult result = service.run(options, [](qint64, qint64) { return stopSignal == 0; });
+    if (result.status == ReportResult::Status::Cancelled) {
+        env.fail(env.text(3865, {QDir::toNativeSeparators(result.path)}));
+        return Failure;
+    }
     for (const QString& notice : result.notices)
         env.fail(notice);
     if (!result.ok()) {
