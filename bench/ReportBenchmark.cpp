@@ -89,7 +89,8 @@ int runReportBenchmark(int count, QTextStream& out)
         return true;
     };
     const double htmlSeconds = bestSeconds([&] { return runReport(ReportFormat::Html); });
-    const double tsvSeconds = htmlSeconds < 0 ? -1 : bestSeconds([&] { return runReport(ReportFormat::Tsv); });
+    const double tsvSeconds =
+        htmlSeconds < 0 ? -1 : bestSeconds([&] { return runReport(ReportFormat::Tsv); });
     const double peak = peakRssMb();
     if (exportSeconds < 0 || htmlSeconds < 0 || tsvSeconds < 0) {
         out << "error: " << error << Qt::endl;

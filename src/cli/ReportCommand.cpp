@@ -3,7 +3,6 @@
 #include "services/ReportService.h"
 
 #include <QDir>
-
 #include <atomic>
 #include <csignal>
 
@@ -68,7 +67,8 @@ private:
 
 QString ReportCommand::summary() const
 {
-    return QStringLiteral("Write a list report (S001 .. S006) or the article file (A001) and print its name.");
+    return QStringLiteral(
+        "Write a list report (S001 .. S006) or the article file (A001) and print its name.");
 }
 
 int ReportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
@@ -91,10 +91,12 @@ int ReportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.fail(env.text(3874, {filters->key}));
         return UsageError;
     }
-    const QPair<const QCommandLineOption*, qint64*> bounds[] = {{&m_from, &options.from}, {&m_to, &options.to}};
+    const QPair<const QCommandLineOption*, qint64*> bounds[] = {{&m_from, &options.from},
+                                                                {&m_to, &options.to}};
     for (const auto& [option, value] : bounds) {
         if (parser.isSet(*option) && !parseNumber(parser.value(*option), *value)) {
-            env.fail(env.text(3868, {QStringLiteral("--") + option->names().constFirst(), parser.value(*option)}));
+            env.fail(
+                env.text(3868, {QStringLiteral("--") + option->names().constFirst(), parser.value(*option)}));
             return UsageError;
         }
     }
@@ -107,7 +109,7 @@ int ReportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
             return UsageError;
         }
     }
-    const QString format = parser.isSet(m_format) ? parser.value(m_format).toLower()
+    const QString format = parser.isSet(m_format)     ? parser.value(m_format).toLower()
                            : filters->isArticleFile() ? QStringLiteral("tsv")
                                                       : QStringLiteral("html");
     if (format == QLatin1String("html"))

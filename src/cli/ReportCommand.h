@@ -11,16 +11,21 @@ public:
     QString summary() const override;
     QString usage() const override
     {
-        return QStringLiteral("report KEY [--from N] [--to N] [--sort K] [--format html|tsv|pdf] [--out FILE] "
-                              "[--at DATETIME]");
+        return QStringLiteral(
+            "report KEY [--from N] [--to N] [--sort K] [--format html|tsv|pdf] [--out FILE] "
+            "[--at DATETIME]");
     }
-    QList<QCommandLineOption> options() const override { return {m_from, m_to, m_sort, m_format, m_out, m_at}; }
+    QList<QCommandLineOption> options() const override
+    {
+        return {m_from, m_to, m_sort, m_format, m_out, m_at};
+    }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_from{QStringLiteral("from"),
-                              QStringLiteral("The first number of the range (S001 .. S005; default as the view)."),
-                              QStringLiteral("N")};
+    QCommandLineOption m_from{
+        QStringLiteral("from"),
+        QStringLiteral("The first number of the range (S001 .. S005; default as the view)."),
+        QStringLiteral("N")};
     QCommandLineOption m_to{QStringLiteral("to"), QStringLiteral("The last number of the range."),
                             QStringLiteral("N")};
     QCommandLineOption m_sort{QStringLiteral("sort"),

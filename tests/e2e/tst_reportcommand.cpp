@@ -36,10 +36,10 @@ private Q_SLOTS:
             const QString name = QString::fromLatin1(key).toLower() + QStringLiteral(".htm");
             QTest::newRow(key) << QStringList{QLatin1String(key)} << QStringLiteral("Reports/") + name;
         }
-        QTest::newRow("S002 by text") << QStringList{QStringLiteral("S002"), QStringLiteral("--sort"),
-                                                     QStringLiteral("2"), QStringLiteral("--out"),
-                                                     QStringLiteral("s002-text.htm")}
-                                      << "s002-text.htm";
+        QTest::newRow("S002 by text")
+            << QStringList{QStringLiteral("S002"), QStringLiteral("--sort"), QStringLiteral("2"),
+                           QStringLiteral("--out"), QStringLiteral("s002-text.htm")}
+            << "s002-text.htm";
         QTest::newRow("S001 tab-separated")
             << QStringList{QStringLiteral("S001"), QStringLiteral("--format"), QStringLiteral("tsv")}
             << "Reports/s001.txt";
@@ -75,9 +75,10 @@ private Q_SLOTS:
         const QList<QByteArray> a = actual.split('\n');
         const QList<QByteArray> e = expected.split('\n');
         for (int i = 0; i < std::min(a.size(), e.size()); ++i)
-            QVERIFY2(a[i] == e[i], qPrintable(QStringLiteral("line %1:\n%2\n%3")
-                                                  .arg(i + 1)
-                                                  .arg(QString::fromLatin1(a[i]), QString::fromLatin1(e[i]))));
+            QVERIFY2(a[i] == e[i],
+                     qPrintable(QStringLiteral("line %1:\n%2\n%3")
+                                    .arg(i + 1)
+                                    .arg(QString::fromLatin1(a[i]), QString::fromLatin1(e[i]))));
         QCOMPARE(a.size(), e.size());
     }
 
@@ -88,17 +89,22 @@ private Q_SLOTS:
         QTest::newRow("no key") << QStringList{} << "S001";
         QTest::newRow("unknown key") << QStringList{QStringLiteral("S009")} << "S009";
         QTest::newRow("range not a number")
-            << QStringList{QStringLiteral("S001"), QStringLiteral("--from"), QStringLiteral("1 or 1=1")} << "--from";
-        QTest::newRow("negative range") << QStringList{QStringLiteral("S002"), QStringLiteral("--to"), QStringLiteral("-5")}
-                                        << "--to";
-        QTest::newRow("no range") << QStringList{QStringLiteral("S006"), QStringLiteral("--from"), QStringLiteral("1")}
+            << QStringList{QStringLiteral("S001"), QStringLiteral("--from"), QStringLiteral("1 or 1=1")}
+            << "--from";
+        QTest::newRow("negative range")
+            << QStringList{QStringLiteral("S002"), QStringLiteral("--to"), QStringLiteral("-5")} << "--to";
+        QTest::newRow("no range") << QStringList{QStringLiteral("S006"), QStringLiteral("--from"),
+                                                 QStringLiteral("1")}
                                   << "S006";
         QTest::newRow("sort out of range")
-            << QStringList{QStringLiteral("A001"), QStringLiteral("--sort"), QStringLiteral("5")} << "1 bis 4";
+            << QStringList{QStringLiteral("A001"), QStringLiteral("--sort"), QStringLiteral("5")}
+            << "1 bis 4";
         QTest::newRow("no such format")
-            << QStringList{QStringLiteral("S001"), QStringLiteral("--format"), QStringLiteral("xls")} << "xls";
+            << QStringList{QStringLiteral("S001"), QStringLiteral("--format"), QStringLiteral("xls")}
+            << "xls";
         QTest::newRow("S003 has no tab-separated file")
-            << QStringList{QStringLiteral("S003"), QStringLiteral("--format"), QStringLiteral("tsv")} << "tsv";
+            << QStringList{QStringLiteral("S003"), QStringLiteral("--format"), QStringLiteral("tsv")}
+            << "tsv";
     }
     void refusals()
     {
@@ -112,8 +118,8 @@ private Q_SLOTS:
 
     void aFileThatCannotBeWrittenFails()
     {
-        const CliRun run = m_home.cli({QStringLiteral("report"), QStringLiteral("S002"), QStringLiteral("--out"),
-                                       m_home.path(QStringLiteral("data"))});
+        const CliRun run = m_home.cli({QStringLiteral("report"), QStringLiteral("S002"),
+                                       QStringLiteral("--out"), m_home.path(QStringLiteral("data"))});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(m_home.path(QStringLiteral("data"))), qPrintable(run.err));
     }

@@ -42,7 +42,8 @@ HtmlReportWriter::HtmlReportWriter(ReportOutput& out, const ReportSettings& sett
     for (int align = 0; align < 3; ++align) {
         ReportColumn column;
         column.align = align;
-        m_cellOpenings[align] = QStringLiteral("\t<td align=\"") + column.alignment() + QStringLiteral("\" >");
+        m_cellOpenings[align] =
+            QStringLiteral("\t<td align=\"") + column.alignment() + QStringLiteral("\" >");
     }
 
     // The header of a page is the same on every page: the wide list repeats
@@ -60,8 +61,8 @@ void HtmlReportWriter::writeStart()
     m_out.line(u"<HTML>");
     m_out.line(u"<HEAD>");
     m_out.line(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">");
-    m_out.line(QStringLiteral("<meta name=\"GENERATOR\" content=\"") + ReportOutput::escape(m_page.generator) +
-               QStringLiteral("\">"));
+    m_out.line(QStringLiteral("<meta name=\"GENERATOR\" content=\"") +
+               ReportOutput::escape(m_page.generator) + QStringLiteral("\">"));
     m_out.line(QStringLiteral("<TITLE>") + HtmlText(m_page.pageTitle) + QStringLiteral("</TITLE>"));
     m_out.line(u"<style type=\"text/css\">");
     m_out.line(m_page.styleSheet + QStringLiteral("</style>"));
@@ -76,12 +77,12 @@ void HtmlReportWriter::writePageHeader(ReportOutput& out) const
     out.line(m_table + u'>');
     out.line(u"<tr>");
     out.line(QStringLiteral("\t<td width= 25% align=\"left\"><H5>[") + HtmlText(m_page.key) +
-               QStringLiteral("] <br>") + HtmlText(m_page.subtitle) + QStringLiteral("</H5></td>"));
+             QStringLiteral("] <br>") + HtmlText(m_page.subtitle) + QStringLiteral("</H5></td>"));
     out.line(QStringLiteral("\t<td width= 50% align=\"center\"><H5>") + m_page.scope +
-               QStringLiteral("</H5></td>"));
+             QStringLiteral("</H5></td>"));
     out.line(QStringLiteral("\t<td width= 25% align=\"right\"><H5>") +
-               m_page.now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("<br>") +
-               m_page.now.toString(QStringLiteral("HH:mm ")) + QStringLiteral("</H5></td>"));
+             m_page.now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("<br>") +
+             m_page.now.toString(QStringLiteral("HH:mm ")) + QStringLiteral("</H5></td>"));
     out.line(u"</tr>");
     out.line(u"</table>");
 }
@@ -96,7 +97,7 @@ void HtmlReportWriter::writeColumnHeader(ReportOutput& out) const
         out.line(u"</colgroup>");
     };
     out.line(m_table + QStringLiteral(" style=\"border-bottom: 1px solid rgb(0,0,0)\" "
-                                        "style=\"border-top: 1px solid rgb(0,0,0)\">"));
+                                      "style=\"border-top: 1px solid rgb(0,0,0)\">"));
     columnGroup();
     out.line(u"<thead>");
     out.line(u"<tr>");
@@ -105,9 +106,9 @@ void HtmlReportWriter::writeColumnHeader(ReportOutput& out) const
         if (!columns[i].hasHeaderCell())
             continue;
         const QString alignment = columns[i].alignment();
-        const QString opening = alignment.isEmpty()
-                                    ? QStringLiteral("\t<th align= bgcolor=\"")
-                                    : QStringLiteral("\t<th align=\"") + alignment + QStringLiteral("\" bgcolor=\"");
+        const QString opening = alignment.isEmpty() ? QStringLiteral("\t<th align= bgcolor=\"")
+                                                    : QStringLiteral("\t<th align=\"") + alignment +
+                                                          QStringLiteral("\" bgcolor=\"");
         out.line(opening + m_headerColor + QStringLiteral("\" >") + m_headers[i] + QStringLiteral("</th>"));
     }
     out.line(u"</tr>");

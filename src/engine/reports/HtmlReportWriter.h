@@ -59,9 +59,9 @@ private:
     QString m_background;
     QString m_headerColor;
     QString m_shadedRow;
-    QStringList m_headers; // per column, escaped and right-trimmed
-    QString m_cellOpening;               // with its TAB
-    QList<QString> m_cellOpenings;       // by alignment 0, 1, 2
+    QStringList m_headers;         // per column, escaped and right-trimmed
+    QString m_cellOpening;         // with its TAB
+    QList<QString> m_cellOpenings; // by alignment 0, 1, 2
     // Rows and the openings of the full-width text rows, encoded once.
     QByteArray m_plainRowBytes;
     QByteArray m_shadedRowBytes;

@@ -38,8 +38,7 @@ public:
     // Reads the columns of key from the system database. Keys beginning
     // with "U" are users' own layouts and take the requested version; the
     // list reports are version 1.
-    static ReportDefinition load(const QSqlDatabase& system, const QString& key, int version,
-                                 DbError& error);
+    static ReportDefinition load(const QSqlDatabase& system, const QString& key, int version, DbError& error);
     // The style sheet of the list reports; empty when it is missing.
     static QString styleSheet(const QSqlDatabase& system);
 

@@ -8,7 +8,8 @@ namespace {
 
 QString rangeSql(const QString& table, const QString& condition, const QString& order)
 {
-    return QStringLiteral("select * from %1 where F1 >= ? and F1 <= ?%2 order by %3").arg(table, condition, order);
+    return QStringLiteral("select * from %1 where F1 >= ? and F1 <= ?%2 order by %3")
+        .arg(table, condition, order);
 }
 
 } // namespace
@@ -24,7 +25,8 @@ ReportQuery ReportQuery::forReport(const ReportFilters& filters, qint64 from, qi
                          sort == 2 ? QStringLiteral("F2") : QStringLiteral("F1")),
                 range};
     if (key == QLatin1String("S003"))
-        return {rangeSql(QStringLiteral("D16"), QStringLiteral(" and F8 = 1"), QStringLiteral("F1, F2")), range};
+        return {rangeSql(QStringLiteral("D16"), QStringLiteral(" and F8 = 1"), QStringLiteral("F1, F2")),
+                range};
     if (key == QLatin1String("S004") || key == QLatin1String("S005"))
         return {rangeSql(filters.table, QStringLiteral(" and F2 <> '?'"), QStringLiteral("F1")), range};
     if (key == QLatin1String("S006"))

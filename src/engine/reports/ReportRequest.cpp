@@ -6,8 +6,7 @@ namespace ruvo {
 
 ReportRequest::ReportRequest(QString key, int version, QString title)
     : m_key(std::move(key)), m_version(version), m_title(std::move(title))
-{
-}
+{}
 
 ReportRequest ReportRequest::parse(const QString& request)
 {

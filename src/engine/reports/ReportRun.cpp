@@ -9,10 +9,10 @@
 #include "ReportQuery.h"
 #include "ReportSettings.h"
 #include "TsvReportWriter.h"
-#include "base/TextOps.h"
-#include "base/Version.h"
 #include "base/OutputFile.h"
 #include "base/SettingsFile.h"
+#include "base/TextOps.h"
+#include "base/Version.h"
 #include "store/RowCursor.h"
 #include "store/Sql.h"
 
@@ -45,7 +45,8 @@ QString formatName(ReportFormat format)
 
 ReportRun::ReportRun(Environment environment) : m_env(std::move(environment)) {}
 
-QString ReportRun::defaultPath(const QString& home, const ReportFilters& filters, ReportFormat format, int sort)
+QString ReportRun::defaultPath(const QString& home, const ReportFilters& filters, ReportFormat format,
+                               int sort)
 {
     if (filters.isArticleFile())
         return home + QStringLiteral("/Office/") + ArticleFile::fileName(sort);
@@ -92,8 +93,10 @@ ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback
         return fail(result, 3862, {key});
     if (!offers(*filters, options.format))
         return fail(result, 3871, {key, formatName(options.format)});
-    const int sort = filters->sortTexts.isEmpty() ? 1 : std::clamp(options.sort, 1, int(filters->sortTexts.size()));
-    result.path = options.path.isEmpty() ? defaultPath(m_env.home, *filters, options.format, sort) : options.path;
+    const int sort =
+        filters->sortTexts.isEmpty() ? 1 : std::clamp(options.sort, 1, int(filters->sortTexts.size()));
+    result.path =
+        options.path.isEmpty() ? defaultPath(m_env.home, *filters, options.format, sort) : options.path;
     const QString shownPath = QDir::toNativeSeparators(result.path);
 
     QString settingsError;
@@ -134,7 +137,8 @@ ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback
     // A PDF is laid out from the whole HTML report at once.
     QBuffer htmlBuffer;
     htmlBuffer.open(QIODevice::WriteOnly);
-    QIODevice& target = options.format == ReportFormat::Pdf ? static_cast<QIODevice&>(htmlBuffer) : *file.device();
+    QIODevice& target =
+        options.format == ReportFormat::Pdf ? static_cast<QIODevice&>(htmlBuffer) : *file.device();
     ReportOutput out = html ? ReportOutput::html(target) : ReportOutput::ansi(target, m_env.ansi);
 
     std::function<void()> writeRow;
@@ -162,8 +166,9 @@ ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback
         page.subtitle = options.request.subtitle();
         page.pageTitle = QStringLiteral("RUVO - ") + caption(options.request, *filters);
         page.scope = scopeText(*filters, options.from, options.to);
-        page.generator = QString::fromLatin1(ProgramName) +
-                         QStringLiteral(" V%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+        page.generator =
+            QString::fromLatin1(ProgramName) +
+            QStringLiteral(" V%1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
         page.styleSheet = ReportDefinition::styleSheet(m_env.system);
         page.now = options.now;
         page.wide = filters->wide;
@@ -210,7 +215,8 @@ ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback
     if (!file.commit())
         return fail(result, 3861, {shownPath, file.errorString()});
     if (out.replaced() > 0)
-        result.notices << m_env.texts(3873, {QString::number(out.replaced()), QString::number(m_env.ansi.number())});
+        result.notices << m_env.texts(
+            3873, {QString::number(out.replaced()), QString::number(m_env.ansi.number())});
     if (progress)
         progress(result.rows, total);
     result.status = ReportResult::Status::Done;

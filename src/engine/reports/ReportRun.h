@@ -72,7 +72,8 @@ public:
     explicit ReportRun(Environment environment);
 
     // The file a report goes to when no other is named.
-    static QString defaultPath(const QString& home, const ReportFilters& filters, ReportFormat format, int sort);
+    static QString defaultPath(const QString& home, const ReportFilters& filters, ReportFormat format,
+                               int sort);
     // Whether the report can be written in that form: tab-separated text for
     // the lists with a spreadsheet export, the article file only as itself.
     static bool offers(const ReportFilters& filters, ReportFormat format);

@@ -48,7 +48,7 @@ struct Bound
     int maximum;
 };
 constexpr Bound Bounds[] = {
-    {"PageHeight", 1, 1000},   {"PageHeightL", 1, 1000},    {"TableWidth", 1, 10000},
+    {"PageHeight", 1, 1000},   {"PageHeightL", 1, 1000},     {"TableWidth", 1, 10000},
     {"TableWidthL", 1, 10000}, {"TableCellSpacing", 0, 100}, {"TableBorder", 0, 100},
 };
 

@@ -34,10 +34,11 @@ TsvReportWriter::TsvReportWriter(ReportOutput& out, const QSqlDatabase& system, 
                                  DbError& error)
     : m_out(out)
 {
-    QSqlQuery query = Sql::select(system,
-                                  QStringLiteral("select fieldnr, Type, Name from field where %1 = ? order by fieldnr")
-                                      .arg(Sql::quoteIdentifier(QStringLiteral("table"))),
-                                  {table}, &error);
+    QSqlQuery query =
+        Sql::select(system,
+                    QStringLiteral("select fieldnr, Type, Name from field where %1 = ? order by fieldnr")
+                        .arg(Sql::quoteIdentifier(QStringLiteral("table"))),
+                    {table}, &error);
     while (!error.isError() && query.next())
         m_columns.append({query.value(0).toInt() - 1, query.value(1).toInt(), query.value(2).toInt()});
 }

@@ -26,7 +26,8 @@ public:
 
     ruvo::ReportRun run() const
     {
-        return ruvo::ReportRun({home(), master(), system(), WriterFixture::english(), ruvo::CodePage::byNumber(1252)});
+        return ruvo::ReportRun(
+            {home(), master(), system(), WriterFixture::english(), ruvo::CodePage::byNumber(1252)});
     }
     ruvo::ReportResult report(const QString& key, ruvo::ReportFormat format = ruvo::ReportFormat::Html,
                               int sort = 1, qint64 from = -1, qint64 to = -1) const

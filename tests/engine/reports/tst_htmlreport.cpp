@@ -20,7 +20,8 @@ QList<QStringList> pages(const QString& html)
     QList<QStringList> result;
     for (const QString& page : html.split(QStringLiteral("<p style=\"page-break-after:always\">-</p>"))) {
         QStringList firsts;
-        static const QRegularExpression row(QStringLiteral("<tr[^>]*>\r\n\t<td align=\"[a-z]+\" >([^<]*)</td>"));
+        static const QRegularExpression row(
+            QStringLiteral("<tr[^>]*>\r\n\t<td align=\"[a-z]+\" >([^<]*)</td>"));
         auto it = row.globalMatch(page);
         while (it.hasNext())
             firsts << it.next().captured(1);
@@ -42,12 +43,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("height");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("writtenPadding");
-        QTest::newRow("padding 2, 60 rows") << "2" << "60" << 48 << "2";
-        QTest::newRow("padding 7 is read as 4") << "7" << "60" << 36 << "4";
-        QTest::newRow("defaults") << "" << "" << 42 << "3";
-        QTest::newRow("no padding") << "0" << "30" << 30 << "0";
-        QTest::newRow("padding eats the page") << "4" << "10" << 1 << "4";
-        QTest::newRow("height out of range takes 60") << "1" << "0" << 54 << "1";
+        QTest::newRow("padding 2, 60 rows") << "2"
+                                            << "60" << 48 << "2";
+        QTest::newRow("padding 7 is read as 4") << "7"
+                                                << "60" << 36 << "4";
+        QTest::newRow("defaults") << ""
+                                  << "" << 42 << "3";
+        QTest::newRow("no padding") << "0"
+                                    << "30" << 30 << "0";
+        QTest::newRow("padding eats the page") << "4"
+                                               << "10" << 1 << "4";
+        QTest::newRow("height out of range takes 60") << "1"
+                                                      << "0" << 54 << "1";
     }
     void rowsPerPageFromSettings()
     {
@@ -74,9 +81,20 @@ private Q_SLOTS:
         QFile file(ReportSettings::filePath(f.home()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        for (const char* key : {"WebDirectory", "PageHeightL", "TableShadowColor", "FooterString", "IndexTitle"})
+        for (const char* key :
+             {"WebDirectory", "PageHeightL", "TableShadowColor", "FooterString", "IndexTitle"})
             QVERIFY2(text.contains(QLatin1String(key) + u'='), key);
         QVERIFY(text.contains(QLatin1String("ReportsSetup=1")));
+    }
+
+    void longValuesAreCut()
+    {
+        ReportFixture f;
+        f.settings(QStringLiteral("FooterString=%1\r\nPageTitle=  Liste  \r\n").arg(QString(150, u'x')));
+        const ReportSettings settings = ReportSettings::open(f.home());
+        QCOMPARE(settings.value(QStringLiteral("FooterString")), QString(99, u'x'));
+        QCOMPARE(settings.value(QStringLiteral("PageTitle")), QStringLiteral("Liste"));
+        QCOMPARE(ReportSettings::open(f.home()).value(QStringLiteral("FooterString")).size(), 99);
     }
 
     void pageBreaks_data()
@@ -102,7 +120,8 @@ private Q_SLOTS:
             if (key == QLatin1String("S001"))
                 f.article(i, QStringLiteral("Article %1").arg(i));
             else
-                f.exec(QStringLiteral("insert into D99 (F1, F2) values (?, ?)"), {i, QStringLiteral("Code %1").arg(i)});
+                f.exec(QStringLiteral("insert into D99 (F1, F2) values (?, ?)"),
+                       {i, QStringLiteral("Code %1").arg(i)});
         }
         const ReportResult result = f.report(key);
         QVERIFY2(result.ok(), qPrintable(result.error));
@@ -114,7 +133,8 @@ private Q_SLOTS:
             sizes << int(page.size());
         QCOMPARE(sizes, perPage);
         // Every page starts with its own header and the column captions.
-        QCOMPARE(html.count(QStringLiteral("<td width= 25% align=\"left\"><H5>[") + key + u']'), perPage.size());
+        QCOMPARE(html.count(QStringLiteral("<td width= 25% align=\"left\"><H5>[") + key + u']'),
+                 perPage.size());
         QCOMPARE(html.count(QStringLiteral("<thead>")), perPage.size());
         QVERIFY(html.endsWith(QStringLiteral("</table>\r\n<BR><A HREF=\"#Top\">1. Seite </A>\r\n")));
         QVERIFY(!html.contains(QStringLiteral("</BODY>"), Qt::CaseInsensitive));
@@ -135,9 +155,10 @@ private Q_SLOTS:
         const QString shaded = QStringLiteral("<tr bgcolor=\"#D5F5D5\">");
         QCOMPARE(html.mid(second).count(shaded), 10);
         QCOMPARE(html.left(second).count(shaded), 1);
-        QVERIFY(html.contains(shaded + QStringLiteral("\r\n\t<td align=\"left\" width=\"100%\" colspan=\"10\">"
-                                                      "<i>Text 1</i>: Zutaten: &lt;Roggen&gt;mehl &amp; Co , "
-                                                      "Wasser</td>\r\n</tr>\r\n")));
+        QVERIFY(
+            html.contains(shaded + QStringLiteral("\r\n\t<td align=\"left\" width=\"100%\" colspan=\"10\">"
+                                                  "<i>Text 1</i>: Zutaten: &lt;Roggen&gt;mehl &amp; Co , "
+                                                  "Wasser</td>\r\n</tr>\r\n")));
         // A text row closes the row of the columns before it; no row is closed twice.
         QVERIFY(!html.contains(QStringLiteral("</tr>\r\n</tr>")));
         QCOMPARE(html.count(QStringLiteral("<tr")), html.count(QStringLiteral("</tr>")));
@@ -147,9 +168,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("background");
         QTest::addColumn<QString>("body");
-        QTest::newRow("colour") << "#FFEEDD" << "<BODY  BGCOLOR=\"#FFEEDD\">";
-        QTest::newRow("picture") << "paper.gif" << "<BODY  BACKGROUND=\"paper.gif\">";
-        QTest::newRow("quote in the file") << "a\"b.gif" << "<BODY  BACKGROUND=\"a&quot;b.gif\">";
+        QTest::newRow("colour") << "#FFEEDD"
+                                << "<BODY  BGCOLOR=\"#FFEEDD\">";
+        QTest::newRow("picture") << "paper.gif"
+                                 << "<BODY  BACKGROUND=\"paper.gif\">";
+        QTest::newRow("quote in the file") << "a\"b.gif"
+                                           << "<BODY  BACKGROUND=\"a&quot;b.gif\">";
     }
     void headAndBody()
     {
@@ -165,7 +189,8 @@ private Q_SLOTS:
         const QStringList lines = f.html(result).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.value(2), QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; "
                                                 "charset=iso-8859-1\">"));
-        QCOMPARE(lines.value(4), QStringLiteral("<TITLE>RUVO - Kopfzeilen = Filiale &lt;Nord&gt; = x</TITLE>"));
+        QCOMPARE(lines.value(4),
+                 QStringLiteral("<TITLE>RUVO - Kopfzeilen = Filiale &lt;Nord&gt; = x</TITLE>"));
         QCOMPARE(lines.value(5), QStringLiteral("<style type=\"text/css\">"));
         QVERIFY(lines.value(6).startsWith(QStringLiteral("body {")));
         const qsizetype bodyAt = lines.indexOf(body);
@@ -173,13 +198,14 @@ private Q_SLOTS:
         QCOMPARE(lines.value(bodyAt - 1), QString());
         QCOMPARE(lines.value(bodyAt - 2), QStringLiteral("</HEAD>"));
         QCOMPARE(lines.mid(bodyAt + 1, 7),
-                 (QStringList{QStringLiteral("<table WIDTH=\"670\" CELLPADDING=\"3\" CELLSPACING=\"0\" BORDER=\"0\">"),
-                              QStringLiteral("<tr>"),
-                              QStringLiteral("\t<td width= 25% align=\"left\"><H5>[S006] <br>Filiale &lt;Nord&gt; "
-                                             "</H5></td>"),
-                              QStringLiteral("\t<td width= 50% align=\"center\"><H5>Header lines<br></H5></td>"),
-                              QStringLiteral("\t<td width= 25% align=\"right\"><H5>11.12.2026<br>08:05 </H5></td>"),
-                              QStringLiteral("</tr>"), QStringLiteral("</table>")}));
+                 (QStringList{
+                     QStringLiteral("<table WIDTH=\"670\" CELLPADDING=\"3\" CELLSPACING=\"0\" BORDER=\"0\">"),
+                     QStringLiteral("<tr>"),
+                     QStringLiteral("\t<td width= 25% align=\"left\"><H5>[S006] <br>Filiale &lt;Nord&gt; "
+                                    "</H5></td>"),
+                     QStringLiteral("\t<td width= 50% align=\"center\"><H5>Header lines<br></H5></td>"),
+                     QStringLiteral("\t<td width= 25% align=\"right\"><H5>11.12.2026<br>08:05 </H5></td>"),
+                     QStringLiteral("</tr>"), QStringLiteral("</table>")}));
     }
 
     void scopeOfTheRange()
@@ -196,7 +222,8 @@ private Q_SLOTS:
         const ReportResult result = f.report(QStringLiteral("S002"), ReportFormat::Html, 1, 5, 7);
         QCOMPARE(result.rows, 2);
         // The typed range is bound, never part of the statement.
-        const ReportQuery query = ReportQuery::forReport(*ReportFilters::forKey(QStringLiteral("S001")), 123456, 654321, 1);
+        const ReportQuery query =
+            ReportQuery::forReport(*ReportFilters::forKey(QStringLiteral("S001")), 123456, 654321, 1);
         QVERIFY(!query.sql.contains(QLatin1String("123456")));
         QCOMPARE(query.params, (QVariantList{123456, 654321}));
     }
@@ -210,7 +237,8 @@ private Q_SLOTS:
         QTest::newRow("0 as it stands") << 0 << QVariantList{12} << "12";
         QTest::newRow("0 escaped") << 0 << QVariantList{"a<b"} << "a&lt;b";
         QTest::newRow("0 whole double") << 0 << QVariantList{3.0} << "3";
-        QTest::newRow("1 trimmed, escaped") << 1 << QVariantList{"Brot & \"Semmel\" 's  "} << "Brot &amp; &quot;Semmel&quot; &#39;s";
+        QTest::newRow("1 trimmed, escaped")
+            << 1 << QVariantList{"Brot & \"Semmel\" 's  "} << "Brot &amp; &quot;Semmel&quot; &#39;s";
         QTest::newRow("1 null") << 1 << QVariantList{null} << "";
         QTest::newRow("2 piece") << 2 << QVariantList{1} << "Stck";
         QTest::newRow("2 weighed minus") << 2 << QVariantList{4} << "F-kg";

@@ -32,9 +32,13 @@ private Q_SLOTS:
         QTest::newRow("1 by number") << 1 << QStringList{QStringLiteral("Article\tName\tPrice"), a, b, c};
         QTest::newRow("2 by name") << 2 << QStringList{QStringLiteral("Article\tName\tPrice"), b, a, c};
         QTest::newRow("3 section, number")
-            << 3 << QStringList{QStringLiteral("Section\tArticle\tName\tPrice"), QStringLiteral("1\t") + a, QStringLiteral("2\t") + b, QStringLiteral("2\t") + c};
+            << 3
+            << QStringList{QStringLiteral("Section\tArticle\tName\tPrice"), QStringLiteral("1\t") + a,
+                           QStringLiteral("2\t") + b, QStringLiteral("2\t") + c};
         QTest::newRow("4 section, name")
-            << 4 << QStringList{QStringLiteral("Section\tArticle\tName\tPrice"), QStringLiteral("1\t") + a, QStringLiteral("2\t") + b, QStringLiteral("2\t") + c};
+            << 4
+            << QStringList{QStringLiteral("Section\tArticle\tName\tPrice"), QStringLiteral("1\t") + a,
+                           QStringLiteral("2\t") + b, QStringLiteral("2\t") + c};
     }
     void articleFileInItsFourOrders()
     {
@@ -73,10 +77,12 @@ private Q_SLOTS:
         QCOMPARE(result.path, f.path(QStringLiteral("Reports/s004.txt")));
         const QStringList lines = linesOf(f.bytes(result));
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0].split(u'\t').mid(0, 3), (QStringList{QStringLiteral("Number"), QStringLiteral("Name"),
-                                                                QStringLiteral("Recipe text")}));
-        QCOMPARE(lines[1].split(u'\t').mid(0, 3),
-                 (QStringList{QStringLiteral("7"), QStringLiteral("Brot teig"), QStringLiteral("Mehl Wasser")}));
+        QCOMPARE(
+            lines[0].split(u'\t').mid(0, 3),
+            (QStringList{QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Recipe text")}));
+        QCOMPARE(
+            lines[1].split(u'\t').mid(0, 3),
+            (QStringList{QStringLiteral("7"), QStringLiteral("Brot teig"), QStringLiteral("Mehl Wasser")}));
         QCOMPARE(lines[1].count(u'\t'), lines[0].count(u'\t'));
     }
 
@@ -105,8 +111,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("Reports") << "S002" << "Reports";
-        QTest::newRow("Office") << "A001" << "Office";
+        QTest::newRow("Reports") << "S002"
+                                 << "Reports";
+        QTest::newRow("Office") << "A001"
+                                << "Office";
     }
     void aFolderThatCannotBeMadeIsReported()
     {
@@ -116,7 +124,8 @@ private Q_SLOTS:
         QFile blocker(f.path(folder));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const ReportResult result = f.report(key, key == QLatin1String("A001") ? ReportFormat::Tsv : ReportFormat::Html);
+        const ReportResult result =
+            f.report(key, key == QLatin1String("A001") ? ReportFormat::Tsv : ReportFormat::Html);
         QVERIFY(!result.ok());
         QVERIFY2(result.error.contains(QDir::toNativeSeparators(f.path(folder))), qPrintable(result.error));
     }
