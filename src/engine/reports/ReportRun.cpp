@@ -87,10 +87,10 @@ ReportResult ReportRun::fail(ReportResult result, int text, const QStringList& a
 ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback& progress)
 {
     ReportResult result;
-    const QString key = options.request.key();
-    const std::optional<ReportFilters> filters = ReportFilters::forKey(key);
+    const std::optional<ReportFilters> filters = ReportFilters::forKey(options.request.key());
     if (!filters)
-        return fail(result, 3862, {key});
+        return fail(result, 3862, {options.request.key()});
+    const QString& key = filters->key;
     if (!offers(*filters, options.format))
         return fail(result, 3871, {key, formatName(options.format)});
     const int sort =
