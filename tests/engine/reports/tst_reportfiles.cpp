@@ -139,6 +139,19 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(f.path(QStringLiteral("Reports/s006.htm"))).isFile());
     }
 
+    void settingsThatCannotBeWrittenAreNamed()
+    {
+        ReportFixture f;
+        QVERIFY(QDir(f.home()).mkdir(QFileInfo(ReportSettings::filePath(f.home())).fileName()));
+        const ReportResult result = f.report(QStringLiteral("S006"));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.notices.size(), 1);
+        QVERIFY2(result.notices[0].contains(QDir::toNativeSeparators(ReportSettings::filePath(f.home()))),
+                 qPrintable(result.notices[0]));
+        // The defaults apply: 670 pixels wide.
+        QVERIFY(f.html(result).contains(QLatin1String("<table WIDTH=\"670\"")));
+    }
+
     void cancelKeepsTheOldFile()
     {
         ReportFixture f;
