@@ -8,7 +8,7 @@
 
 namespace ruvo {
 
-bool ReportPdf::write(const QByteArray& latin1Html, QIODevice& out, QString& error)
+bool ReportPdf::write(const QByteArray& latin1Html, bool wide, QIODevice& out, QString& error)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         error = QStringLiteral("no QGuiApplication for the fonts of a PDF");
@@ -16,6 +16,7 @@ bool ReportPdf::write(const QByteArray& latin1Html, QIODevice& out, QString& err
     }
     QPdfWriter writer(&out);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     writer.setCreator(QStringLiteral("RUVO"));
     QTextDocument document;

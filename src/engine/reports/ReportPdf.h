@@ -6,12 +6,12 @@
 
 namespace ruvo {
 
-// Lays an HTML report out on A4 pages and writes it as PDF. Needs a
-// QGuiApplication for the fonts.
+// Lays an HTML report out on A4 pages and writes it as PDF, the wide
+// article list across the page. Needs a QGuiApplication for the fonts.
 class ReportPdf
 {
 public:
-    static bool write(const QByteArray& latin1Html, QIODevice& out, QString& error);
+    static bool write(const QByteArray& latin1Html, bool wide, QIODevice& out, QString& error);
 };
 
 } // namespace ruvo

@@ -207,7 +207,7 @@ ReportResult ReportRun::run(const ReportOptions& options, const ProgressCallback
     }
     if (options.format == ReportFormat::Pdf) {
         QString error;
-        if (!ReportPdf::write(htmlBuffer.data(), *file.device(), error)) {
+        if (!ReportPdf::write(htmlBuffer.data(), filters->wide, *file.device(), error)) {
             file.cancel();
             return fail(result, 3861, {shownPath, error});
         }
