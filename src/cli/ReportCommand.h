@@ -24,7 +24,8 @@ public:
 private:
     QCommandLineOption m_from{
         QStringLiteral("from"),
-        QStringLiteral("The first number of the range (S001 .. S005; default as the view)."),
+        QStringLiteral(
+            "The first number of the range (S001 .. S005; default: the range the report view proposes)."),
         QStringLiteral("N")};
     QCommandLineOption m_to{QStringLiteral("to"), QStringLiteral("The last number of the range."),
                             QStringLiteral("N")};

@@ -2,6 +2,9 @@
 #include "TestMain.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <csignal>
 
 // The reports of the sample shop as ruvo-cli writes them, byte for byte.
 // Set RUVO_UPDATE_GOLDEN=1 to write the expected files anew (and review them).
@@ -14,6 +17,18 @@ QByteArray withoutVersion(QByteArray html)
 {
     static const QRegularExpression generator(QStringLiteral("content=\"ruvo V[0-9.]+\""));
     return QString::fromLatin1(html).replace(generator, QStringLiteral("content=\"ruvo V\"")).toLatin1();
+}
+
+// Whether the process has a file open in folder (a report being written,
+// perhaps without a name yet).
+bool writesInto(qint64 pid, const QString& folder)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().startsWith(folder))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -122,6 +137,48 @@ private Q_SLOTS:
                                        QStringLiteral("--out"), m_home.path(QStringLiteral("data"))});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(m_home.path(QStringLiteral("data"))), qPrintable(run.err));
+    }
+
+    void aSignalLeavesTheOldReport()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("many"));
+            db.setDatabaseName(home.path(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(db.open());
+            QSqlQuery fill(db);
+            QVERIFY(fill.exec(QStringLiteral(
+                "with recursive n(i) as (select 1000 union all select i + 1 from n where i < 300000) "
+                "insert into D05 (F1, F2, F4, F5, F14, F31) select i, 'Artikel ' || i, 1.5, 1, "
+                "'Zutaten: #0013, Wasser', 0 from n")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("many"));
+        writeFile(home.path(QStringLiteral("Reports/s001.htm")), "old");
+
+        QProcess process;
+        process.start(QStringLiteral(RUVO_CLI_PATH),
+                      {QStringLiteral("--home"), home.path(), QStringLiteral("report"),
+                       QStringLiteral("S001"), QStringLiteral("--to"), QStringLiteral("999999")});
+        QVERIFY(process.waitForStarted());
+        if (!QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+            QSKIP("no way to see what the process writes");
+        // Once the report is being written.
+        const QDir reports(home.path(QStringLiteral("Reports")));
+        QTRY_VERIFY_WITH_TIMEOUT(writesInto(process.processId(), reports.path()) ||
+                                     process.state() == QProcess::NotRunning,
+                                 20000);
+        if (process.state() == QProcess::NotRunning) {
+            QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+            QSKIP("the report was written before it could be stopped");
+        }
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(reports.entryList(QDir::Files), QStringList{QStringLiteral("s001.htm")});
+        QCOMPARE(readFile(home.path(QStringLiteral("Reports/s001.htm"))), QByteArray("old"));
     }
 };
 
