@@ -23,7 +23,9 @@ struct TableEntries
 };
 
 const TableEntries tableDefs[] = {
-    {"D05", {New, Copy, Delete, Print}},
+    // Export writes the articles' file for office programs, which has no
+    // other way in.
+    {"D05", {New, Copy, Delete, Print, Export}},
     {"D30", {New, Copy, Print}},
     {"D31", {New, Copy, Print}},
     // Customers have no copy of their own: the entry would do nothing.

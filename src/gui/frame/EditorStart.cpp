@@ -17,6 +17,8 @@
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
 #include "gui/reports/GridReportView.h"
+#include "gui/reports/HtmlReportView.h"
+#include "masterdata/ConsoleMenu.h"
 #include "gui/widgets/GridView.h"
 #include "maintenance/PrinterDataImport.h"
 
@@ -61,6 +63,7 @@ void EditorStart::showMainWindow()
         ConsoleView* console = ConsoleView::forMainWindow(m_context, *m_main);
         console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
         console->setReport([this] { openGridReport(); });
+        connect(console, &ConsoleView::reportRequested, this, &EditorStart::openReport);
         connect(console, &ConsoleView::openRequested, this,
                 [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
         auto* labels = new LabelFileActions(m_context, *m_main, console);
@@ -115,6 +118,22 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
 void EditorStart::openGridReport()
 {
     auto* view = new GridReportView(m_context, *m_main);
+    view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+    // Printing from here goes on with the list the console last asked for,
+    // the article list when it asked for none.
+    view->setPrintReports([this] {
+        openReport(m_lastReport.isEmpty()
+                       ? ConsoleMenu::reportRequest(QStringLiteral("D05"),
+                                                    [this](int n) { return m_context.LoadText(n); })
+                       : m_lastReport);
+    });
+    m_main->showView(view);
+}
+
+void EditorStart::openReport(const QString& request)
+{
+    m_lastReport = request;
+    auto* view = new HtmlReportView(m_context, *m_main, request);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
     m_main->showView(view);
 }

@@ -44,6 +44,7 @@ private:
     void openLogo(const ConsoleOpening& opening, ConsoleView* console);
     void openImport();
     void openGridReport();
+    void openReport(const QString& request);
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);
@@ -56,6 +57,8 @@ private:
     int m_splashDelay = 1000;
     bool m_restart = false;
     QPointer<ConsoleView> m_console; // the first view, behind every other
+    // The report request the console sent last.
+    QString m_lastReport;
 };
 
 } // namespace ruvo

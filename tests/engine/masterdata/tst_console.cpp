@@ -256,7 +256,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");        // with every window present
         QTest::addColumn<QStringList>("withoutReports"); // before the report view exists
         QTest::newRow("articles") << "D05"
-                                  << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete", "mnugridprint"}
+                                  << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete", "mnugridprint", "mnugridexport"}
                                   << QStringList{"mnugridnew", "mnukopieren", "mnugriddelete"};
         QTest::newRow("recipes") << "D30" << QStringList{"mnugridnew", "mnukopieren", "mnugridprint"}
                                  << QStringList{"mnugridnew", "mnukopieren"};

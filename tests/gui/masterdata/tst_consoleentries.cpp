@@ -241,8 +241,12 @@ private Q_SLOTS:
             QVERIFY2(walk.effects.filter(QLatin1String(expected)).size() == 1,
                      qPrintable(QLatin1String(expected) + u'\n' + walk.effects.join(u'\n')));
         }
-        // Printing waits for the report view.
-        QVERIFY(walk.effects.filter(QStringLiteral("mnugridprint")).isEmpty());
+        // Printing a list and the articles' office file open the report view.
+        for (const char* expected : {"D05/mnugridprint: view frmHTMLReport", "D99/mnugridprint: view frmHTMLReport",
+                                     "D05/mnugridexport: view frmHTMLReport"}) {
+            QVERIFY2(walk.effects.filter(QLatin1String(expected)).size() == 1,
+                     qPrintable(QLatin1String(expected) + u'\n' + walk.effects.join(u'\n')));
+        }
     }
 
     void everyToolbarAndMenuEntryOpensSomethingOrIsDisabled()
@@ -254,7 +258,7 @@ private Q_SLOTS:
         QVERIFY2(menus.dead.isEmpty(), qPrintable(menus.dead.join(u' ')));
         QVERIFY2(menus.visited >= 7, qPrintable(menus.effects.join(u'\n')));
         for (const char* expected :
-             {"preview: dialog frmPreview", "help: window help", "mnuextras/mnuexport: view",
+             {"preview: dialog frmPreview", "help: window help", "report: view frmReport1", "mnuextras/mnuexport: view",
               "mnuextras/mnudirectoriesTitle/mnudiroffice: folder", "mnuhelp/mnuinfo: dialog"}) {
             const QStringList all = tools.effects + menus.effects;
             QVERIFY2(all.filter(QLatin1String(expected)).size() == 1,
