@@ -10,6 +10,7 @@
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
 #include "gui/reports/GridReportView.h"
+#include "gui/reports/HtmlReportView.h"
 #include "store/SampleSales.h"
 #include "gui/widgets/GridView.h"
 
@@ -204,6 +205,13 @@ int main(int argc, char** argv)
             return false;
         view->grid()->treeView()->expand(view->grid()->groupingModel()->groupIndex(0));
         return save(QStringLiteral("reports.png"));
+    });
+    shot("list report", [](RunningEditor& editor, ConsoleView* console) {
+        Q_EMIT console->reportRequested(QStringLiteral("S002;;;Zutatenliste anzeigen/drucken"));
+        auto* view = editor.front<HtmlReportView>();
+        QWidget* setup = view ? toolButton(view, "setup") : nullptr;
+        return setup && save(QStringLiteral("report-view.png")) &&
+               saveModal(QStringLiteral("report-setup.png"), [setup] { QTest::mouseClick(setup, Qt::LeftButton); });
     });
     shot("settings", [](RunningEditor& editor, ConsoleView* console) {
         return openFromMenu(editor, console, "mnuoptions", "settings.png");

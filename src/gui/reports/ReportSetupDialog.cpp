@@ -5,6 +5,7 @@
 #include "reports/ReportPageSettings.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +61,8 @@ ReportSetupDialog::ReportSetupDialog(AppContext& context, QWidget* parent)
 QWidget* ReportSetupDialog::pagePanel(const char* name, bool wide, QLineEdit*& width, QLineEdit*& height)
 {
     // A white sheet drawn the way the page lies.
-    auto* page = new QWidget(this);
+    auto* page = new QFrame(this);
+    page->setFrameShape(QFrame::Box);
     page->setObjectName(QLatin1String(name));
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
