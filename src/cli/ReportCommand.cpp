@@ -71,9 +71,68 @@ QString ReportCommand::summary() const
         "Write a list report (S001 .. S006) or the article file (A001) and print its name.");
 }
 
+// A day as the report's date fields show it, or as ISO.
+bool parseDate(const QString& text, QDate& date)
+{
+    date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    return date.isValid();
+}
+
+int ReportCommand::runSales(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2 || !SalesReportFile::isTable(args[1])) {
+        env.fail(env.text(3878, {args.value(1)}));
+        return UsageError;
+    }
+    SalesReportFile::Options options;
+    options.table = args[1].toUpper();
+    const QPair<const QCommandLineOption*, QDate*> bounds[] = {{&m_from, &options.from}, {&m_to, &options.to}};
+    for (const auto& [option, value] : bounds) {
+        if (parser.isSet(*option) && !parseDate(parser.value(*option), *value)) {
+            env.fail(
+                env.text(3879, {QStringLiteral("--") + option->names().constFirst(), parser.value(*option)}));
+            return UsageError;
+        }
+    }
+    if (parser.isSet(m_from) && !parser.isSet(m_to))
+        options.to = options.from;
+    const QString format = parser.isSet(m_format) ? parser.value(m_format).toLower() : QStringLiteral("tsv");
+    if (format == QLatin1String("pdf")) {
+        options.format = ReportFormat::Pdf;
+    } else if (format != QLatin1String("tsv")) {
+        env.fail(env.text(3871, {options.table, parser.value(m_format)}));
+        return UsageError;
+    }
+    if (parser.isSet(m_out)) {
+        if (parser.value(m_out).isEmpty()) {
+            env.fail(env.text(3421, {QStringLiteral("--out")}));
+            return UsageError;
+        }
+        options.path = QDir::current().absoluteFilePath(parser.value(m_out));
+    }
+    ReportService service(env.context);
+    QString error;
+    if (!service.open(error)) {
+        env.fail(error);
+        return Failure;
+    }
+    const ReportResult result = service.runSales(options);
+    if (!result.ok()) {
+        env.fail(result.error);
+        return Failure;
+    }
+    env.say(env.text(3867, {QDir::toNativeSeparators(result.path), QString::number(result.rows)}));
+    return Success;
+}
+
 int ReportCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty() && args[0] == QLatin1String("sales"))
+        return runSales(parser, env);
     if (args.size() != 1) {
         env.fail(env.text(3872));
         return UsageError;

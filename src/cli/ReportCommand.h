@@ -13,7 +13,8 @@ public:
     {
         return QStringLiteral(
             "report KEY [--from N] [--to N] [--sort K] [--format html|tsv|pdf] [--out FILE] "
-            "[--at DATETIME]");
+            "[--at DATETIME]\n"
+            "report sales T01|T02|Z01|Z02|Z03|Z04 [--from DATE] [--to DATE] [--format tsv|pdf] [--out FILE]");
     }
     QList<QCommandLineOption> options() const override
     {
@@ -22,10 +23,13 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
+    int runSales(const QCommandLineParser& parser, CliEnvironment& env);
+
     QCommandLineOption m_from{
         QStringLiteral("from"),
         QStringLiteral(
-            "The first number of the range (S001 .. S005; default: the range the report view proposes)."),
+            "The first number of the range (S001 .. S005; default: the range the report view proposes); "
+            "for sales the first day, yyyy-MM-dd or dd.MM.yyyy (default: today)."),
         QStringLiteral("N")};
     QCommandLineOption m_to{QStringLiteral("to"), QStringLiteral("The last number of the range."),
                             QStringLiteral("N")};

@@ -1,6 +1,8 @@
 #include "CliRunner.h"
 #include "TestMain.h"
 
+#include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -120,6 +122,30 @@ private Q_SLOTS:
         QTest::newRow("S003 has no tab-separated file")
             << QStringList{QStringLiteral("S003"), QStringLiteral("--format"), QStringLiteral("tsv")}
             << "tsv";
+        QTest::newRow("sales of no such table")
+            << QStringList{QStringLiteral("sales"), QStringLiteral("D05")} << "D05";
+        QTest::newRow("sales from no date")
+            << QStringList{QStringLiteral("sales"), QStringLiteral("Z01"), QStringLiteral("--from"),
+                           QStringLiteral("31.02.2026")}
+            << "31.02.2026";
+        QTest::newRow("sales as HTML") << QStringList{QStringLiteral("sales"), QStringLiteral("T01"),
+                                                      QStringLiteral("--format"), QStringLiteral("html")}
+                                       << "html";
+    }
+
+    // The sales totals of the sample week: one day given alone is that day.
+    void salesOfOneDay()
+    {
+        const QString day = QDate::currentDate().addDays(-2).toString(QStringLiteral("dd.MM.yyyy"));
+        const CliRun run = m_home.cli({QStringLiteral("report"), QStringLiteral("sales"), QStringLiteral("z01"),
+                                       QStringLiteral("--from"), day});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("z01.txt")), qPrintable(run.out));
+        QFile file(m_home.path(QStringLiteral("Reports/z01.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 3); // captions, the day, its sums
+        QVERIFY(lines[1].startsWith(day.toLatin1()));
     }
     void refusals()
     {

@@ -66,4 +66,22 @@ ReportResult ReportService::run(const ReportOptions& options, const ProgressCall
     return ReportRun(environment()).run(options, progress);
 }
 
+ReportResult ReportService::runSales(const SalesReportFile::Options& options)
+{
+    Databases& databases = m_context.databases();
+    ReportResult result;
+    if (!databases.sales().isOpen() && !databases.OpenDB3(m_context.messageSink())) {
+        result.error = m_context.messages()(3111, {QDir::toNativeSeparators(databases.sales().path())});
+        return result;
+    }
+    SalesReportFile::Environment env;
+    env.home = m_context.home();
+    env.sales = databases.sales().db();
+    env.master = databases.master().db();
+    env.system = databases.system().db();
+    env.texts = m_context.messages();
+    env.ansi = CodePage::byNumber(m_context.settings().ansiCodePage);
+    return SalesReportFile(env).write(options);
+}
+
 } // namespace ruvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportRun.h"
+#include "reports/SalesReportFile.h"
 
 namespace ruvo {
 
@@ -22,6 +23,9 @@ public:
     QString caption(const ReportRequest& request) const;
 
     ReportResult run(const ReportOptions& options, const ProgressCallback& progress = {});
+    // The sales totals of the grid report as a file; opens the sales
+    // database first.
+    ReportResult runSales(const SalesReportFile::Options& options);
 
 private:
     ReportRun::Environment environment() const;

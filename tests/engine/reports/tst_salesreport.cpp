@@ -2,11 +2,15 @@
 #include "base/BuiltInTexts.h"
 #include "masterdata/Catalogue.h"
 #include "reports/SalesReport.h"
+#include "reports/SalesReportFile.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
 #include "store/SampleSales.h"
 #include "store/Sql.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -168,6 +172,67 @@ private Q_SLOTS:
         QVERIFY(Sql::exec(sales(), QStringLiteral("delete from SETI where Tabelle = 'T02'")));
         layout = layoutOf(QStringLiteral("T02"));
         QCOMPARE(layout.columns.size(), 7);
+    }
+
+    SalesReportFile::Environment fileEnvironment()
+    {
+        SalesReportFile::Environment env;
+        env.home = m_home.path();
+        env.sales = sales();
+        env.master = m_dbs.master().db();
+        env.system = m_dbs.system().db();
+        env.texts = MessageText(textOf);
+        return env;
+    }
+
+    // The stored totals as a spreadsheet file: the grid's captions, each
+    // day's rows, then its sums; names in the office programs' code page.
+    void salesFileClosesEachDayWithItsSums()
+    {
+        SalesReportFile::Options options;
+        options.table = QStringLiteral("Z02");
+        options.from = m_today.addDays(-1);
+        const ReportResult result = SalesReportFile(fileEnvironment()).write(options);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.path, m_home.filePath(QStringLiteral("Reports/z02.txt")));
+        QCOMPARE(result.rows, 16);
+        QFile file(result.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY(lines[0].startsWith(textOf(2340).toLatin1() + '\t'));
+        // Eight articles of today, latest day first, then today's total.
+        QVERIFY(lines[1].startsWith(m_today.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+        const QList<QByteArray> total = lines[9].trimmed().split('\t');
+        QCOMPARE(QString::fromLatin1(total[0]), textOf(3877).arg(m_today.toString(QStringLiteral("dd.MM.yyyy"))));
+        const double dayTotal = Sql::scalar(sales(), QStringLiteral("select A2 from Z01 where Date = ?"),
+                                            {m_today.toString(Qt::ISODate)})
+                                    .toDouble();
+        QCOMPARE(total[5], QByteArray::number(dayTotal, 'f', 2));
+        QVERIFY(lines[10].startsWith(m_today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+        QVERIFY(lines[2].contains("Weizenbr\xf6tchen")); // Windows-1252, as the other office files
+    }
+
+    void salesFileAsPdfAndItsFailures()
+    {
+        SalesReportFile::Options options;
+        options.table = QStringLiteral("Z04");
+        options.format = ReportFormat::Pdf;
+        ReportResult result = SalesReportFile(fileEnvironment()).write(options);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QFile pdf(result.path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
+        // A folder where the file belongs: said, and nothing left behind.
+        options.format = ReportFormat::Tsv;
+        options.path = m_home.filePath(QStringLiteral("Reports/blocked.txt"));
+        QVERIFY(QDir().mkpath(options.path));
+        result = SalesReportFile(fileEnvironment()).write(options);
+        QVERIFY(!result.ok());
+        QVERIFY(result.error.contains(QStringLiteral("blocked.txt")));
+        QVERIFY(QFileInfo(options.path).isDir());
+        QVERIFY(SalesReportFile::isTable(QStringLiteral("z03")));
+        QVERIFY(!SalesReportFile::isTable(QStringLiteral("D05")));
     }
 
     // The operators' shares and the articles add up to the day's total, as
