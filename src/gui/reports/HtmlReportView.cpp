@@ -202,7 +202,9 @@ bool HtmlReportView::runReport(ReportFormat format, Handoff handoff)
     m_last = service.run(options, [this](qint64 done, qint64 total) {
         m_progress->setMaximum(int(std::min<qint64>(total, INT_MAX)));
         m_progress->setValue(int(std::min<qint64>(done, INT_MAX)));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Painted at once, without running the event loop inside the report:
+        // even a long list takes seconds, not minutes.
+        m_progress->repaint();
         return true;
     });
     QApplication::restoreOverrideCursor();
