@@ -1,4 +1,5 @@
 #include "ActionsCommand.h"
+#include "BackupCommand.h"
 #include "CliCommand.h"
 #include "CommandHelp.h"
 #include "ExchangeCommand.h"
@@ -38,6 +39,8 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Request));
     commands.push_back(std::make_unique<SendCommand>(SendCommand::Kind::Keys));
     commands.push_back(std::make_unique<LogCommand>());
+    commands.push_back(std::make_unique<BackupCommand>());
+    commands.push_back(std::make_unique<BackupsCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<ExchangeCommand>());

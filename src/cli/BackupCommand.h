@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CliCommand.h"
+
+namespace ruvo::cli {
+
+// Copies the databases into a new dated folder below Backup/, or into
+// Backup-RUVO of another folder, each copy checked.
+class BackupCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("backup"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Copy the system, master and sales databases into a checked backup.");
+    }
+    QString usage() const override { return QStringLiteral("backup [--to FOLDER]"); }
+    QList<QCommandLineOption> options() const override { return {m_to}; }
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+
+private:
+    QCommandLineOption m_to{QStringLiteral("to"),
+                            QStringLiteral("Copy into FOLDER/Backup-RUVO instead of a dated folder of Backup/."),
+                            QStringLiteral("FOLDER")};
+};
+
+// Lists the dated backups of the home folder, newest first, each checked.
+class BackupsCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("backups"); }
+    QString summary() const override
+    {
+        return QStringLiteral("List the dated backups with their size and the check of every copy.");
+    }
+    QString usage() const override { return QStringLiteral("backups"); }
+    QList<QCommandLineOption> options() const override { return {}; }
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+};
+
+} // namespace ruvo::cli

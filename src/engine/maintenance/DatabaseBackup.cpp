@@ -1,0 +1,107 @@
+#include "DatabaseBackup.h"
+
+#include "store/DatabaseCopy.h"
+#include "store/Databases.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace ruvo {
+
+namespace {
+
+constexpr char DateFormat[] = "yyyyMMdd-HHmmss";
+
+bool hasPath(const QString& path)
+{
+    return !path.trimmed().isEmpty() && path.trimmed() != QLatin1String("?");
+}
+
+} // namespace
+
+bool DatabaseBackup::Result::ok() const
+{
+    if (!error.isEmpty())
+        return false;
+    for (const Copied& file : files) {
+        if (!file.ok())
+            return false;
+    }
+    return true;
+}
+
+QString DatabaseBackup::datedFolder(const QString& home, const QDateTime& now)
+{
+    const QString base = QDir(home).filePath(QStringLiteral("Backup/") + now.toString(QLatin1String(DateFormat)));
+    QString folder = base;
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = base + u'-' + QString::number(n);
+    return folder;
+}
+
+QString DatabaseBackup::programFolder(const QString& chosen, const QString& argument)
+{
+    QString folder = QDir(chosen).filePath(QStringLiteral("Backup-RUVO"));
+    static const QRegularExpression separators(QStringLiteral("[|/\\\\]"));
+    for (const QString& part : argument.split(separators, Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u':'))
+            continue;
+        folder += u'/' + name;
+    }
+    return folder;
+}
+
+DatabaseBackup::Result DatabaseBackup::run(Databases& dbs, const QString& folder,
+                                           const std::function<void(const QString& file)>& fileStarted)
+{
+    Result result;
+    result.folder = folder;
+    if (!QDir().mkpath(folder)) {
+        result.error = QDir::toNativeSeparators(folder);
+        return result;
+    }
+    for (const QString& source : {dbs.system().path(), dbs.master().path(), dbs.sales().path()}) {
+        if (!hasPath(source))
+            continue;
+        const QString name = QFileInfo(source).fileName();
+        if (fileStarted)
+            fileStarted(name);
+        Copied copied{source, QDir(folder).filePath(name), {}};
+        const DatabaseCopy::Result copy = DatabaseCopy::copy(source, copied.target);
+        if (!copy.ok)
+            copied.error = copy.error;
+        result.files << copied;
+    }
+    return result;
+}
+
+QList<DatabaseBackup::Listed> DatabaseBackup::list(const QString& home)
+{
+    QList<Listed> backups;
+    const QDir root(QDir(home).filePath(QStringLiteral("Backup")));
+    static const QRegularExpression dated(QStringLiteral("^(\\d{8}-\\d{6})(-\\d+)?$"));
+    for (const QFileInfo& entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = dated.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        Listed listed;
+        listed.name = entry.fileName();
+        listed.folder = entry.absoluteFilePath();
+        listed.made = QDateTime::fromString(match.captured(1), QLatin1String(DateFormat));
+        for (const QFileInfo& file : QDir(listed.folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+            listed.bytes += file.size();
+            const QString complaint = DatabaseCopy::check(file.absoluteFilePath());
+            if (!complaint.isEmpty())
+                listed.problems << file.fileName() + QStringLiteral(": ") + complaint;
+        }
+        backups << listed;
+    }
+    std::sort(backups.begin(), backups.end(), [](const Listed& a, const Listed& b) {
+        return a.made != b.made ? a.made > b.made : a.name > b.name;
+    });
+    return backups;
+}
+
+} // namespace ruvo
