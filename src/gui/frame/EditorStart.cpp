@@ -16,6 +16,7 @@
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
+#include "gui/maintenance/BackupDialog.h"
 #include "gui/reports/GridReportView.h"
 #include "gui/reports/HtmlReportView.h"
 #include "masterdata/ConsoleMenu.h"
@@ -23,6 +24,7 @@
 #include "maintenance/PrinterDataImport.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -84,6 +86,18 @@ void EditorStart::connectEntries()
     main->setOpener(QStringLiteral("mnuoptions"), [this] { openSettings(false); });
     main->setOpener(QStringLiteral("mnuexport"), [this] { openTransfer(true, nullptr); });
     main->setOpener(QStringLiteral("mnuimport"), [this] { openImport(); });
+    main->setOpener(QStringLiteral("mnubackup"), [this] {
+        BackupDialog backup(m_context, DatabaseBackup::datedFolder(m_context.home()), 1218, m_main.get());
+        backup.exec();
+    });
+    main->setOpener(QStringLiteral("mnuprogbackup"), [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(m_main.get(), m_context.LoadText(1501).trimmed());
+        if (chosen.isEmpty())
+            return;
+        BackupDialog backup(m_context, DatabaseBackup::programFolder(chosen, m_context.customerFolder()), 1224,
+                            m_main.get());
+        backup.exec();
+    });
     main->setOpener(QStringLiteral("mnuinfo"), [this] {
         AboutDialog about(m_context, m_main.get());
         about.exec();
