@@ -1,7 +1,10 @@
 #include "BackupCommand.h"
 
 #include "frame/AppContext.h"
+#include "frame/InstanceLock.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/DatabaseRestore.h"
+#include "printer/ExchangeLock.h"
 
 #include <QDir>
 
@@ -60,6 +63,47 @@ int BackupsCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     }
     env.out.flush();
     return damaged ? Failure : Success;
+}
+
+int RestoreCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    const QStringList args = parser.positionalArguments();
+    const QString backups = QDir(env.home).filePath(QStringLiteral("Backup"));
+    // Only a backup of this home's Backup/ folder, by its name.
+    if (args.size() != 1 || args[0].contains(u'/') || args[0].contains(u'\\') || args[0].startsWith(u'.') ||
+        !QFileInfo(QDir(backups).filePath(args[0])).isDir()) {
+        env.fail(env.text(3900, {args.value(0), QDir::toNativeSeparators(backups)}));
+        return UsageError;
+    }
+    InstanceLock editor(env.home);
+    if (!editor.acquire()) {
+        env.fail(env.text(3898, editor.holder()));
+        return Failure;
+    }
+    ExchangeLock transfer(env.context.settings().ostracomPath);
+    if (!transfer.tryLock()) {
+        env.fail(env.text(3116, transfer.holder()));
+        return Failure;
+    }
+    const QString folder = QDir(backups).filePath(args[0]);
+    const DatabaseRestore::Result result = DatabaseRestore::restore(env.context.databases(), env.home, folder);
+    switch (result.status) {
+    case DatabaseRestore::Status::Restored:
+        env.say(env.text(3901, {args[0], QDir::toNativeSeparators(result.safetyFolder)}));
+        return Success;
+    case DatabaseRestore::Status::CopyNotSound:
+        env.fail(env.text(3899, {args[0], result.problems.join(QStringLiteral("; "))}));
+        return Failure;
+    case DatabaseRestore::Status::SafetyFailed:
+        env.fail(env.text(3902) + u' ' + result.problems.join(QStringLiteral("; ")));
+        return Failure;
+    case DatabaseRestore::Status::ReplaceFailed:
+        for (const QString& problem : result.problems)
+            env.fail(env.text(3903, {problem.section(u':', 0, 0), problem.section(u':', 1).trimmed()}));
+        env.fail(env.text(3901, {args[0], QDir::toNativeSeparators(result.safetyFolder)}));
+        return Failure;
+    }
+    return Failure;
 }
 
 } // namespace ruvo::cli

@@ -38,4 +38,20 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 };
 
+// Brings the databases back from a dated backup, after a backup of the
+// state it replaces; refused while an editor or a transfer works.
+class RestoreCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("restore"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Restore the databases from a dated backup (see backups), keeping the current state "
+                              "as a backup first.");
+    }
+    QString usage() const override { return QStringLiteral("restore NAME"); }
+    QList<QCommandLineOption> options() const override { return {}; }
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+};
+
 } // namespace ruvo::cli

@@ -22,4 +22,14 @@ void InstanceLock::release()
     m_file.unlock();
 }
 
+QStringList InstanceLock::holder() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!m_file.getLockInfo(&pid, &host, &program))
+        return {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    return {program, QString::number(pid), host};
+}
+
 } // namespace ruvo

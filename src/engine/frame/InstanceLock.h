@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLockFile>
+#include <QStringList>
 
 namespace ruvo {
 
@@ -14,6 +15,8 @@ public:
     // False when another editor of this home folder runs.
     bool acquire();
     void release();
+    // Who holds the lock, for a refusal: program, process number, computer.
+    QStringList holder() const;
 
 private:
     QString m_folder;

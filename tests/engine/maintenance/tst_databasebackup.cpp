@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/DatabaseRestore.h"
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
@@ -111,6 +112,59 @@ private Q_SLOTS:
         const DatabaseBackup::Result noFolder = DatabaseBackup::run(m_dbs, file.fileName() + QStringLiteral("/x"));
         QVERIFY(!noFolder.error.isEmpty());
         QVERIFY(noFolder.files.isEmpty());
+    }
+
+    // A restore brings the backed-up rows back and keeps the state it replaced.
+    void restoreRoundTrip()
+    {
+        const QString backup = DatabaseBackup::datedFolder(m_home.path());
+        QVERIFY(DatabaseBackup::run(m_dbs, backup).ok());
+        QVERIFY(Sql::exec(m_dbs.master().db(), QStringLiteral("update D05 set F2 = 'Nachher' where F1 = 101")));
+        const DatabaseRestore::Result result = DatabaseRestore::restore(m_dbs, m_home.path(), backup);
+        QVERIFY2(result.ok(), qPrintable(result.problems.join(u';')));
+        QVERIFY(!m_dbs.master().isOpen());
+        QCOMPARE(DatabaseRestore::check(result.safetyFolder), QStringList());
+        const auto name = [this](const QString& path) {
+            const QString connection = QStringLiteral("name-%1").arg(qHash(path));
+            QString value;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setDatabaseName(path);
+                if (db.open())
+                    value = Sql::scalar(db, QStringLiteral("select F2 from D05 where F1 = 101")).toString();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+            return value;
+        };
+        QCOMPARE(name(m_dbs.master().path()), QStringLiteral("Roggenmischbrot"));
+        QCOMPARE(name(QDir(result.safetyFolder).filePath(QStringLiteral("ruvodat.db"))), QStringLiteral("Nachher"));
+        QVERIFY(m_dbs.OpenDatabases({}));
+        QVERIFY(m_dbs.openMaster());
+    }
+
+    // A backup that fails its check, or is not one of ours, changes nothing.
+    void unsoundBackupIsRefused()
+    {
+        const QString backup = DatabaseBackup::datedFolder(m_home.path());
+        QVERIFY(DatabaseBackup::run(m_dbs, backup).ok());
+        QFile damaged(QDir(backup).filePath(QStringLiteral("ruvodat.db")));
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(0);
+        damaged.write("not a database at all");
+        damaged.close();
+        const int before = QDir(m_home.filePath(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        const DatabaseRestore::Result result = DatabaseRestore::restore(m_dbs, m_home.path(), backup);
+        QCOMPARE(result.status, DatabaseRestore::Status::CopyNotSound);
+        QVERIFY(result.problems.join(u';').contains(QStringLiteral("ruvodat.db")));
+        QVERIFY(m_dbs.master().isOpen());
+        QCOMPARE(QDir(m_home.filePath(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                 before);
+
+        const QString foreign = m_home.filePath(QStringLiteral("foreign"));
+        QVERIFY(QDir().mkpath(foreign));
+        QVERIFY(DatabaseCopy::copy(m_dbs.system().path(), foreign + QStringLiteral("/ruvodat.db")).ok);
+        QCOMPARE(DatabaseRestore::check(foreign), QStringList{QStringLiteral("ruvodat.db: UPD")});
     }
 
     // The start argument extends Backup-RUVO by plain folder names only.

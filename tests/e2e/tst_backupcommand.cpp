@@ -1,0 +1,64 @@
+#include "CliRunner.h"
+#include "TestMain.h"
+#include "frame/InstanceLock.h"
+
+#include <QDir>
+
+// Backups and restores from the command line, as a nightly job runs them.
+class TestBackupCommand : public QObject
+{
+    Q_OBJECT
+
+    SampleHome m_home;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_home.created()); }
+
+    void backupListAndRestore()
+    {
+        const CliRun backup = m_home.cli({QStringLiteral("backup")});
+        QCOMPARE(backup.status, 0);
+        QCOMPARE(backup.out.count(QStringLiteral("gesichert und geprüft")), 3);
+        const QStringList made =
+            QDir(m_home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+
+        const CliRun listed = m_home.cli({QStringLiteral("backups")});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.out.startsWith(made[0]) && listed.out.contains(QStringLiteral("geprüft")),
+                 qPrintable(listed.out));
+
+        // An editor on the home folder keeps its databases: the restore waits for it.
+        {
+            ruvo::InstanceLock editor(m_home.path());
+            QVERIFY(editor.acquire());
+            const CliRun refused = m_home.cli({QStringLiteral("restore"), made[0]});
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(QString::number(QCoreApplication::applicationPid())),
+                     qPrintable(refused.err));
+        }
+        const CliRun restored = m_home.cli({QStringLiteral("restore"), made[0]});
+        QCOMPARE(restored.status, 0);
+        QVERIFY2(restored.out.contains(made[0]), qPrintable(restored.out));
+        // The state before went into a backup of its own.
+        QCOMPARE(QDir(m_home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void restoreTakesOnlyABackupOfThisHome_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("up and out") << "../data";
+        QTest::newRow("absolute") << "/tmp";
+        QTest::newRow("none such") << "20000101-000000";
+    }
+    void restoreTakesOnlyABackupOfThisHome()
+    {
+        QFETCH(QString, name);
+        const CliRun run = m_home.cli({QStringLiteral("restore"), name});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains(name));
+    }
+};
+
+RUVO_TEST_MAIN(TestBackupCommand)
+#include "tst_backupcommand.moc"
