@@ -4,7 +4,9 @@
 #include "frame/InstanceLock.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/MasterCleanup.h"
 #include "printer/ExchangeLock.h"
+#include "store/Databases.h"
 
 #include <QDir>
 
@@ -104,6 +106,58 @@ int RestoreCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return Failure;
     }
     return Failure;
+}
+
+int CleanupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    if (!parser.positionalArguments().isEmpty()) {
+        env.fail(env.text(3420, {parser.positionalArguments().first()}));
+        return UsageError;
+    }
+    Databases& databases = env.context.databases();
+    if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
+        env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
+        return Failure;
+    }
+    QStringList offered;
+    for (const MasterCleanup::Entry& entry : MasterCleanup::entries(env.context.databases().system().db()))
+        offered << entry.table;
+    QStringList tables;
+    for (const QString& part : parser.value(m_tables).split(u';', Qt::SkipEmptyParts)) {
+        const QString table = part.trimmed().toUpper();
+        if (!offered.contains(table)) {
+            env.fail(env.text(3908, {part.trimmed(), offered.join(u';')}));
+            return UsageError;
+        }
+        if (!tables.contains(table))
+            tables << table;
+    }
+    if (tables.isEmpty() || !parser.isSet(m_yes)) {
+        env.fail(env.text(3907, {tables.isEmpty() ? offered.join(u';') : tables.join(u';')}));
+        return UsageError;
+    }
+    InstanceLock editor(env.home);
+    if (!editor.acquire()) {
+        env.fail(env.text(3898, editor.holder()));
+        return Failure;
+    }
+    ExchangeLock transfer(env.context.settings().ostracomPath);
+    if (!transfer.tryLock()) {
+        env.fail(env.text(3116, transfer.holder()));
+        return Failure;
+    }
+    const MasterCleanup::Result result =
+        MasterCleanup::run(env.context.databases(), env.context.settings(), tables, env.text(4641));
+    if (!result.cleared) {
+        env.fail(env.text(3905, {result.error}));
+        return Failure;
+    }
+    env.say(env.text(3904, {tables.join(u';'), QDir::toNativeSeparators(result.copy)}));
+    if (!result.compacted) {
+        env.fail(env.text(3906, {result.error}));
+        return Failure;
+    }
+    return Success;
 }
 
 } // namespace ruvo::cli

@@ -54,4 +54,25 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 };
 
+// Empties or resets master tables as the cleanup window does, after a
+// numbered copy; asks for --yes since it deletes without a question.
+class CleanupCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("cleanup"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Empty or reset master tables after a checked numbered copy, then compact.");
+    }
+    QString usage() const override { return QStringLiteral("cleanup --tables \"D05L;D30\" --yes"); }
+    QList<QCommandLineOption> options() const override { return {m_tables, m_yes}; }
+    int run(const QCommandLineParser& parser, CliEnvironment& env) override;
+
+private:
+    QCommandLineOption m_tables{QStringLiteral("tables"),
+                                QStringLiteral("The tables to clean, separated by \";\" (see the cleanup window)."),
+                                QStringLiteral("LIST")};
+    QCommandLineOption m_yes{QStringLiteral("yes"), QStringLiteral("Confirm: the tables are cleaned without asking.")};
+};
+
 } // namespace ruvo::cli

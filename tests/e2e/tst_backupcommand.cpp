@@ -44,6 +44,38 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
 
+    // The cleanup deletes without a question, so the command wants --yes,
+    // names what it would clean, and waits for a running editor.
+    void cleanupAsksForYesAndWaitsForTheEditor()
+    {
+        const CliRun unconfirmed = m_home.cli({QStringLiteral("cleanup"), QStringLiteral("--tables"), QStringLiteral("D30")});
+        QCOMPARE(unconfirmed.status, 2);
+        QVERIFY(unconfirmed.err.contains(QStringLiteral("--yes")));
+        const CliRun unknown = m_home.cli(
+            {QStringLiteral("cleanup"), QStringLiteral("--tables"), QStringLiteral("D30;sqlite_master"), QStringLiteral("--yes")});
+        QCOMPARE(unknown.status, 2);
+        QVERIFY(unknown.err.contains(QStringLiteral("sqlite_master")));
+        {
+            ruvo::InstanceLock editor(m_home.path());
+            QVERIFY(editor.acquire());
+            const CliRun refused = m_home.cli(
+                {QStringLiteral("cleanup"), QStringLiteral("--tables"), QStringLiteral("D30"), QStringLiteral("--yes")});
+            QCOMPARE(refused.status, 1);
+        }
+        QVERIFY(m_home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                            QStringLiteral("select count(*) from D30")})
+                    .out.trimmed()
+                    .toInt() > 0);
+        const CliRun cleaned = m_home.cli(
+            {QStringLiteral("cleanup"), QStringLiteral("--tables"), QStringLiteral("D30"), QStringLiteral("--yes")});
+        QCOMPARE(cleaned.status, 0);
+        QVERIFY2(cleaned.out.contains(QStringLiteral("ruvodat.001")), qPrintable(cleaned.out));
+        QCOMPARE(m_home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                             QStringLiteral("select count(*) from D30")})
+                     .out.trimmed(),
+                 QStringLiteral("0"));
+    }
+
     void restoreTakesOnlyABackupOfThisHome_data()
     {
         QTest::addColumn<QString>("name");
