@@ -213,6 +213,9 @@ int main(int argc, char** argv)
         return setup && save(QStringLiteral("report-view.png")) &&
                saveModal(QStringLiteral("report-setup.png"), [setup] { QTest::mouseClick(setup, Qt::LeftButton); });
     });
+    shot("cleanup", [](RunningEditor& editor, ConsoleView* console) {
+        return openFromMenu(editor, console, "mnucleanup", "cleanup.png");
+    });
     shot("settings", [](RunningEditor& editor, ConsoleView* console) {
         return openFromMenu(editor, console, "mnuoptions", "settings.png");
     });

@@ -17,6 +17,7 @@
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
 #include "gui/maintenance/BackupDialog.h"
+#include "gui/maintenance/CleanupView.h"
 #include "gui/reports/GridReportView.h"
 #include "gui/reports/HtmlReportView.h"
 #include "masterdata/ConsoleMenu.h"
@@ -89,6 +90,16 @@ void EditorStart::connectEntries()
     main->setOpener(QStringLiteral("mnubackup"), [this] {
         BackupDialog backup(m_context, DatabaseBackup::datedFolder(m_context.home()), 1218, m_main.get());
         backup.exec();
+    });
+    main->setOpener(QStringLiteral("mnucleanup"), [this] {
+        auto* view = new CleanupView(m_context, *m_main);
+        view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
+        // Tables may have been emptied: the console's tree is read again.
+        connect(view, &CleanupView::closed, this, [this] {
+            if (m_console)
+                m_console->LoadTree();
+        });
+        m_main->showView(view);
     });
     main->setOpener(QStringLiteral("mnuprogbackup"), [this] {
         const QString chosen = QFileDialog::getExistingDirectory(m_main.get(), m_context.LoadText(1501).trimmed());
