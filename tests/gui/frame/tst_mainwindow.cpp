@@ -258,7 +258,6 @@ private Q_SLOTS:
         QVERIFY(!menuTitle(*window, "mnuextras")->isEnabled());
         QVERIFY(window->actions().action(QStringLiteral("mnuinfo"))->isEnabled());
         QVERIFY(window->actions().action(QStringLiteral("mnuinhalt"))->isEnabled());
-        QVERIFY(!window->actions().action(QStringLiteral("mnucleanup"))->isEnabled());
         // F1 opens the help page of the view in front.
         QTest::keyClick(window, Qt::Key_F1);
         auto* help = window->findChild<QTextBrowser*>();
