@@ -1,3 +1,4 @@
+#include "BackupBenchmark.h"
 #include "GridBenchmark.h"
 #include "ImportBenchmark.h"
 #include "KeyboardBenchmark.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
         return ruvo::bench::runKeyboardBenchmark(count, out);
     if (args.value(1) == QLatin1String("import") && ok && count >= 1)
         return ruvo::bench::runImportBenchmark(count, out);
+    if (args.value(1) == QLatin1String("backup") && ok && count >= 1)
+        return ruvo::bench::runBackupBenchmark(count, out);
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
         return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
@@ -32,7 +35,8 @@ int main(int argc, char* argv[])
                "       ruvo-bench label RUNS\n"
                "       ruvo-bench keyboard N\n"
                "       ruvo-bench import N\n"
-               "       ruvo-bench report N"
+               "       ruvo-bench report N\n"
+               "       ruvo-bench backup N"
             << Qt::endl;
         return 2;
     }

@@ -8,6 +8,9 @@ namespace ruvo {
 
 namespace {
 
+// Pages copied under one read lock; a writer elsewhere waits at most for one such step.
+constexpr int PagesPerStep = 4096;
+
 // An SQLite connection that closes itself.
 class Connection
 {
@@ -36,7 +39,7 @@ private:
 
 } // namespace
 
-DatabaseCopy::Result DatabaseCopy::copy(const QString& source, const QString& target)
+DatabaseCopy::Result DatabaseCopy::copy(const QString& source, const QString& target, Verify verify)
 {
     Result result;
     if (!QFileInfo(source).isFile()) {
@@ -53,6 +56,8 @@ DatabaseCopy::Result DatabaseCopy::copy(const QString& source, const QString& ta
             QFile::remove(work);
             return result;
         }
+        // The work file is checked before it counts: it needs no journal of its own.
+        sqlite3_exec(to.handle(), "pragma journal_mode = off; pragma synchronous = off", nullptr, nullptr, nullptr);
         sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
         if (!backup) {
             result.error = to.error();
@@ -62,7 +67,7 @@ DatabaseCopy::Result DatabaseCopy::copy(const QString& source, const QString& ta
         // Pages in steps, so a writer elsewhere is not locked out for the whole copy.
         int status = SQLITE_OK;
         do {
-            status = sqlite3_backup_step(backup, 1024);
+            status = sqlite3_backup_step(backup, PagesPerStep);
             if (status == SQLITE_BUSY || status == SQLITE_LOCKED)
                 sqlite3_sleep(20);
         } while (status == SQLITE_OK || status == SQLITE_BUSY || status == SQLITE_LOCKED);
@@ -73,7 +78,8 @@ DatabaseCopy::Result DatabaseCopy::copy(const QString& source, const QString& ta
             return result;
         }
     }
-    result.error = check(work);
+    if (verify == Verify::Yes)
+        result.error = check(work);
     if (!result.error.isEmpty()) {
         QFile::remove(work);
         return result;

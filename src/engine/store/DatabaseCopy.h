@@ -17,9 +17,15 @@ public:
         QString error; // why there is no good copy
     };
 
+    enum class Verify
+    {
+        Yes,
+        No, // only for measuring the copy alone
+    };
+
     // Copies source into target (replacing a file of that name). The copy is
     // made under a temporary name in target's folder first.
-    static Result copy(const QString& source, const QString& target);
+    static Result copy(const QString& source, const QString& target, Verify verify = Verify::Yes);
 
     // Opens path read-only and runs integrity_check; the first complaint, or
     // empty when the database is sound.
