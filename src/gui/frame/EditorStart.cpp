@@ -18,6 +18,8 @@
 #include "gui/printer/TransferView.h"
 #include "gui/maintenance/BackupDialog.h"
 #include "gui/maintenance/CleanupView.h"
+#include "gui/maintenance/RestoreDialog.h"
+#include "maintenance/DatabaseRestore.h"
 #include "gui/reports/GridReportView.h"
 #include "gui/reports/HtmlReportView.h"
 #include "masterdata/ConsoleMenu.h"
@@ -25,7 +27,9 @@
 #include "maintenance/PrinterDataImport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -91,6 +95,7 @@ void EditorStart::connectEntries()
         BackupDialog backup(m_context, DatabaseBackup::datedFolder(m_context.home()), 1218, m_main.get());
         backup.exec();
     });
+    main->setOpener(QStringLiteral("mnurestore"), [this] { openRestore(); });
     main->setOpener(QStringLiteral("mnucleanup"), [this] {
         auto* view = new CleanupView(m_context, *m_main);
         view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
@@ -161,6 +166,45 @@ void EditorStart::openReport(const QString& request)
     auto* view = new HtmlReportView(m_context, *m_main, request);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
     m_main->showView(view);
+}
+
+void EditorStart::openRestore()
+{
+    // Every other window holds rows or a document of the databases about to be replaced.
+    if (!m_console || m_main->frontView() != m_console) {
+        QMessageBox::information(m_main.get(), m_context.LoadText(1001), m_context.LoadText(3917));
+        return;
+    }
+    RestoreDialog dialog(m_context, m_main.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_console->releaseGrid();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DatabaseRestore::Result result =
+        DatabaseRestore::restore(m_context.databases(), m_context.home(), dialog.chosenFolder());
+    m_context.OpenDatabases();
+    m_context.databases().openMaster();
+    m_console->LoadTree();
+    QApplication::restoreOverrideCursor();
+    const QString name = QFileInfo(dialog.chosenFolder()).fileName();
+    const QString safety = QDir::toNativeSeparators(result.safetyFolder);
+    switch (result.status) {
+    case DatabaseRestore::Status::Restored:
+        QMessageBox::information(m_main.get(), m_context.LoadText(1001), m_context.LoadText(3901).arg(name, safety));
+        break;
+    case DatabaseRestore::Status::CopyNotSound:
+        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
+                             m_context.LoadText(3899).arg(name, result.problems.join(QStringLiteral("; "))));
+        break;
+    case DatabaseRestore::Status::SafetyFailed:
+        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
+                             m_context.LoadText(3902) + u'\n' + result.problems.join(u'\n'));
+        break;
+    case DatabaseRestore::Status::ReplaceFailed:
+        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
+                             result.problems.join(u'\n') + u'\n' + m_context.LoadText(3901).arg(name, safety));
+        break;
+    }
 }
 
 void EditorStart::openImport()

@@ -45,6 +45,7 @@ private:
     void openImport();
     void openGridReport();
     void openReport(const QString& request);
+    void openRestore();
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);

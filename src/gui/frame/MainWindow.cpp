@@ -78,7 +78,7 @@ void MainWindow::buildMenus()
             [this] { openFolder(QStringLiteral("Office")); });
 
     // Everything a later view opens stays disabled until that view is there.
-    for (const char* name : {"mnuoptions", "mnuprogbackup", "mnubackup", "mnucleanup", "mnuimport",
+    for (const char* name : {"mnuoptions", "mnuprogbackup", "mnubackup", "mnurestore", "mnucleanup", "mnuimport",
                              "mnuexport", "mnuinhalt", "mnuinfo", "mnureseitstart"})
         m_actions->action(QLatin1String(name))->setEnabled(false);
 }
@@ -91,7 +91,8 @@ void MainWindow::setOpener(const QString& actionName, std::function<void()> open
     m_openers.insert(actionName, std::move(open));
     // A customer works with the shared settings and backups of the installation.
     const bool customerLocked = m_start.customerMode() && (actionName == QLatin1String("mnuoptions") ||
-                                                           actionName == QLatin1String("mnubackup"));
+                                                           actionName == QLatin1String("mnubackup") ||
+                                                           actionName == QLatin1String("mnurestore"));
     action->setEnabled(!customerLocked);
     connect(action, &QAction::triggered, this, [this, actionName] {
         if (const auto open = m_openers.value(actionName))

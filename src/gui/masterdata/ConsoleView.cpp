@@ -336,6 +336,15 @@ void ConsoleView::LoadTree()
     m_host.ShowStatus({});
 }
 
+void ConsoleView::releaseGrid()
+{
+    m_grid->clear();
+    m_grid->hide();
+    m_band->clear();
+    m_gridTag.clear();
+    setSearchVisible(false);
+}
+
 int ConsoleView::treeWidthForNames() const
 {
     // The widest name with its indentation and icon, also of the groups not

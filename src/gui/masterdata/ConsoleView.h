@@ -76,6 +76,9 @@ public:
 
     // Operations other views call after they saved.
     void LoadTree();
+    // Lets go of the rows the grid shows, so the databases can be closed
+    // under it (a restore); the user chooses a table again afterwards.
+    void releaseGrid();
     void LoadGrid(const QString& table, const BoundQuery& condition, int database);
     void ShowSearch(const QString& text);
     // Makes the first row from startRow + 1 on (from the first when 0) whose
