@@ -116,12 +116,13 @@ int LogoCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.say(env.text(5209, {args[1], QDir::toNativeSeparators(args[2])}));
         return Success;
     }
-    if (const int refusal = LogoDocument::numberCheck(number); refusal != 0) {
-        env.fail(env.text(refusal));
+    const LogoDocument::SaveResult deleted = logo.deleteLogo(master);
+    if (deleted.refusal != 0) {
+        env.fail(env.text(deleted.refusal));
         return Failure;
     }
-    if (!logo.deleteLogo(master, &error)) {
-        env.fail(env.text(5214, {args[1], error.description}));
+    if (deleted.error.isError()) {
+        env.fail(env.text(5214, {args[1], deleted.error.description}));
         return Failure;
     }
     env.say(env.text(5210, {args[1]}));

@@ -3,6 +3,7 @@
 #include "LogoCommands.h"
 #include "LogoStore.h"
 #include "base/OutputFile.h"
+#include "masterdata/PrinterLogo.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -126,7 +127,7 @@ int LogoDocument::numberCheck(int number)
     if (number < 1 || number > MaxNumber)
         return 5261;
     // The printer's own logos are not edited here, whichever way the number came.
-    if (number < FirstUserLogo)
+    if (PrinterLogo::isPrinters(number))
         return 4618;
     return 0;
 }
@@ -179,17 +180,19 @@ LogoDocument::SaveResult LogoDocument::save(const QSqlDatabase& master, const QD
     return result;
 }
 
-bool LogoDocument::deleteLogo(const QSqlDatabase& master, DbError* error, const QDateTime& now)
+LogoDocument::SaveResult LogoDocument::deleteLogo(const QSqlDatabase& master, const QDateTime& now)
 {
-    if (!LogoStore::clearPicture(master, m_number, now, error))
-        return false;
+    SaveResult result;
+    result.refusal = numberCheck(m_number);
+    if (result.refusal != 0 || !LogoStore::clearPicture(master, m_number, now, &result.error))
+        return result;
     m_picture = {};
     m_fileName.clear();
     m_unreadable = false;
     m_noPictureYet = true;
     m_undo.clear();
     Q_EMIT pictureChanged();
-    return true;
+    return result;
 }
 
 QString LogoDocument::exportName() const

@@ -21,7 +21,6 @@ class LogoDocument : public QObject
 
 public:
     static constexpr int NoNumber = -1; // the number box is empty
-    static constexpr int FirstUserLogo = 11;
     static constexpr int MaxNumber = 99; // two digits
     static constexpr int MaxNameLength = 20;
     // A logo without picture is shown as an empty area of this size.
@@ -92,9 +91,9 @@ public:
     // unchanged.
     SaveResult save(const QSqlDatabase& master, const QDateTime& now = QDateTime::currentDateTime());
 
-    // Empties the picture of the row (size 0 x 0, marked as changed); the row stays.
-    bool deleteLogo(const QSqlDatabase& master, DbError* error,
-                    const QDateTime& now = QDateTime::currentDateTime());
+    // Empties the picture of the row (size 0 x 0, marked as changed); the row
+    // stays. Refused for a number that cannot be saved either.
+    SaveResult deleteLogo(const QSqlDatabase& master, const QDateTime& now = QDateTime::currentDateTime());
 
     // The file name an export proposes: the name, blanks replaced by "_".
     QString exportName() const;

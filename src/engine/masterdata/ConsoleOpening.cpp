@@ -1,5 +1,7 @@
 #include "ConsoleOpening.h"
 
+#include "PrinterLogo.h"
+
 namespace ruvo {
 
 namespace {
@@ -44,7 +46,7 @@ ConsoleOpening ConsoleOpening::open(const QString& table, int database, const QV
     QString k2 = QString::number(database);
     if (table == QLatin1String("D14") && number <= LastInternalFormat)
         return refused(4694, UserMessage::Icon::Warning);
-    if (table == QLatin1String("D20") && number < FirstUserLogo)
+    if (table == QLatin1String("D20") && PrinterLogo::isPrinters(number))
         return refused(4618, UserMessage::Icon::Information);
     if (table == QLatin1String("D16"))
         k2 = keyText(column2);

@@ -33,9 +33,8 @@ struct ConsoleOpening
     static ConsoleOpening open(const QString& table, int database, const QVariant& key,
                                const QVariant& column2, const QString& band, EditorRequest::Mode mode);
 
-    // Internal label formats and logos belong to the printer.
+    // Internal label formats belong to the printer.
     static constexpr int LastInternalFormat = 20;
-    static constexpr int FirstUserLogo = 11;
 };
 
 } // namespace ruvo

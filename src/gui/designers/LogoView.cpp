@@ -363,20 +363,22 @@ void LogoView::onSave()
 
 void LogoView::onDelete()
 {
-    // Only a logo of the user's own has a picture to delete.
-    const int number = m_document.number();
-    if (number == LogoDocument::NoNumber || (number > 0 && number < LogoDocument::FirstUserLogo)) {
-        warn(number == LogoDocument::NoNumber ? 1604 : 4618);
+    // Refused before the question: only a logo of the user's own has a picture to delete.
+    if (const int refusal = LogoDocument::numberCheck(m_document.number()); refusal != 0) {
+        warn(refusal);
         return;
     }
     if (ask(QMessageBox::Question, 1001, text(1046), true, QMessageBox::No) != QMessageBox::Yes)
         return;
     EnaCmd(false);
-    DbError error;
-    const bool ok = m_document.deleteLogo(m_context.databases().master().db(), &error);
+    const LogoDocument::SaveResult result = m_document.deleteLogo(m_context.databases().master().db());
     EnaCmd(true);
-    if (!ok) {
-        ask(QMessageBox::Warning, 1002, error.description);
+    if (result.refusal != 0) {
+        warn(result.refusal);
+        return;
+    }
+    if (result.error.isError()) {
+        ask(QMessageBox::Warning, 1002, result.error.description);
         return;
     }
     leave();

@@ -176,8 +176,7 @@ private Q_SLOTS:
         LogoDocument document(11);
         QVERIFY(document.Load_DBImage(f.master()));
         Sql::exec(f.master(), QStringLiteral("update D20 set \"Update\" = 0 where F1 = 11"));
-        DbError error;
-        QVERIFY(document.deleteLogo(f.master(), &error));
+        QVERIFY(document.deleteLogo(f.master()).ok());
         QSqlQuery row = Sql::select(
             f.master(), QStringLiteral("select F2, F3, F4, F5, \"Update\" from D20 where F1 = 11"));
         QVERIFY(row.next());
@@ -194,6 +193,32 @@ private Q_SLOTS:
         QVERIFY(later.save(f.master()).ok());
         QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select count(*) from D20 where F1 = 11")).toInt(),
                  1);
+    }
+
+    // The check comes from the document, not from whoever calls: the printer's
+    // logos have rows, and a clear would empty them.
+    void deleteRefusesWhatCannotBeSaved_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("printer's first") << 1 << 4618;
+        QTest::newRow("printer's last") << 10 << 4618;
+        QTest::newRow("logo 0") << 0 << 5261;
+        QTest::newRow("number empty") << int(LogoDocument::NoNumber) << 1604;
+    }
+    void deleteRefusesWhatCannotBeSaved()
+    {
+        QFETCH(int, number);
+        QFETCH(int, refusal);
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument document(number);
+        document.Load_DBImage(f.master());
+        const QString before = f.snapshot();
+        const LogoDocument::SaveResult result = document.deleteLogo(f.master());
+        QCOMPARE(result.refusal, refusal);
+        QVERIFY(!result.error.isError());
+        QCOMPARE(f.snapshot(), before);
     }
 
     void exportNameAndFile()
