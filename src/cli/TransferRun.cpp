@@ -3,6 +3,7 @@
 #include "TerminationSignal.h"
 #include "base/SettingsFile.h"
 #include "printer/TransferAction.h"
+#include "services/TransferOutcomeText.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -135,25 +136,28 @@ int TransferRun::report(const TransferOutcome& outcome)
         m_env.say(m_env.text(3402, {QString::number(rows), table}));
     if (!outcome.answerBackup.isEmpty())
         m_env.say(m_env.text(3403, {QDir::toNativeSeparators(outcome.answerBackup)}));
-    if (!outcome.answerFile.isEmpty() && outcome.status == Status::Done)
-        m_env.say(m_env.text(3404, {QDir::toNativeSeparators(outcome.answerFile)}));
+    const QString ending = TransferOutcomeText::ending(outcome, m_env.context.messages());
+    // A send has shown its lines as they went; of a plain end only the printer's answer is news.
+    if (outcome.status == Status::Done && !outcome.answerFile.isEmpty())
+        m_env.say(ending);
     if (!outcome.logError.isEmpty())
-        m_env.err << "ruvo-cli: " << m_env.text(3451, {outcome.logError}) << Qt::endl;
+        m_env.err << "ruvo-cli: " << TransferOutcomeText::logWarning(outcome, m_env.context.messages())
+                  << Qt::endl;
     // A failure outranks the missing log line: the job's own outcome stays visible.
     const int done = outcome.logError.isEmpty() ? Success : LogNotWritten;
     switch (outcome.status) {
     case Status::Done:
         return done;
     case Status::NothingToSend:
-        m_env.say(m_env.text(3122));
+        m_env.say(ending);
         return done;
     case Status::NoCommunication:
-        m_env.fail(outcome.message);
+        m_env.fail(ending);
         return NoCommunication;
     case Status::Refused:
     case Status::Failed:
     case Status::Cancelled:
-        m_env.fail(outcome.message);
+        m_env.fail(ending);
         return Failure;
     }
     return Failure;

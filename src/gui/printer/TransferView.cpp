@@ -11,6 +11,7 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
+#include "services/TransferOutcomeText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -473,27 +474,12 @@ void TransferView::giveBack(bool clearChoice)
 
 QString TransferView::report(const TransferOutcome& outcome)
 {
-    QString shown;
-    switch (outcome.status) {
-    case Status::Done:
-        if (!outcome.answerFile.isEmpty())
-            shown = m_context.messages()(3404, {QDir::toNativeSeparators(outcome.answerFile)});
-        else if (m_mode == SendMode::FileExport)
-            shown = m_context.messages()(
-                3401, {QDir::toNativeSeparators(m_exportPath), QString::number(outcome.result.records)});
-        else
-            shown = m_context.messages()(3813, {QString::number(outcome.result.records)});
-        break;
-    case Status::NothingToSend:
-        shown = m_context.messages()(3122);
-        break;
-    default:
-        shown = outcome.message;
-        break;
-    }
+    const MessageText messages = m_context.messages();
+    QString shown = TransferOutcomeText::ending(outcome, messages,
+                                                m_mode == SendMode::FileExport ? m_exportPath : QString());
     // The job's own outcome comes first; a log that could not be written is said after it.
     if (!outcome.logError.isEmpty())
-        shown += u' ' + m_context.messages()(3451, {outcome.logError});
+        shown += u' ' + TransferOutcomeText::logWarning(outcome, messages);
     m_host.ShowStatus(shown);
     return shown;
 }
