@@ -101,9 +101,8 @@ void TransferRun::print(const QString& text)
         m_env.out << shown.mid(m_printed.size());
     } else {
         // The count of sent lines replaced its previous value.
-        const QString count = shown.right(5);
         const QString total = m_total > 0 ? QString::number(m_total) : QStringLiteral("?");
-        m_env.out << '\n' << m_env.text(3418, {QString::number(count.toLongLong()), total});
+        m_env.out << '\n' << m_env.text(3418, {QString::number(m_service.linesDelivered()), total});
     }
     m_env.out.flush();
     m_printed = shown;

@@ -130,6 +130,11 @@ private Q_SLOTS:
                  qPrintable(run.err));
         QCOMPARE(changedArticles(), before);
         QCOMPARE(printerSide().count('\n'), 40);
+        // The count said last is the one the printer took, not a piece of the progress text.
+        const qsizetype lastCount = run.out.lastIndexOf(QStringLiteral(" Zeilen übertragen"));
+        QVERIFY2(lastCount > 0, qPrintable(run.out));
+        QVERIFY2(run.out.left(lastCount).section(u'\n', -1).startsWith(QLatin1String("40 von ")),
+                 qPrintable(run.out));
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-m 1"));
         QVERIFY(readFile(home(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("-d 00#10.0.0.5"));
     }

@@ -87,6 +87,9 @@ public:
     const OstracomFiles& files() const { return m_files; }
     int step() const { return m_step; }
     int stallCounter() const { return m_stall; }
+    // Lines of tx.txt marked as sent when last read: the count the progress
+    // shows, kept while the program holds the file.
+    int sentLines() const { return m_sentLines; }
     bool communicationError() const { return m_commError; }
     // True from the start until finished() has been emitted.
     bool isRunning() const { return m_running; }

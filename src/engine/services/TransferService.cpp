@@ -501,7 +501,7 @@ void TransferService::refuseWhileRunning(const TransferLog::Entry& entry)
 
 int TransferService::linesDelivered() const
 {
-    return m_driver ? m_driver->files().TestTx().firstUnsent : m_linesDelivered;
+    return m_driver ? m_driver->sentLines() : m_linesDelivered;
 }
 
 void TransferService::log(TransferLog::Entry entry, TransferOutcome& outcome) const
