@@ -59,6 +59,16 @@ BoundQuery ShowSearch(const QString& table, const QString& text)
             {text}};
 }
 
+bool matches(const QVariant& value, const QString& wanted)
+{
+    const QString text = wanted.trimmed();
+    bool numeric = false;
+    const double number = text.toDouble(&numeric);
+    if (numeric)
+        return value.isValid() && !value.isNull() && value.toDouble() == number;
+    return value.toString().trimmed() == text;
+}
+
 BoundQuery LoadGrid(const QString& table, const QString& selectList, const BoundQuery& condition)
 {
     const QString list = selectList.isEmpty() ? QStringLiteral("*") : selectList;

@@ -23,6 +23,11 @@ QString searchText(const QString& boxText);
 // every row (an empty condition).
 BoundQuery ShowSearch(const QString& table, const QString& text);
 
+// Whether a cell of the grid holds the value a row is looked for by, as
+// after a save: a number equals as a number (12 finds a cell of 12.0, an
+// empty cell never), any other text the cell's text, blanks around either aside.
+bool matches(const QVariant& value, const QString& wanted);
+
 // The grid's statement: the select list (or every column when it is empty)
 // of table; label fields and operators in key order, the searchable tables
 // with their condition in number order.

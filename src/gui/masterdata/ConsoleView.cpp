@@ -482,15 +482,9 @@ void ConsoleView::reloadTables(const TableChanges& changes)
 bool ConsoleView::Search(int startRow, int column, int)
 {
     const int rows = m_grid->rowCount();
-    const QString wanted = m_searchText.trimmed();
     for (int row = startRow == 0 ? 0 : startRow + 1; row < rows; ++row) {
         const QModelIndex index = m_grid->rowIndex(row);
-        const QVariant value = m_grid->valueAt(index, column);
-        bool numeric = false;
-        const double number = wanted.toDouble(&numeric);
-        const bool match = numeric ? (value.isValid() && value.toDouble() == number && !value.isNull())
-                                   : value.toString().trimmed() == wanted;
-        if (match) {
+        if (ConsoleQuery::matches(m_grid->valueAt(index, column), m_searchText)) {
             m_grid->activeView()->setCurrentIndex(index);
             m_grid->activeView()->scrollTo(index);
             return true;

@@ -231,6 +231,31 @@ private Q_SLOTS:
         QVERIFY(!q.sql.contains(QStringLiteral("where")));
     }
 
+    // Finding the saved row again: the key as the editor had it against the
+    // cell as the grid holds it.
+    void rowMatch_data()
+    {
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("number as number") << QVariant(12.0) << "12" << true;
+        QTest::newRow("number kept as text") << QVariant(QStringLiteral("12.50")) << "12.5" << true;
+        QTest::newRow("other number") << QVariant(120) << "12" << false;
+        QTest::newRow("empty cell is no zero") << QVariant(QMetaType::fromType<double>()) << "0" << false;
+        QTest::newRow("no cell is no zero") << QVariant() << "0" << false;
+        QTest::newRow("zero") << QVariant(0) << " 0 " << true;
+        QTest::newRow("text, blanks aside") << QVariant(QStringLiteral("Band  ")) << " Band" << true;
+        QTest::newRow("text, whole") << QVariant(QStringLiteral("Band 2")) << "Band" << false;
+        QTest::newRow("text, case") << QVariant(QStringLiteral("band")) << "Band" << false;
+    }
+    void rowMatch()
+    {
+        QFETCH(QVariant, cell);
+        QFETCH(QString, wanted);
+        QFETCH(bool, match);
+        QCOMPARE(ConsoleQuery::matches(cell, wanted), match);
+    }
+
     void gridStatementOfLabelFieldsKeepsKeyOrder()
     {
         exec(QStringLiteral(
