@@ -1,6 +1,7 @@
 #include "EditorStart.h"
 
 #include "AboutDialog.h"
+#include "ActionRegistry.h"
 #include "HelpViewer.h"
 #include "MainWindow.h"
 #include "MessageBoxSink.h"
@@ -67,7 +68,7 @@ void EditorStart::showMainWindow()
     connectEntries();
     connect(m_main.get(), &MainWindow::firstRun, this, [this] { openSettings(true); });
     connect(m_main.get(), &MainWindow::readyForFirstView, this, [this] {
-        ConsoleView* console = ConsoleView::forMainWindow(m_context, *m_main);
+        ConsoleView* console = createConsole();
         console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
         console->setReport([this] { openGridReport(); });
         connect(console, &ConsoleView::reportRequested, this, &EditorStart::openReport);
@@ -83,6 +84,21 @@ void EditorStart::showMainWindow()
     m_main->show();
     QApplication::restoreOverrideCursor();
     Q_EMIT mainWindowShown();
+}
+
+ConsoleView* EditorStart::createConsole()
+{
+    // The console as the main window shows it first: its grid menu and help are the main window's.
+    auto* console = new ConsoleView(m_context, *m_main);
+    MainWindow& main = *m_main;
+    console->setGridMenu([&main](const QStringList& entries, const QPoint& position) {
+        for (const QString& name : ConsoleMenu::tableEntries())
+            main.actions().action(name)->setVisible(entries.contains(name));
+        main.setActionCode(ConsoleMenu::Cancel);
+        return main.showPopup(MainWindow::Popup::Grid, position);
+    });
+    console->setHelp([this, &main] { ShowHelpTopic(&main, m_context, QStringLiteral("console")); });
+    return console;
 }
 
 void EditorStart::connectEntries()

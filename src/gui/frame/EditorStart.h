@@ -38,6 +38,7 @@ Q_SIGNALS:
 
 private:
     void showMainWindow();
+    ConsoleView* createConsole();
     void connectEntries();
     void openSettings(bool firstRun);
     void openTransfer(bool fileExport, ConsoleView* console);

@@ -6,9 +6,6 @@
 #include "base/TextOps.h"
 #include "base/Twips.h"
 #include "frame/AppContext.h"
-#include "gui/frame/ActionRegistry.h"
-#include "gui/frame/HelpViewer.h"
-#include "gui/frame/MainWindow.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/BandLabel.h"
 #include "gui/widgets/FieldBehaviour.h"
@@ -118,19 +115,6 @@ ConsoleView::ConsoleView(AppContext& context, ViewHost& host, QWidget* parent)
 }
 
 ConsoleView::~ConsoleView() = default;
-
-ConsoleView* ConsoleView::forMainWindow(AppContext& context, MainWindow& main)
-{
-    auto* view = new ConsoleView(context, main);
-    view->setGridMenu([&main](const QStringList& entries, const QPoint& position) {
-        for (const QString& name : ConsoleMenu::tableEntries())
-            main.actions().action(name)->setVisible(entries.contains(name));
-        main.setActionCode(ConsoleMenu::Cancel);
-        return main.showPopup(MainWindow::Popup::Grid, position);
-    });
-    view->setHelp([&context, &main] { ShowHelpTopic(&main, context, QStringLiteral("console")); });
-    return view;
-}
 
 QString ConsoleView::text(int number) const
 {

@@ -27,7 +27,6 @@ class AppContext;
 class ConsoleCopyPanel;
 class FieldBehaviour;
 class GridView;
-class MainWindow;
 class ViewHost;
 
 // The data console ("frmConsole"): the tree of master tables on the left,
@@ -55,10 +54,6 @@ public:
 
     ConsoleView(AppContext& context, ViewHost& host, QWidget* parent = nullptr);
     ~ConsoleView() override;
-
-    // The console as the main window shows it first: its grid menu, exit
-    // and help are the main window's.
-    static ConsoleView* forMainWindow(AppContext& context, MainWindow& main);
 
     void setGridMenu(GridMenu menu) { m_gridMenu = std::move(menu); }
     void setPreview(Preview preview) { m_preview = std::move(preview); }
