@@ -462,6 +462,33 @@ private Q_SLOTS:
         QCOMPARE(stored("F2", 11).toString(), QStringLiteral("Brotlaib"));
     }
 
+    // A number whose logo cannot be saved has no picture of ours to delete:
+    // the refusal comes before the question, and no row changes.
+    void deleteRefusesBeforeAsking_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("no number") << QString() << 1604;
+        QTest::newRow("printer's logo") << QStringLiteral("5") << 4618;
+        QTest::newRow("logo 0") << QStringLiteral("0") << 5261;
+    }
+    void deleteRefusesBeforeAsking()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, refusal);
+        open(0, QString(), true);
+        QLineEdit* number = box("txtNumber");
+        number->clear();
+        QTest::keyClicks(number, typed);
+        QVERIFY(Sql::exec(master(), QStringLiteral("update D20 set \"Update\" = 0 where F1 = 5")));
+        BoxAnswers answers({QMessageBox::Ok});
+        click("delete");
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().text, m_context->LoadText(refusal));
+        QCOMPARE(m_host->closed.size(), 0);
+        QCOMPARE(stored("\"Update\"", 5).toInt(), 0);
+    }
+
     void paintProgramResultIsConverted()
     {
         QImage drawn(32, 16, QImage::Format_RGB32);
