@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTableView>
@@ -259,7 +260,19 @@ std::unique_ptr<PrintPreview> GridPreview::window(const Content& content, const 
     auto preview = std::make_unique<PrintPreview>([content](QPrinter* printer) { print(printer, content); },
                                                   content.header, textOf, parent);
     const double margin = MarginTwips / 1440.0 * 25.4;
-    preview->printer()->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    QPrinter* printer = preview->printer();
+    printer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    // A list wider than a portrait page goes across it, so its texts are not cut.
+    const QFont body = QGuiApplication::font();
+    QFont bold = body;
+    bold.setBold(true);
+    const QFontMetrics bodyMetrics(body, printer);
+    const int gap = std::max(2, bodyMetrics.height() * 5 / 8);
+    int total = 0;
+    for (int width : neededWidths(content, bodyMetrics, QFontMetrics(bold, printer), gap))
+        total += width;
+    if (total > printer->pageLayout().paintRectPixels(printer->resolution()).width())
+        printer->setPageOrientation(QPageLayout::Landscape);
     return preview;
 }
 

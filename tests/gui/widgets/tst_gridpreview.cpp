@@ -6,6 +6,7 @@
 #include "store/DatabaseHandle.h"
 #include "store/Sql.h"
 
+#include <QPrinter>
 #include <QHeaderView>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -263,6 +264,21 @@ private Q_SLOTS:
         const QStringList page = texts(renderShown(model, widths, pageWidth));
         QCOMPARE(page.contains(QStringLiteral("Artikel 40")), !cut);
         QCOMPARE(!page.filter(QStringLiteral("\u2026")).isEmpty(), cut);
+    }
+
+    // A list whose texts need more than a portrait page goes across the page.
+    void wideListsPrintAcrossThePage()
+    {
+        LazyTableModel model;
+        model.setColumns(m_columns);
+        QVERIFY(model.setQuery(m_db->db(), m_query));
+        GridPreview::Content content = GridPreview::read(&model, QStringLiteral("Artikel"));
+        auto preview = GridPreview::window(content, [](int n) { return QString::number(n); });
+        QCOMPARE(preview->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+        for (QString& caption : content.captions)
+            caption = QString(60, u'W');
+        preview = GridPreview::window(content, [](int n) { return QString::number(n); });
+        QCOMPARE(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
     }
 
     void savesAPdf()
