@@ -2,6 +2,7 @@
 
 #include "ArticleFactory.h"
 #include "ProcessMemory.h"
+#include "Timing.h"
 #include "maintenance/MasterCleanup.h"
 #include "store/DatabaseCopy.h"
 #include "store/DatabaseHandle.h"
@@ -14,25 +15,6 @@
 #include <functional>
 
 namespace ruvo::bench {
-
-namespace {
-
-constexpr int Runs = 3;
-
-double bestSeconds(const std::function<bool()>& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
-} // namespace
 
 int runBackupBenchmark(int count, QTextStream& out)
 {

@@ -2,6 +2,7 @@
 
 #include "ArticleFactory.h"
 #include "ProcessMemory.h"
+#include "Timing.h"
 #include "base/BuiltInTexts.h"
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
@@ -15,26 +16,6 @@
 #include <QTemporaryDir>
 
 namespace ruvo::bench {
-
-namespace {
-
-constexpr int Runs = 3;
-
-// The best of the runs in seconds; a negative value when a run failed.
-double bestSeconds(const std::function<bool()>& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
-} // namespace
 
 int runReportBenchmark(int count, QTextStream& out)
 {
@@ -103,7 +84,7 @@ int runReportBenchmark(int count, QTextStream& out)
         << "html_s: " << QString::number(htmlSeconds, 'f', 3) << '\n'
         << "tsv_s: " << QString::number(tsvSeconds, 'f', 3) << '\n'
         << "export_s: " << QString::number(exportSeconds, 'f', 3) << '\n'
-        << "runs: " << Runs << '\n'
+        << "runs: " << 3 << '\n'
         << "ratio: " << QString::number(htmlSeconds / exportSeconds, 'f', 2) << '\n'
         << "rss_before_mb: " << QString::number(rssBefore, 'f', 1) << '\n'
         << "peak_rss_mb: " << QString::number(peak, 'f', 1) << Qt::endl;

@@ -11,6 +11,13 @@ inline double bestOf3(const std::function<bool()>& run)
 {
     return bestOf(3, run);
 }
+// The best of three runs in seconds, or a negative value when a run fails.
+inline double bestSeconds(const std::function<bool()>& run)
+{
+    const double best = bestOf3(run);
+    return best < 0 ? best : best / 1000;
+}
+
 // Milliseconds as printed: one decimal.
 QString ms(double value);
 

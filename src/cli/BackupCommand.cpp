@@ -12,6 +12,25 @@
 
 namespace ruvo::cli {
 
+namespace {
+
+// The databases may be replaced only while no editor works on the home
+// folder and no transfer reads them; both are held until the job is done.
+bool holdHomeAndExchange(CliEnvironment& env, InstanceLock& editor, ExchangeLock& transfer)
+{
+    if (!editor.acquire()) {
+        env.fail(env.text(3898, editor.holder()));
+        return false;
+    }
+    if (!transfer.tryLock()) {
+        env.fail(env.text(3116, transfer.holder()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int BackupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     if (!parser.positionalArguments().isEmpty()) {
@@ -78,15 +97,9 @@ int RestoreCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return UsageError;
     }
     InstanceLock editor(env.home);
-    if (!editor.acquire()) {
-        env.fail(env.text(3898, editor.holder()));
-        return Failure;
-    }
     ExchangeLock transfer(env.context.settings().ostracomPath);
-    if (!transfer.tryLock()) {
-        env.fail(env.text(3116, transfer.holder()));
+    if (!holdHomeAndExchange(env, editor, transfer))
         return Failure;
-    }
     const QString folder = QDir(backups).filePath(args[0]);
     const DatabaseRestore::Result result = DatabaseRestore::restore(env.context.databases(), env.home, folder);
     switch (result.status) {
@@ -137,15 +150,9 @@ int CleanupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return UsageError;
     }
     InstanceLock editor(env.home);
-    if (!editor.acquire()) {
-        env.fail(env.text(3898, editor.holder()));
-        return Failure;
-    }
     ExchangeLock transfer(env.context.settings().ostracomPath);
-    if (!transfer.tryLock()) {
-        env.fail(env.text(3116, transfer.holder()));
+    if (!holdHomeAndExchange(env, editor, transfer))
         return Failure;
-    }
     const MasterCleanup::Result result =
         MasterCleanup::run(env.context.databases(), env.context.settings(), tables, env.text(4641));
     if (!result.cleared) {
