@@ -46,7 +46,7 @@ int runKeyboardBenchmark(int count, QTextStream& out)
             ++placed;
         }
     }
-    if (document.SaveData(error) != KeyboardDocument::SaveResult::Saved) {
+    if (!document.SaveData(error).ok()) {
         out << "error: " << error << Qt::endl;
         return 1;
     }
@@ -61,7 +61,7 @@ int runKeyboardBenchmark(int count, QTextStream& out)
     const double saved = bestOf3([&] {
         document.Clearlabel3(document.places().first().key, 1);
         document.undoStack()->undo();
-        return document.SaveData(error, true) == KeyboardDocument::SaveResult::Saved;
+        return document.SaveData(error, true).ok();
     });
 
     out << "articles: " << count << '\n'

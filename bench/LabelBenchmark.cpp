@@ -47,8 +47,8 @@ int runLabelBenchmark(int repetitions, QTextStream& out)
     for (const LabelFieldDefinition& def : doc.catalogue().definitions())
         doc.tick(def.number);
     const int printed = int(doc.printedFields().size());
-    if (doc.Daten_sichern(master.db(), dbError) != LabelDocument::SaveOutcome::Saved) {
-        out << "saving failed: " << dbError.description << Qt::endl;
+    if (const SaveOutcome outcome = doc.Daten_sichern(master.db()); !outcome.ok()) {
+        out << "saving failed: " << outcome.error.description << Qt::endl;
         return 1;
     }
 
@@ -57,7 +57,7 @@ int runLabelBenchmark(int repetitions, QTextStream& out)
     const double paint = bestOf(repetitions, draw);
     const double save = bestOf(repetitions, [&] {
         doc.setName(doc.header().name == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A"));
-        return doc.Daten_sichern(master.db(), dbError) == LabelDocument::SaveOutcome::Saved;
+        return doc.Daten_sichern(master.db()).ok();
     });
     out << "draw sample format (" << sampleFields << " fields) ms: " << QString::number(paintSample, 'f', 2)
         << Qt::endl;

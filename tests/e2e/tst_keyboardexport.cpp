@@ -30,7 +30,7 @@ private Q_SLOTS:
             QVERIFY(document.Clearlabel3(20, 1));
             QVERIFY(document.drop(21, 1, KeyboardPayload::article(403, QStringLiteral("Strauchtomaten"))));
             QVERIFY(document.drop(3, 2, KeyboardPayload::article(404, QStringLiteral("Speisekartoffeln"))));
-            QVERIFY2(document.SaveData(error) == KeyboardDocument::SaveResult::Saved, qPrintable(error));
+            QVERIFY2(document.SaveData(error).status == SaveOutcome::Status::Saved, qPrintable(error));
         }
         const QString out = home.path(QStringLiteral("keys.dat"));
         const CliRun run =

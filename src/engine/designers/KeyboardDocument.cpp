@@ -29,8 +29,8 @@ constexpr int ChangedElsewhereText = 5318;
 
 KeyboardDocument::KeyboardDocument(QSqlDatabase master, QSqlDatabase system, MessageText text,
                                    QObject* parent)
-    : QObject(parent), m_master(std::move(master)), m_system(std::move(system)), m_text(std::move(text)),
-      m_undo(new QUndoStack(this))
+    : DesignerDocument(parent), m_master(std::move(master)), m_system(std::move(system)),
+      m_text(std::move(text))
 {}
 
 KeyboardDocument::~KeyboardDocument() = default;
@@ -70,7 +70,7 @@ bool KeyboardDocument::LoadKeyboard(int number, QString& error)
     m_rows.clear();
     for (const KeyPlace& place : std::as_const(m_places))
         m_keys.insert(place.key, {});
-    m_undo->clear();
+    undoStack()->clear();
     m_savedStamp = KeyboardStore::keyboardStamp(m_master, number, dbError);
     const bool ok = LoadKeys(error) && loadArticles(error);
     Q_EMIT loaded();
@@ -143,18 +143,35 @@ bool KeyboardDocument::SaveNewKeyboard(int number, int type, const QString& name
     return LoadKeyboard(created, error);
 }
 
-bool KeyboardDocument::readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, QString& error) const
+bool KeyboardDocument::readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, DbError& error) const
 {
-    DbError dbError;
-    stamp = KeyboardStore::keyboardStamp(m_master, m_number, dbError);
-    if (!dbError.isError())
-        rows = KeyboardStore::readKeys(m_master, m_number, dbError);
-    if (dbError.isError())
-        error = text(SaveFailedText, {dbError.description});
-    return !dbError.isError();
+    stamp = KeyboardStore::keyboardStamp(m_master, m_number, error);
+    if (!error.isError())
+        rows = KeyboardStore::readKeys(m_master, m_number, error);
+    return !error.isError();
 }
 
-KeyboardDocument::SaveResult KeyboardDocument::SaveData(QString& error, bool overwrite, const QDateTime& now)
+SaveOutcome KeyboardDocument::SaveData(QString& error, bool overwrite, const QDateTime& now)
+{
+    const SaveOutcome outcome = save(m_master, overwrite, now);
+    if (outcome.status == SaveOutcome::Status::ChangedElsewhere)
+        error = text(ChangedElsewhereText);
+    else if (!outcome.ok())
+        error = text(SaveFailedText, {outcome.error.description});
+    return outcome;
+}
+
+bool KeyboardDocument::isUnchanged(const QSqlDatabase&, bool& unchanged, DbError& error)
+{
+    QVariantList stamp;
+    QList<KeyboardKeyRow> saved;
+    if (!readSaved(stamp, saved, error))
+        return false;
+    unchanged = stamp == m_savedStamp && saved == m_savedRows;
+    return true;
+}
+
+bool KeyboardDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error)
 {
     QList<KeyboardKeyRow> rows;
     for (const int key : keys()) {
@@ -163,34 +180,20 @@ KeyboardDocument::SaveResult KeyboardDocument::SaveData(QString& error, bool ove
         const auto& levels = m_keys[key];
         rows << KeyboardKeyRow{key, levels[0].article(), levels[0].text, levels[1].article(), levels[1].text};
     }
-    Transaction transaction(m_master);
-    if (!transaction.isActive()) {
-        error = text(SaveFailedText, {transaction.error().description});
-        return SaveResult::Failed;
-    }
-    // Under the write lock: what another workstation saved since loading.
-    QVariantList stamp;
-    QList<KeyboardKeyRow> saved;
-    if (!readSaved(stamp, saved, error))
-        return SaveResult::Failed;
-    if (!overwrite && (stamp != m_savedStamp || saved != m_savedRows)) {
-        error = text(ChangedElsewhereText);
-        return SaveResult::ChangedElsewhere;
-    }
-    DbError dbError;
-    if (KeyboardStore::writeKeys(m_master, m_number, rows, now, dbError) &&
-        KeyboardStore::writeName(m_master, m_number, m_name, now, dbError) &&
-        KeyboardStore::UpdateKeyboard(m_master, now, dbError) &&
-        KeyboardStore::markKeyboardsChanged(m_master, now, dbError) && !transaction.commit())
-        dbError = transaction.error();
-    if (dbError.isError()) {
-        error = text(SaveFailedText, {dbError.description});
-        return SaveResult::Failed;
-    }
-    QString ignored;
+    return KeyboardStore::writeKeys(db, m_number, rows, now, error) &&
+           KeyboardStore::writeName(db, m_number, m_name, now, error) &&
+           KeyboardStore::UpdateKeyboard(db, now, error) && KeyboardStore::markKeyboardsChanged(db, now, error);
+}
+
+bool KeyboardDocument::rememberSaved(const QSqlDatabase&, DbError&)
+{
+    return true;
+}
+
+void KeyboardDocument::afterSave()
+{
+    DbError ignored;
     readSaved(m_savedStamp, m_savedRows, ignored);
-    m_undo->setClean();
-    return SaveResult::Saved;
 }
 
 QSize KeyboardDocument::areaSize() const
@@ -209,7 +212,7 @@ void KeyboardDocument::rename(const QString& name)
 {
     if (name == m_name)
         return;
-    m_undo->push(new KeyboardRenameCommand(*this, m_name, name, text(RenameText)));
+    undoStack()->push(new KeyboardRenameCommand(*this, m_name, name, text(RenameText)));
 }
 
 KeyboardAssignment KeyboardDocument::assignment(int key, int level) const
@@ -240,7 +243,7 @@ bool KeyboardDocument::drop(int key, int level, const QString& payload)
     const KeyboardAssignment before = assignment(key, level);
     if (*parsed == before)
         return false;
-    m_undo->push(new KeyboardAssignCommand(*this, key, level, before, *parsed,
+    undoStack()->push(new KeyboardAssignCommand(*this, key, level, before, *parsed,
                                            text(AssignText, {QString::number(key)})));
     return true;
 }
@@ -252,7 +255,7 @@ bool KeyboardDocument::Clearlabel3(int key, int level)
     const KeyboardAssignment before = assignment(key, level);
     if (before.isBlank())
         return false;
-    m_undo->push(
+    undoStack()->push(
         new KeyboardAssignCommand(*this, key, level, before, {}, text(ClearText, {QString::number(key)})));
     return true;
 }
@@ -270,11 +273,6 @@ QList<KeyboardArticle> KeyboardDocument::availableArticles() const
             list << article;
     }
     return list;
-}
-
-bool KeyboardDocument::isChanged() const
-{
-    return !m_undo->isClean();
 }
 
 void KeyboardDocument::setAssignment(int key, int level, const KeyboardAssignment& assignment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignerDocument.h"
 #include "KeyboardAssignment.h"
 #include "KeyboardGeometry.h"
 #include "KeyboardStore.h"
@@ -12,8 +13,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <array>
-
-class QUndoStack;
 
 namespace ruvo {
 
@@ -29,7 +28,7 @@ struct KeyboardArticle
 // levels 1 and 2 are kept in the database). Every drop, clearing and change
 // of the name is a step of the undo stack; "changed" is an undo stack that
 // is not clean, and saving makes it clean.
-class KeyboardDocument : public QObject
+class KeyboardDocument : public DesignerDocument
 {
     Q_OBJECT
 
@@ -51,17 +50,11 @@ public:
     // template, then loads it.
     bool SaveNewKeyboard(int number, int type, const QString& name, QString& error,
                          const QDateTime& now = QDateTime::currentDateTime());
-    enum class SaveResult
-    {
-        Saved,
-        ChangedElsewhere, // nothing saved: ask, then save again with overwrite
-        Failed            // nothing saved; error says why
-    };
     // Saves the keys, the name and the article key numbers, all or nothing.
     // Unless overwrite is set it first checks that nobody saved the keyboard
-    // since it was loaded.
-    SaveResult SaveData(QString& error, bool overwrite = false,
-                        const QDateTime& now = QDateTime::currentDateTime());
+    // since it was loaded. error: the message to show when not saved.
+    SaveOutcome SaveData(QString& error, bool overwrite = false,
+                         const QDateTime& now = QDateTime::currentDateTime());
 
     bool isLoaded() const { return m_number > 0; }
     int number() const { return m_number; }
@@ -88,9 +81,6 @@ public:
     // Empty for a type without article keys.
     QList<KeyboardArticle> availableArticles() const;
 
-    QUndoStack* undoStack() const { return m_undo; }
-    bool isChanged() const;
-
     // For the undo commands: sets without a step of its own.
     void setAssignment(int key, int level, const KeyboardAssignment& assignment);
     void setName(const QString& name);
@@ -102,17 +92,22 @@ Q_SIGNALS:
     // The article list is to be filled again.
     void articlesChanged();
 
+protected:
+    bool isUnchanged(const QSqlDatabase& db, bool& unchanged, DbError& error) override;
+    bool writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error) override;
+    bool rememberSaved(const QSqlDatabase& db, DbError& error) override;
+    void afterSave() override;
+
 private:
     bool LoadKeys(QString& error);
     bool loadArticles(QString& error);
     // What the keyboard looks like in the database now: its stamp and keys.
-    bool readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, QString& error) const;
+    bool readSaved(QVariantList& stamp, QList<KeyboardKeyRow>& rows, DbError& error) const;
     QString text(int number, const QStringList& args = {}) const;
 
     QSqlDatabase m_master;
     QSqlDatabase m_system;
     MessageText m_text;
-    QUndoStack* m_undo;
 
     int m_number = 0;
     KeyboardType m_type;

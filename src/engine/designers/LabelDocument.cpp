@@ -25,13 +25,7 @@ const LabelField& emptyField()
 
 } // namespace
 
-LabelDocument::LabelDocument(QObject* parent) : QObject(parent) {}
-
-LabelDocument::~LabelDocument()
-{
-    // The commands refer to this document; they go first.
-    m_undo.clear();
-}
+LabelDocument::LabelDocument(QObject* parent) : DesignerDocument(parent) {}
 
 const LabelField& LabelDocument::field(int number) const
 {
@@ -62,29 +56,42 @@ int LabelDocument::scale() const
 bool LabelDocument::load(const QSqlDatabase& master, const QSqlDatabase& system, int number,
                          const LabelCatalogue::TextOf& textOf, DbError& error)
 {
-    m_undo.clear();
+    undoStack()->clear();
     m_number = number;
     m_fields.fill(LabelField{});
     bool ok = LabelStore::readHeader(master, number, m_header, m_hasRow, m_stamp, error) &&
               m_catalogue.load(system, master, textOf, error) &&
               LabelStore::readFields(
                   master, number, [this](int n, const LabelField& f) { m_fields[n] = f; }, error);
-    m_undo.setClean();
+    undoStack()->setClean();
     Q_EMIT loaded();
     return ok;
 }
 
-LabelDocument::SaveOutcome LabelDocument::Daten_sichern(const QSqlDatabase& master, DbError& error,
-                                                        const QDateTime& now, bool overwrite)
+bool LabelDocument::isUnchanged(const QSqlDatabase& db, bool& unchanged, DbError& error)
 {
-    const SaveOutcome outcome = LabelStore::write(
-        master, m_number, m_header, m_catalogue, [this](int n) -> const LabelField& { return field(n); }, now,
-        overwrite, m_stamp, error);
-    if (outcome == SaveOutcome::Saved) {
-        m_undo.setClean();
-        endEditRun();
-    }
-    return outcome;
+    QString found;
+    if (!LabelStore::currentStamp(db, m_number, found, error))
+        return false;
+    unchanged = found == m_stamp;
+    return true;
+}
+
+bool LabelDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error)
+{
+    return LabelStore::writeRows(
+        db, m_number, m_header, m_catalogue, [this](int n) -> const LabelField& { return field(n); }, now,
+        error);
+}
+
+bool LabelDocument::rememberSaved(const QSqlDatabase& db, DbError& error)
+{
+    return LabelStore::currentStamp(db, m_number, m_savedStamp, error);
+}
+
+void LabelDocument::afterSave()
+{
+    m_stamp = m_savedStamp;
 }
 
 void LabelDocument::applyField(int number, const LabelField& value)
@@ -105,7 +112,7 @@ void LabelDocument::changeField(int number, const LabelField& value, LabelEdit e
 {
     if (!LabelField::isInRange(number) || value == m_fields[number])
         return;
-    m_undo.push(new FieldEditCommand(*this, number, m_fields[number], value, edit, m_run));
+    undoStack()->push(new FieldEditCommand(*this, number, m_fields[number], value, edit, editRun()));
 }
 
 LabelField LabelDocument::tickedValues(int number) const
@@ -183,7 +190,7 @@ void LabelDocument::pushHeader(const LabelHeader& after, LabelEdit edit)
 {
     if (after == m_header)
         return;
-    m_undo.push(new HeaderEditCommand(*this, m_header, after, edit, m_run));
+    undoStack()->push(new HeaderEditCommand(*this, m_header, after, edit, editRun()));
 }
 
 void LabelDocument::setName(const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignerDocument.h"
 #include "LabelCatalogue.h"
 #include "LabelEdit.h"
 #include "LabelField.h"
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QSqlDatabase>
-#include <QUndoStack>
 #include <array>
 
 namespace ruvo {
@@ -19,13 +19,12 @@ namespace ruvo {
 // A label format being designed: its name and size, its 320 field slots and
 // what it may hold. Every edit is an undo step on the document's own stack;
 // the format counts as changed while the stack is away from its clean state.
-class LabelDocument : public QObject
+class LabelDocument : public DesignerDocument
 {
     Q_OBJECT
 
 public:
     explicit LabelDocument(QObject* parent = nullptr);
-    ~LabelDocument() override;
 
     int number() const { return m_number; }
     // False when the format has no D14 row; a save then writes only its fields.
@@ -39,9 +38,6 @@ public:
     // The printed fields that the catalogue lists, in its order.
     QList<int> printedFields() const;
 
-    QUndoStack* undoStack() { return &m_undo; }
-    bool isChanged() const { return !m_undo.isClean(); }
-
     // Load_label and LoadData: the format, its fields and the catalogue,
     // replacing what was open; the undo stack starts empty and clean.
     bool load(const QSqlDatabase& master, const QSqlDatabase& system, int number,
@@ -50,9 +46,11 @@ public:
     // printed fields, in one transaction; on failure nothing is stored and
     // the format still counts as changed. A format saved elsewhere since it
     // was loaded is only overwritten when asked to.
-    using SaveOutcome = LabelStore::Outcome;
-    SaveOutcome Daten_sichern(const QSqlDatabase& master, DbError& error,
-                              const QDateTime& now = QDateTime::currentDateTime(), bool overwrite = false);
+    SaveOutcome Daten_sichern(const QSqlDatabase& master, const QDateTime& now = QDateTime::currentDateTime(),
+                              bool overwrite = false)
+    {
+        return save(master, overwrite, now);
+    }
 
     // Edits; each is one undo step or merges into the step before it.
     void changeField(int number, const LabelField& value, LabelEdit edit);
@@ -64,9 +62,6 @@ public:
     // A size above the bound becomes the bound; true when it had to.
     bool setWidth(int width);
     bool setHeight(int height);
-    // The user left a box: the next edit is a step of its own.
-    void endEditRun() { ++m_run; }
-
     // The scale of the preview for the format's height (twips per dot).
     int scale() const;
 
@@ -79,6 +74,12 @@ Q_SIGNALS:
     void headerChanged();
     void loaded();
 
+protected:
+    bool isUnchanged(const QSqlDatabase& db, bool& unchanged, DbError& error) override;
+    bool writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error) override;
+    bool rememberSaved(const QSqlDatabase& db, DbError& error) override;
+    void afterSave() override;
+
 private:
     void pushHeader(const LabelHeader& after, LabelEdit edit);
     LabelField tickedValues(int number) const;
@@ -86,11 +87,10 @@ private:
     int m_number = 0;
     bool m_hasRow = false;
     QString m_stamp; // the format row's change stamp as last read or written
+    QString m_savedStamp; // what a save wrote, until its commit went through
     LabelHeader m_header;
     std::array<LabelField, LabelField::LastNumber + 1> m_fields{}; // by field number; 0 unused
     LabelCatalogue m_catalogue;
-    QUndoStack m_undo;
-    int m_run = 0;
 };
 
 } // namespace ruvo

@@ -3,7 +3,6 @@
 #include "masterdata/ChangeFlags.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
-#include "store/Transaction.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,20 +24,6 @@ QString stampOf(const QSqlQuery& row)
     return (date >= 0 ? row.value(date).toString() : QString()) + u' ' +
            (time >= 0 ? row.value(time).toString() : QString());
 }
-
-// The stamp of the format's row now, or "" when it has none.
-bool currentStamp(const QSqlDatabase& master, int number, QString& stamp, DbError& error)
-{
-    QSqlQuery row = Sql::select(master, QStringLiteral("select * from D14 where F1 = ?"), {number}, &error);
-    if (error.isError())
-        return false;
-    stamp = row.next() ? stampOf(row) : QString();
-    return true;
-}
-
-bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header,
-               const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
-               const QDateTime& now, DbError& error);
 
 } // namespace
 
@@ -89,30 +74,14 @@ bool readFields(const QSqlDatabase& master, int number,
     return true;
 }
 
-Outcome write(const QSqlDatabase& master, int number, const LabelHeader& header,
-              const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
-              const QDateTime& now, bool overwrite, QString& stamp, DbError& error)
+bool currentStamp(const QSqlDatabase& master, int number, QString& stamp, DbError& error)
 {
-    Transaction transaction(master);
-    if (!transaction.isActive()) {
-        error = transaction.error();
-        return Outcome::Failed;
-    }
-    QString found;
-    if (!currentStamp(master, number, found, error))
-        return Outcome::Failed;
-    if (found != stamp && !overwrite)
-        return Outcome::ChangedElsewhere;
-    if (!writeRows(master, number, header, catalogue, fieldOf, now, error))
-        return Outcome::Failed;
-    if (!transaction.commit()) {
-        error = transaction.error();
-        return Outcome::Failed;
-    }
-    return currentStamp(master, number, stamp, error) ? Outcome::Saved : Outcome::Failed;
+    QSqlQuery row = Sql::select(master, QStringLiteral("select * from D14 where F1 = ?"), {number}, &error);
+    if (error.isError())
+        return false;
+    stamp = row.next() ? stampOf(row) : QString();
+    return true;
 }
-
-namespace {
 
 bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header,
                const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
@@ -161,7 +130,5 @@ bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header
     }
     return ChangeFlags::raise(master, QStringLiteral("D14"), true, false, now.date(), &error);
 }
-
-} // namespace
 
 } // namespace ruvo::LabelStore

@@ -12,13 +12,6 @@
 // Reading and writing a label format: its D14 row and its D16 rows.
 namespace ruvo::LabelStore {
 
-enum class Outcome
-{
-    Saved,
-    ChangedElsewhere, // the format's row was saved elsewhere since it was read
-    Failed
-};
-
 // The format's name and size; a missing row gives the default size and no
 // name. stamp: when the row was last saved, to notice a save elsewhere.
 bool readHeader(const QSqlDatabase& master, int number, LabelHeader& header, bool& hasRow, QString& stamp,
@@ -28,13 +21,14 @@ bool readHeader(const QSqlDatabase& master, int number, LabelHeader& header, boo
 bool readFields(const QSqlDatabase& master, int number,
                 const std::function<void(int, const LabelField&)>& take, DbError& error);
 
+// The change stamp of the format's row now, "" when it has none.
+bool currentStamp(const QSqlDatabase& master, int number, QString& stamp, DbError& error);
+
 // The D14 row (when there is one) with Update 1 and the change stamp, the
 // format's D16 rows replaced by the printed fields the catalogue lists, and
-// the change flag of D14: all or nothing. Unless overwrite is set, a row
-// whose stamp is no longer the one read (stamp) is left alone
-// (ChangedElsewhere); after a save stamp holds what the save wrote.
-Outcome write(const QSqlDatabase& master, int number, const LabelHeader& header,
-              const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
-              const QDateTime& now, bool overwrite, QString& stamp, DbError& error);
+// the change flag of D14. Runs inside the caller's transaction.
+bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header,
+               const LabelCatalogue& catalogue, const std::function<const LabelField&(int)>& fieldOf,
+               const QDateTime& now, DbError& error);
 
 } // namespace ruvo::LabelStore

@@ -32,12 +32,12 @@ LogoBitmap::Fault readPicture(const QString& path, QByteArray& bytes, QImage& im
 
 } // namespace
 
-LogoDocument::LogoDocument(int number, QObject* parent) : QObject(parent), m_number(number) {}
+LogoDocument::LogoDocument(int number, QObject* parent) : DesignerDocument(parent), m_number(number) {}
 
 void LogoDocument::setName(const QString& name)
 {
     if (name != m_name)
-        m_undo.push(new LogoNameChange(*this, name));
+        undoStack()->push(new LogoNameChange(*this, name));
 }
 
 void LogoDocument::setNameState(const QString& name)
@@ -70,7 +70,7 @@ bool LogoDocument::Load_DBImage(const QSqlDatabase& master, DbError* error)
             m_unreadable = true;
     }
     m_noPictureYet = row.picture.isEmpty();
-    m_undo.clear();
+    undoStack()->clear();
     Q_EMIT nameChanged();
     Q_EMIT pictureChanged();
     return m_rowExists;
@@ -84,19 +84,19 @@ LogoBitmap::Fault LogoDocument::Load_BMP(const QString& path)
         return fault;
     const LogoPicture picture =
         LogoBitmap::looksLikeBmp(bytes) ? LogoPicture{bytes, image} : LogoPicture::fromImage(image);
-    m_undo.push(new LogoPictureChange(*this, QFileInfo(path).fileName(), picture, path.trimmed()));
+    undoStack()->push(new LogoPictureChange(*this, QFileInfo(path).fileName(), picture, path.trimmed()));
     return LogoBitmap::Fault::None;
 }
 
 void LogoDocument::importPicture(const QImage& prepared, const QString& fileName)
 {
-    m_undo.push(new LogoPictureChange(*this, QFileInfo(fileName).fileName(),
+    undoStack()->push(new LogoPictureChange(*this, QFileInfo(fileName).fileName(),
                                       LogoPicture::fromMonoImage(prepared), fileName));
 }
 
 void LogoDocument::replacePicture(const QImage& image, const QString& stepText)
 {
-    m_undo.push(new LogoPictureChange(*this, stepText, LogoPicture::fromImage(image), m_fileName));
+    undoStack()->push(new LogoPictureChange(*this, stepText, LogoPicture::fromImage(image), m_fileName));
 }
 
 QImage LogoDocument::paintStart() const
@@ -115,7 +115,7 @@ LogoBitmap::Fault LogoDocument::takePaintResult(const QString& path, const LogoC
     if (const auto fault = readPicture(path, bytes, image); fault != LogoBitmap::Fault::None)
         return fault;
     LogoConversion::Convert2BW(image, progress);
-    m_undo.push(new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
+    undoStack()->push(new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
     m_noPictureYet = false;
     return LogoBitmap::Fault::None;
 }
@@ -157,12 +157,14 @@ int LogoDocument::saveCheck() const
     return 0;
 }
 
-LogoDocument::SaveResult LogoDocument::save(const QSqlDatabase& master, const QDateTime& now)
+bool LogoDocument::isUnchanged(const QSqlDatabase&, bool& unchanged, DbError&)
 {
-    SaveResult result;
-    result.refusal = saveCheck();
-    if (result.refusal != 0)
-        return result;
+    unchanged = true;
+    return true;
+}
+
+bool LogoDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error)
+{
     LogoStore::Values values;
     values.number = m_number;
     values.name = m_name.trimmed().isEmpty() ? QStringLiteral("Logo %1").arg(m_number) : m_name;
@@ -171,13 +173,20 @@ LogoDocument::SaveResult LogoDocument::save(const QSqlDatabase& master, const QD
     values.width = width();
     // A stored picture this program cannot read is never replaced by nothing.
     values.keepPicture = m_unreadable;
-    if (!LogoStore::write(master, values, now, &result.error))
-        return result;
-    m_name = values.name;
+    m_savedName = values.name;
+    return LogoStore::write(db, values, now, &error);
+}
+
+bool LogoDocument::rememberSaved(const QSqlDatabase&, DbError&)
+{
+    return true;
+}
+
+void LogoDocument::afterSave()
+{
+    m_name = m_savedName;
     m_rowExists = true;
-    m_undo.setClean();
     Q_EMIT nameChanged();
-    return result;
 }
 
 LogoDocument::SaveResult LogoDocument::deleteLogo(const QSqlDatabase& master, const QDateTime& now)
@@ -190,7 +199,7 @@ LogoDocument::SaveResult LogoDocument::deleteLogo(const QSqlDatabase& master, co
     m_fileName.clear();
     m_unreadable = false;
     m_noPictureYet = true;
-    m_undo.clear();
+    undoStack()->clear();
     Q_EMIT pictureChanged();
     return result;
 }

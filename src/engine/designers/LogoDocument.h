@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignerDocument.h"
 #include "printer/LogoBitmap.h"
 #include "LogoConversion.h"
 #include "LogoPicture.h"
@@ -8,14 +9,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
-#include <QUndoStack>
 
 namespace ruvo {
 
 // One logo being edited: number, name, picture and the file it came from.
 // Every change is a step on the undo stack; "changed" means the stack is not
 // at its clean state. Nothing reaches the database before save().
-class LogoDocument : public QObject
+class LogoDocument : public DesignerDocument
 {
     Q_OBJECT
 
@@ -43,9 +43,6 @@ public:
     bool rowExists() const { return m_rowExists; }
     // The stored picture could not be decoded; it is kept as it is.
     bool storedPictureUnreadable() const { return m_unreadable; }
-
-    QUndoStack* undoStack() { return &m_undo; }
-    bool isChanged() const { return !m_undo.isClean(); }
 
     // Reads the logo's row; without one there is no picture and saving adds
     // the row. The undo stack starts anew.
@@ -80,16 +77,10 @@ public:
     // break or a control character would break the rows it is listed in.
     static int nameCheck(const QString& name);
 
-    struct SaveResult
-    {
-        int refusal = 0; // text number of a failed check
-        DbError error;   // a failure of the database
-        bool ok() const { return refusal == 0 && !error.isError(); }
-    };
-    // Checks, then writes the row in one transaction; the name left empty
-    // becomes "Logo " and the number. Refused or failed, the database is
-    // unchanged.
-    SaveResult save(const QSqlDatabase& master, const QDateTime& now = QDateTime::currentDateTime());
+    // What save() answers: checks, then the row written in one transaction;
+    // the name left empty becomes "Logo " and the number. Refused or failed,
+    // the database is unchanged.
+    using SaveResult = SaveOutcome;
 
     // Empties the picture of the row (size 0 x 0, marked as changed); the row
     // stays. Refused for a number that cannot be saved either.
@@ -107,6 +98,13 @@ Q_SIGNALS:
     void pictureChanged();
     void nameChanged();
 
+protected:
+    int saveRefusal() const override { return saveCheck(); }
+    bool isUnchanged(const QSqlDatabase& db, bool& unchanged, DbError& error) override;
+    bool writeRows(const QSqlDatabase& db, const QDateTime& now, DbError& error) override;
+    bool rememberSaved(const QSqlDatabase& db, DbError& error) override;
+    void afterSave() override;
+
 private:
     friend class LogoPictureChange;
     friend class LogoNameChange;
@@ -120,7 +118,7 @@ private:
     bool m_noPictureYet = true;
     bool m_rowExists = false;
     bool m_unreadable = false;
-    QUndoStack m_undo;
+    QString m_savedName; // what a save wrote, until its commit went through
 };
 
 } // namespace ruvo

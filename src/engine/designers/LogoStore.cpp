@@ -45,11 +45,6 @@ bool find(const QSqlDatabase& master, int number, Row& row, DbError* error)
 
 bool write(const QSqlDatabase& master, const Values& values, const QDateTime& now, DbError* error)
 {
-    Transaction transaction(master);
-    if (!transaction.isActive()) {
-        *error = transaction.error();
-        return false;
-    }
     Row row;
     const bool exists = find(master, values.number, row, error);
     if (error->isError())
@@ -79,13 +74,7 @@ bool write(const QSqlDatabase& master, const Values& values, const QDateTime& no
                 .arg(columns.join(", "), QStringList(columns.size(), QStringLiteral("?")).join(", ")),
             params, error);
     }
-    if (!ok || !ChangeFlags::raise(master, Table, true, false, now.date(), error))
-        return false;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return false;
-    }
-    return true;
+    return ok && ChangeFlags::raise(master, Table, true, false, now.date(), error);
 }
 
 bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error)

@@ -39,7 +39,7 @@ struct Values
 };
 
 // Adds or updates the logo's row, stamps it, marks it and the table as
-// changed: all in one transaction.
+// changed; runs inside the caller's transaction.
 bool write(const QSqlDatabase& master, const Values& values, const QDateTime& now, DbError* error);
 
 // Empties the picture of the logo's row (size 0 x 0) and marks it; the row

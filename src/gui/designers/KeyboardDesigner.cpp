@@ -277,17 +277,16 @@ void KeyboardDesigner::onSave()
 
 bool KeyboardDesigner::save()
 {
-    using Result = KeyboardDocument::SaveResult;
     QString error;
-    Result result = m_document->SaveData(error);
-    if (result == Result::ChangedElsewhere) {
+    SaveOutcome outcome = m_document->SaveData(error);
+    if (outcome.status == SaveOutcome::Status::ChangedElsewhere) {
         if (!m_ask(this, text(1001), error))
             return false;
-        result = m_document->SaveData(error, true);
+        outcome = m_document->SaveData(error, true);
     }
-    if (result == Result::Failed)
+    if (outcome.status == SaveOutcome::Status::Failed)
         showError(error);
-    return result == Result::Saved;
+    return outcome.ok();
 }
 
 void KeyboardDesigner::onExit()

@@ -357,19 +357,19 @@ bool LabelDesignerView::save()
 {
     m_labelData->takePending();
     const QSqlDatabase master = m_context.databases().master().db();
-    DbError error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LabelDocument::SaveOutcome outcome = m_document.Daten_sichern(master, error);
+    SaveOutcome outcome = m_document.Daten_sichern(master);
     QApplication::restoreOverrideCursor();
     // Another workstation saved this format meanwhile: the user decides.
-    if (outcome == LabelDocument::SaveOutcome::ChangedElsewhere) {
+    if (outcome.status == SaveOutcome::Status::ChangedElsewhere) {
         if (!m_ask || !m_ask(this, text(1001), text(3854)))
             return false;
-        outcome = m_document.Daten_sichern(master, error, QDateTime::currentDateTime(), true);
+        outcome = m_document.Daten_sichern(master, QDateTime::currentDateTime(), true);
     }
-    if (outcome == LabelDocument::SaveOutcome::Failed)
-        m_context.showMessage({UserMessage::Icon::Error, text(1002), text(5109) + u'\n' + error.description});
-    return outcome == LabelDocument::SaveOutcome::Saved;
+    if (outcome.status == SaveOutcome::Status::Failed)
+        m_context.showMessage(
+            {UserMessage::Icon::Error, text(1002), text(5109) + u'\n' + outcome.error.description});
+    return outcome.ok();
 }
 
 void LabelDesignerView::onSave()

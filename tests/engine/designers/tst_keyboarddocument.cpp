@@ -27,7 +27,7 @@ QString textOf(int number)
 }
 
 using Kind = KeyboardAssignment::Kind;
-constexpr KeyboardDocument::SaveResult Saved = KeyboardDocument::SaveResult::Saved;
+constexpr SaveOutcome::Status Saved = SaveOutcome::Status::Saved;
 
 QList<qint64> numbers(const QList<KeyboardArticle>& articles)
 {
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(document->drop(23, 1, QStringLiteral("F;12;0;0;Summe")));
         document->rename(QStringLiteral("Theke"));
         QString error;
-        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now).status == Saved, qPrintable(error));
         QVERIFY(!document->isChanged());
 
         const auto key = [this](int number, const char* columns) {
@@ -416,21 +416,21 @@ private Q_SLOTS:
         auto theirs = open(1);
         QString error;
         QVERIFY(theirs->Clearlabel3(1, 1));
-        QVERIFY2(theirs->SaveData(error, false, m_now) == Saved, qPrintable(error));
+        QVERIFY2(theirs->SaveData(error, false, m_now).status == Saved, qPrintable(error));
         // Their own next save is no conflict.
         QVERIFY(theirs->Clearlabel3(2, 1));
-        QVERIFY2(theirs->SaveData(error, false, m_now.addSecs(1)) == Saved, qPrintable(error));
+        QVERIFY2(theirs->SaveData(error, false, m_now.addSecs(1)).status == Saved, qPrintable(error));
 
         QVERIFY(mine->Clearlabel3(3, 1));
         const QStringList before = snapshot();
-        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)),
-                 KeyboardDocument::SaveResult::ChangedElsewhere);
+        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)).status,
+                 SaveOutcome::Status::ChangedElsewhere);
         QCOMPARE(error,
                  QStringLiteral("Die Tastatur wurde an einem anderen Platz gespeichert, seit sie geöffnet "
                                 "wurde. Trotzdem speichern?"));
         QCOMPARE(snapshot(), before);
         QVERIFY(mine->isChanged());
-        QVERIFY2(mine->SaveData(error, true, m_now.addSecs(2)) == Saved, qPrintable(error));
+        QVERIFY2(mine->SaveData(error, true, m_now.addSecs(2)).status == Saved, qPrintable(error));
         // Overwritten: their cleared keys come back as this one shows them.
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 1").toInt(), 101);
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 3").toInt(), 0);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY2(document->SaveNewKeyboard(2, 1, QStringLiteral("Kasse"), error, m_now), qPrintable(error));
         QCOMPARE(document->number(), 2);
         QVERIFY(document->drop(1, 1, KeyboardPayload::article(404, QStringLiteral("Kartoffeln"))));
-        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now).status == Saved, qPrintable(error));
         QCOMPARE(value("select Parameter from D01 where F1 = 2 and Key = 1").toInt(), 404);
         // Only keyboard 1 gives the articles their keys.
         QCOMPARE(value("select F6 from D05 where F1 = 404").toInt(), 0);
@@ -516,14 +516,14 @@ private Q_SLOTS:
                            .arg(table));
         const QStringList before = snapshot();
         QString error;
-        QCOMPARE(document->SaveData(error, false, m_now), KeyboardDocument::SaveResult::Failed);
+        QCOMPARE(document->SaveData(error, false, m_now).status, SaveOutcome::Status::Failed);
         QVERIFY2(error.contains(QStringLiteral("disk full")), qPrintable(error));
         QCOMPARE(snapshot(), before);
         QVERIFY(document->isChanged());
         // Once the cause is gone the same save goes through.
         exec(master(), QStringLiteral("drop trigger fail"));
         exec(master(), QStringLiteral("drop trigger failInsert"));
-        QVERIFY2(document->SaveData(error, false, m_now) == Saved, qPrintable(error));
+        QVERIFY2(document->SaveData(error, false, m_now).status == Saved, qPrintable(error));
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 21").toInt(), 404);
     }
 

@@ -60,9 +60,8 @@ class TestLabelDocument : public QObject
     }
     void save()
     {
-        DbError error;
-        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt), LabelDocument::SaveOutcome::Saved);
-        QVERIFY2(!error.isError(), qPrintable(error.description));
+        const SaveOutcome outcome = m_doc->Daten_sichern(master(), SavedAt);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error.description));
         QVERIFY(!m_doc->isChanged());
     }
     // The D16 rows of a format as "field:x,y,rotation,parameter,mark,f9,f10,f11".
@@ -359,9 +358,9 @@ private Q_SLOTS:
                                     "begin select raise(abort, 'disk full'); end"));
         m_doc->setName(QStringLiteral("Neu"));
         m_doc->moveField(3, QPoint(30, 40));
-        DbError error;
-        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt), LabelDocument::SaveOutcome::Failed);
-        QVERIFY(error.description.contains(QStringLiteral("disk full")));
+        const SaveOutcome outcome = m_doc->Daten_sichern(master(), SavedAt);
+        QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
+        QVERIFY(outcome.error.description.contains(QStringLiteral("disk full")));
         QVERIFY(m_doc->isChanged());
         QCOMPARE(storedFields(21), fieldsBefore);
         QCOMPARE(formatRow(21), rowBefore);
@@ -377,12 +376,10 @@ private Q_SLOTS:
         // Another workstation saves the format meanwhile.
         QVERIFY(Sql::exec(master(), "update D14 set F2 = 'Dort', ChangeDate = '2026-12-13', ChangeTime = "
                                     "'06:59:59' where F1 = 21"));
-        DbError error;
-        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt),
-                 LabelDocument::SaveOutcome::ChangedElsewhere);
+        QCOMPARE(m_doc->Daten_sichern(master(), SavedAt).status, SaveOutcome::Status::ChangedElsewhere);
         QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Dort"));
         QVERIFY(m_doc->isChanged());
-        QCOMPARE(m_doc->Daten_sichern(master(), error, SavedAt, true), LabelDocument::SaveOutcome::Saved);
+        QCOMPARE(m_doc->Daten_sichern(master(), SavedAt, true).status, SaveOutcome::Status::Saved);
         QCOMPARE(formatRow(21).value(0).toString(), QStringLiteral("Hier"));
         // Its own save does not count as one elsewhere.
         m_doc->setName(QStringLiteral("Wieder"));

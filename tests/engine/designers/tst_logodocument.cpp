@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(!document.Load_DBImage(f.master()));
         loadPicture(f, document, 16, 8);
         const QDateTime now(QDate(2026, 12, 13), QTime(9, 30, 5));
-        QVERIFY(document.save(f.master(), now).ok());
+        QVERIFY(document.save(f.master(), false, now).ok());
         QSqlQuery row =
             Sql::select(f.master(), QStringLiteral("select F1, F2, F3, F4, F5, \"Update\", "
                                                    "ChangeDate, ChangeTime from D20 where F1 = 12"));

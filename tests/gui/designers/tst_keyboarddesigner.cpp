@@ -344,7 +344,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(other.LoadKeyboard(1, error));
         QVERIFY(other.Clearlabel3(2, 1));
-        QCOMPARE(other.SaveData(error), KeyboardDocument::SaveResult::Saved);
+        QCOMPARE(other.SaveData(error).status, SaveOutcome::Status::Saved);
 
         QTest::mouseClick(key(5), Qt::RightButton);
         {
