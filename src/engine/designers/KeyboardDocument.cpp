@@ -185,15 +185,16 @@ bool KeyboardDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, D
            KeyboardStore::UpdateKeyboard(db, now, error) && KeyboardStore::markKeyboardsChanged(db, now, error);
 }
 
-bool KeyboardDocument::rememberSaved(const QSqlDatabase&, DbError&)
+bool KeyboardDocument::rememberSaved(const QSqlDatabase&, DbError& error)
 {
-    return true;
+    // Read before the commit: after it, a save elsewhere could pass for ours.
+    return readSaved(m_writtenStamp, m_writtenRows, error);
 }
 
 void KeyboardDocument::afterSave()
 {
-    DbError ignored;
-    readSaved(m_savedStamp, m_savedRows, ignored);
+    m_savedStamp = m_writtenStamp;
+    m_savedRows = m_writtenRows;
 }
 
 QSize KeyboardDocument::areaSize() const

@@ -118,6 +118,9 @@ private:
     // As loaded or last saved, to notice a save of another workstation.
     QVariantList m_savedStamp;
     QList<KeyboardKeyRow> m_savedRows;
+    // What a save wrote, until its commit went through.
+    QVariantList m_writtenStamp;
+    QList<KeyboardKeyRow> m_writtenRows;
     QList<KeyboardArticle> m_articles;
 };
 

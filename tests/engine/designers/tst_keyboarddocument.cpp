@@ -436,6 +436,28 @@ private Q_SLOTS:
         QCOMPARE(value("select Parameter from D01 where F1 = 1 and Key = 3").toInt(), 0);
     }
 
+    void aSaveElsewhereRightAfterOursIsNoticed()
+    {
+        auto mine = open(1);
+        auto theirs = open(1);
+        QString error;
+        QVERIFY(theirs->Clearlabel3(1, 1));
+        // The other workstation's save lands the moment ours is committed.
+        bool saved = false;
+        connect(mine.get(), &DesignerDocument::committed, this, [&] {
+            saved = theirs->SaveData(error, true, m_now.addSecs(1)).ok();
+        });
+        QVERIFY(mine->Clearlabel3(3, 1));
+        QVERIFY2(mine->SaveData(error, false, m_now).ok(), qPrintable(error));
+        QVERIFY2(saved, qPrintable(error));
+        mine->disconnect(this);
+
+        QVERIFY(mine->Clearlabel3(4, 1));
+        const QStringList before = snapshot();
+        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)).status, SaveOutcome::Status::ChangedElsewhere);
+        QCOMPARE(snapshot(), before);
+    }
+
     void anotherKeyboardSetsArticleKeysFromKeyboardOne()
     {
         exec(master(), QStringLiteral("update D05 set F6 = 99 where F1 = 404"));
