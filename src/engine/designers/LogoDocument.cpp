@@ -70,6 +70,8 @@ bool LogoDocument::Load_DBImage(const QSqlDatabase& master, DbError* error)
             m_unreadable = true;
     }
     m_noPictureYet = row.picture.isEmpty();
+    m_savedNumber = m_number;
+    m_savedRow = m_rowExists ? row : LogoStore::Row{};
     undoStack()->clear();
     Q_EMIT nameChanged();
     Q_EMIT pictureChanged();
@@ -157,9 +159,16 @@ int LogoDocument::saveCheck() const
     return 0;
 }
 
-bool LogoDocument::isUnchanged(const QSqlDatabase&, bool& unchanged, DbError&)
+bool LogoDocument::isUnchanged(const QSqlDatabase& db, bool& unchanged, DbError& error)
 {
-    unchanged = true;
+    if (m_number != m_savedNumber) {
+        unchanged = true;
+        return true;
+    }
+    LogoStore::Row row;
+    if (!LogoStore::find(db, m_number, row, &error) && error.isError())
+        return false;
+    unchanged = row == m_savedRow;
     return true;
 }
 
@@ -173,35 +182,42 @@ bool LogoDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, DbErr
     values.width = width();
     // A stored picture this program cannot read is never replaced by nothing.
     values.keepPicture = m_unreadable;
-    m_savedName = values.name;
     return LogoStore::write(db, values, now, &error);
 }
 
-bool LogoDocument::rememberSaved(const QSqlDatabase&, DbError&)
+bool LogoDocument::rememberSaved(const QSqlDatabase& db, DbError& error)
 {
-    return true;
+    m_writtenRow = {};
+    return LogoStore::find(db, m_number, m_writtenRow, &error);
 }
 
 void LogoDocument::afterSave()
 {
-    m_name = m_savedName;
+    m_savedNumber = m_number;
+    m_savedRow = m_writtenRow;
+    m_name = m_writtenRow.name;
     m_rowExists = true;
     Q_EMIT nameChanged();
 }
 
 LogoDocument::SaveResult LogoDocument::deleteLogo(const QSqlDatabase& master, const QDateTime& now)
 {
-    SaveResult result;
-    result.refusal = numberCheck(m_number);
-    if (result.refusal != 0 || !LogoStore::clearPicture(master, m_number, now, &result.error))
-        return result;
+    const int refusal = numberCheck(m_number);
+    if (refusal != 0)
+        return SaveOutcome::refused(refusal);
+    DbError error;
+    LogoStore::Row after;
+    if (!LogoStore::clearPicture(master, m_number, now, &error, &after))
+        return SaveOutcome::failed(error);
+    m_savedNumber = m_number;
+    m_savedRow = after;
     m_picture = {};
     m_fileName.clear();
     m_unreadable = false;
     m_noPictureYet = true;
     undoStack()->clear();
     Q_EMIT pictureChanged();
-    return result;
+    return {};
 }
 
 QString LogoDocument::exportName() const

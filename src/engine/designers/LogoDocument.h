@@ -4,6 +4,7 @@
 #include "printer/LogoBitmap.h"
 #include "LogoConversion.h"
 #include "LogoPicture.h"
+#include "LogoStore.h"
 #include "store/DbError.h"
 
 #include <QDateTime>
@@ -118,7 +119,11 @@ private:
     bool m_noPictureYet = true;
     bool m_rowExists = false;
     bool m_unreadable = false;
-    QString m_savedName; // what a save wrote, until its commit went through
+    // The row as read or last saved, to notice a save elsewhere; it belongs
+    // to m_savedNumber, and a logo given another number has nothing to compare.
+    int m_savedNumber = NoNumber;
+    LogoStore::Row m_savedRow;
+    LogoStore::Row m_writtenRow; // what a save wrote, until its commit went through
 };
 
 } // namespace ruvo

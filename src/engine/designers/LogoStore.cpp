@@ -30,7 +30,8 @@ bool find(const QSqlDatabase& master, int number, Row& row, DbError* error)
     DbError local;
     DbError& failure = error ? *error : local;
     QSqlQuery query = Sql::select(master,
-                                  QStringLiteral("select rowid, F2, F3, F4, F5 from D20 where F1 = ? "
+                                  QStringLiteral("select rowid, F2, F3, F4, F5, ChangeDate, ChangeTime, ChangeUser "
+                                                 "from D20 where F1 = ? "
                                                  "order by rowid limit 1"),
                                   {number}, &failure);
     if (failure.isError() || !query.next())
@@ -40,6 +41,8 @@ bool find(const QSqlDatabase& master, int number, Row& row, DbError* error)
     row.picture = query.value(2).toByteArray();
     row.height = query.value(3).toInt();
     row.width = query.value(4).toInt();
+    row.stamp = QStringList{query.value(5).toString(), query.value(6).toString(), query.value(7).toString()}
+                    .join(u' ');
     return true;
 }
 
@@ -77,7 +80,7 @@ bool write(const QSqlDatabase& master, const Values& values, const QDateTime& no
     return ok && ChangeFlags::raise(master, Table, true, false, now.date(), error);
 }
 
-bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error)
+bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error, Row* after)
 {
     Transaction transaction(master);
     if (!transaction.isActive()) {
@@ -94,7 +97,8 @@ bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, 
                    QStringLiteral("update D20 set F3 = null, F4 = 0, F5 = 0, %1 = 1, %2 = ? where rowid = ?")
                        .arg(Sql::quoteIdentifier(QStringLiteral("Update")), stamp.join(" = ?, ")),
                    params, error) ||
-        !ChangeFlags::raise(master, Table, true, false, now.date(), error))
+        !ChangeFlags::raise(master, Table, true, false, now.date(), error) ||
+        (after && !find(master, number, *after, error)))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();

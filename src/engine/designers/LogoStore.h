@@ -20,6 +20,9 @@ struct Row
     QByteArray picture;
     int height = 0;
     int width = 0;
+    QString stamp; // when and by whom it was last saved
+
+    bool operator==(const Row&) const = default;
 };
 
 // The first row of the logo number; false when there is none or on an
@@ -43,8 +46,9 @@ struct Values
 bool write(const QSqlDatabase& master, const Values& values, const QDateTime& now, DbError* error);
 
 // Empties the picture of the logo's row (size 0 x 0) and marks it; the row
-// stays. True also when there is no row.
-bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error);
+// stays. True also when there is no row. after: the row as the delete left it.
+bool clearPicture(const QSqlDatabase& master, int number, const QDateTime& now, DbError* error,
+                  Row* after = nullptr);
 
 } // namespace LogoStore
 

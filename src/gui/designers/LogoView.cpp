@@ -343,9 +343,18 @@ bool LogoView::save()
         }
         return false;
     }
+    const QSqlDatabase master = m_context.databases().master().db();
     EnaCmd(false);
-    const LogoDocument::SaveResult result = m_document.save(m_context.databases().master().db());
+    SaveOutcome result = m_document.save(master);
     EnaCmd(true);
+    // Another workstation saved this logo meanwhile: the user decides.
+    if (result.status == SaveOutcome::Status::ChangedElsewhere) {
+        if (ask(QMessageBox::Question, 1001, text(3854), true) != QMessageBox::Yes)
+            return false;
+        EnaCmd(false);
+        result = m_document.save(master, true);
+        EnaCmd(true);
+    }
     if (result.error.isError()) {
         ask(QMessageBox::Warning, 1002,
             m_context.messages()(5214, {QString::number(m_document.number()), result.error.description}));

@@ -216,9 +216,42 @@ private Q_SLOTS:
         document.Load_DBImage(f.master());
         const QString before = f.snapshot();
         const LogoDocument::SaveResult result = document.deleteLogo(f.master());
+        QCOMPARE(result.status, SaveOutcome::Status::Refused);
         QCOMPARE(result.refusal, refusal);
         QVERIFY(!result.error.isError());
         QCOMPARE(f.snapshot(), before);
+    }
+
+    // A save elsewhere between loading and saving is only overwritten when
+    // asked to; the editor's own saves and deletes are no such save.
+    void aSaveElsewhereIsNotOverwrittenUnasked()
+    {
+        LogoFixture f;
+        QVERIFY(f.ready());
+        LogoDocument mine(11);
+        QVERIFY(mine.Load_DBImage(f.master()));
+        LogoDocument theirs(11);
+        QVERIFY(theirs.Load_DBImage(f.master()));
+        theirs.setName(QStringLiteral("Dort"));
+        QVERIFY(theirs.save(f.master()).ok());
+
+        mine.setName(QStringLiteral("Hier"));
+        const QString before = f.snapshot();
+        QCOMPARE(mine.save(f.master()).status, SaveOutcome::Status::ChangedElsewhere);
+        QCOMPARE(f.snapshot(), before);
+        QVERIFY(mine.isChanged());
+        QVERIFY(mine.save(f.master(), true).ok());
+        QCOMPARE(Sql::scalar(f.master(), QStringLiteral("select F2 from D20 where F1 = 11")).toString(),
+                 QStringLiteral("Hier"));
+
+        mine.setName(QStringLiteral("Wieder"));
+        QVERIFY(mine.save(f.master()).ok());
+        QVERIFY(mine.deleteLogo(f.master()).ok());
+        mine.setName(QStringLiteral("Zuletzt"));
+        QVERIFY(mine.save(f.master()).ok());
+        // The other editor now holds an old row.
+        theirs.setName(QStringLiteral("Alt"));
+        QCOMPARE(theirs.save(f.master()).status, SaveOutcome::Status::ChangedElsewhere);
     }
 
     void exportNameAndFile()

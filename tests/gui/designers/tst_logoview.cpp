@@ -396,6 +396,31 @@ private Q_SLOTS:
         QCOMPARE(stored("F2", 11).toString(), name);
     }
 
+    void aSaveElsewhereIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("yes overwrites") << int(QMessageBox::Yes) << QStringLiteral("Brot");
+        QTest::newRow("no keeps theirs") << int(QMessageBox::No) << QStringLiteral("Dort");
+    }
+    void aSaveElsewhereIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, name);
+        open(11);
+        box("txtName")->selectAll();
+        QTest::keyClicks(box("txtName"), QStringLiteral("Brot"));
+        // Another workstation saves logo 11 meanwhile.
+        QVERIFY(Sql::exec(master(), "update D20 set F2 = 'Dort', ChangeTime = '23:59:59' where F1 = 11"));
+        BoxAnswers answers({QMessageBox::StandardButton(answer)});
+        click("save");
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().text, m_context->LoadText(3854));
+        QCOMPARE(stored("F2", 11).toString(), name);
+        QCOMPARE(m_view->document().isChanged(), answer != int(QMessageBox::Yes));
+        QCOMPARE(m_host->closed.size(), answer == int(QMessageBox::Yes) ? 1 : 0);
+    }
+
     // Ending the program with unsaved changes asks as leaving does, and can be called off.
     void endingTheProgramWithChangesAsks_data()
     {
