@@ -1,8 +1,7 @@
 #include "KeyboardDocument.h"
 
-#include "KeyboardAssignCommand.h"
+#include "ChangeValue.h"
 #include "KeyboardPayload.h"
-#include "KeyboardRenameCommand.h"
 #include "KeyboardStore.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
@@ -213,7 +212,9 @@ void KeyboardDocument::rename(const QString& name)
 {
     if (name == m_name)
         return;
-    undoStack()->push(new KeyboardRenameCommand(*this, m_name, name, text(RenameText)));
+    undoStack()->push(new ChangeValue<KeyboardDocument, QString>(*this, &KeyboardDocument::setName, m_name, name,
+                                                                text(RenameText),
+                                                                {MergeId::KeyboardName, 0, 0, editRun()}));
 }
 
 KeyboardAssignment KeyboardDocument::assignment(int key, int level) const
@@ -244,8 +245,7 @@ bool KeyboardDocument::drop(int key, int level, const QString& payload)
     const KeyboardAssignment before = assignment(key, level);
     if (*parsed == before)
         return false;
-    undoStack()->push(new KeyboardAssignCommand(*this, key, level, before, *parsed,
-                                           text(AssignText, {QString::number(key)})));
+    pushAssignment(key, level, before, *parsed, text(AssignText, {QString::number(key)}));
     return true;
 }
 
@@ -256,9 +256,19 @@ bool KeyboardDocument::Clearlabel3(int key, int level)
     const KeyboardAssignment before = assignment(key, level);
     if (before.isBlank())
         return false;
-    undoStack()->push(
-        new KeyboardAssignCommand(*this, key, level, before, {}, text(ClearText, {QString::number(key)})));
+    pushAssignment(key, level, before, {}, text(ClearText, {QString::number(key)}));
     return true;
+}
+
+void KeyboardDocument::pushAssignment(int key, int level, const KeyboardAssignment& before,
+                                      const KeyboardAssignment& after, const QString& stepText)
+{
+    undoStack()->push(new ChangeValue<KeyboardDocument, KeyboardAssignment>(
+        *this,
+        [key, level](KeyboardDocument& document, const KeyboardAssignment& value) {
+            document.setAssignment(key, level, value);
+        },
+        before, after, stepText));
 }
 
 QList<KeyboardArticle> KeyboardDocument::availableArticles() const

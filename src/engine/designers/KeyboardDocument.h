@@ -99,6 +99,8 @@ protected:
     void afterSave() override;
 
 private:
+    void pushAssignment(int key, int level, const KeyboardAssignment& before, const KeyboardAssignment& after,
+                        const QString& stepText);
     bool LoadKeys(QString& error);
     bool loadArticles(QString& error);
     // What the keyboard looks like in the database now: its stamp and keys.

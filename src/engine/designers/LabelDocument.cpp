@@ -1,7 +1,6 @@
 #include "LabelDocument.h"
 
-#include "FieldEditCommand.h"
-#include "HeaderEditCommand.h"
+#include "ChangeValue.h"
 #include "LabelGeometry.h"
 #include "LabelStore.h"
 
@@ -112,7 +111,12 @@ void LabelDocument::changeField(int number, const LabelField& value, LabelEdit e
 {
     if (!LabelField::isInRange(number) || value == m_fields[number])
         return;
-    undoStack()->push(new FieldEditCommand(*this, number, m_fields[number], value, edit, editRun()));
+    using Change = ChangeValue<LabelDocument, LabelField>;
+    const Change::Merge merge =
+        mergesInRun(edit) ? Change::Merge{MergeId::LabelField, number, int(edit), editRun()} : Change::Merge{};
+    undoStack()->push(new Change(
+        *this, [number](LabelDocument& document, const LabelField& v) { document.applyField(number, v); },
+        m_fields[number], value, QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')), merge));
 }
 
 LabelField LabelDocument::tickedValues(int number) const
@@ -190,7 +194,9 @@ void LabelDocument::pushHeader(const LabelHeader& after, LabelEdit edit)
 {
     if (after == m_header)
         return;
-    undoStack()->push(new HeaderEditCommand(*this, m_header, after, edit, editRun()));
+    using Change = ChangeValue<LabelDocument, LabelHeader>;
+    undoStack()->push(new Change(*this, &LabelDocument::applyHeader, m_header, after, after.name,
+                                 {MergeId::LabelHeader, 0, int(edit), editRun()}));
 }
 
 void LabelDocument::setName(const QString& name)

@@ -27,21 +27,4 @@ private:
     QString m_fileAfter;
 };
 
-// The name as typed; a run of keys in the box is one step.
-class LogoNameChange : public QUndoCommand
-{
-public:
-    LogoNameChange(LogoDocument& document, QString name);
-
-    void undo() override;
-    void redo() override;
-    int id() const override { return 1; }
-    bool mergeWith(const QUndoCommand* other) override;
-
-private:
-    LogoDocument& m_document;
-    QString m_before;
-    QString m_after;
-};
-
 } // namespace ruvo

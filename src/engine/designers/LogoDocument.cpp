@@ -1,5 +1,6 @@
 #include "LogoDocument.h"
 
+#include "ChangeValue.h"
 #include "LogoCommands.h"
 #include "LogoStore.h"
 #include "base/OutputFile.h"
@@ -36,8 +37,11 @@ LogoDocument::LogoDocument(int number, QObject* parent) : DesignerDocument(paren
 
 void LogoDocument::setName(const QString& name)
 {
-    if (name != m_name)
-        undoStack()->push(new LogoNameChange(*this, name));
+    if (name == m_name)
+        return;
+    undoStack()->push(new ChangeValue<LogoDocument, QString>(
+        *this, [](LogoDocument& document, const QString& value) { document.setNameState(value); }, m_name, name,
+        {}, {MergeId::LogoName, 0, 0, editRun()}));
 }
 
 void LogoDocument::setNameState(const QString& name)

@@ -108,7 +108,6 @@ protected:
 
 private:
     friend class LogoPictureChange;
-    friend class LogoNameChange;
     void setPictureState(const LogoPicture& picture, const QString& fileName);
     void setNameState(const QString& name);
 

@@ -198,6 +198,7 @@ void KeyboardDesigner::build()
         if (m_document->isLoaded())
             m_document->rename(name);
     });
+    connect(m_header, &KeyboardHeader::nameLeft, m_document, &KeyboardDocument::endEditRun);
 }
 
 void KeyboardDesigner::LoadKBType()

@@ -49,6 +49,7 @@ KeyboardHeader::KeyboardHeader(const TextOf& text, QWidget* parent) : QWidget(pa
     blue.setColor(QPalette::Text, Qt::blue);
     m_keyNumber->setPalette(blue);
     connect(m_name, &QLineEdit::textEdited, this, &KeyboardHeader::nameEdited);
+    connect(m_name, &QLineEdit::editingFinished, this, &KeyboardHeader::nameLeft);
 
     const auto label = [this, &text](int number, QWidget* buddy) {
         auto* caption = new QLabel(text(number), this);

@@ -39,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void nameEdited(const QString& name);
+    // The name box lost the focus or took Return: the typing run ends.
+    void nameLeft();
 
 private:
     QLineEdit* m_number;

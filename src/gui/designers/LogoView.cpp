@@ -177,6 +177,7 @@ void LogoView::build()
     m_width->setMaximumWidth(80);
     outer->addLayout(form);
     connect(m_name, &QLineEdit::textEdited, &m_document, &LogoDocument::setName);
+    connect(m_name, &QLineEdit::editingFinished, &m_document, &LogoDocument::endEditRun);
     connect(m_number, &QLineEdit::textChanged, this, [this](const QString& typed) {
         m_document.setNumber(typed.isEmpty() ? LogoDocument::NoNumber : typed.toInt());
     });
