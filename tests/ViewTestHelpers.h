@@ -12,14 +12,27 @@
 // The undo and redo keys every designer takes, one row each: Ctrl+Z takes a
 // step back, Ctrl+Y and Ctrl+Shift+Z do it again, as do the platform's own
 // keys. Columns "undo" and "redo".
+struct UndoRedoKeys
+{
+    const char* name;
+    QKeySequence undo;
+    QKeySequence redo;
+};
+
+inline QList<UndoRedoKeys> undoRedoKeys()
+{
+    return {
+        {"Ctrl+Y", QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {"Ctrl+Shift+Z", QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"platform", QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::Redo)}};
+}
+
 inline void addUndoRedoKeyRows()
 {
     QTest::addColumn<QKeySequence>("undo");
     QTest::addColumn<QKeySequence>("redo");
-    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Z) << QKeySequence(Qt::CTRL | Qt::Key_Y);
-    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z)
-                                  << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-    QTest::newRow("platform") << QKeySequence(QKeySequence::Undo) << QKeySequence(QKeySequence::Redo);
+    for (const UndoRedoKeys& keys : undoRedoKeys())
+        QTest::newRow(keys.name) << keys.undo << keys.redo;
 }
 
 // The main window as far as a view sees it: what it was asked to do.

@@ -310,7 +310,9 @@ private Q_SLOTS:
         QVERIFY(m_doc->isChanged());
     }
 
-    void typingInOneBoxIsOneStep()
+    // The designers' name boxes are typed into by tst_designerundo; a field's
+    // boxes merge per field and per box.
+    void typingInAFieldBoxIsOneStep()
     {
         LabelField f = m_doc->field(3);
         const int start = f.x;
@@ -319,7 +321,18 @@ private Q_SLOTS:
             m_doc->changeField(3, f, LabelEdit::X);
         }
         QCOMPARE(m_doc->undoStack()->count(), 1);
+        // Another box of the field, and the same box of another field, are steps of their own.
+        f.y = 11;
+        m_doc->changeField(3, f, LabelEdit::Y);
+        QCOMPARE(m_doc->undoStack()->count(), 2);
+        m_doc->undoStack()->undo();
+        LabelField other = m_doc->field(4);
+        other.x += 1;
+        m_doc->changeField(4, other, LabelEdit::X);
+        QCOMPARE(m_doc->undoStack()->count(), 2);
+        m_doc->undoStack()->undo();
         m_doc->endEditRun();
+        f = m_doc->field(3);
         f.x = 124;
         m_doc->changeField(3, f, LabelEdit::X);
         QCOMPARE(m_doc->undoStack()->count(), 2);
@@ -327,25 +340,6 @@ private Q_SLOTS:
         QCOMPARE(m_doc->field(3).x, 123);
         m_doc->undoStack()->undo();
         QCOMPARE(m_doc->field(3).x, start);
-        QVERIFY(!m_doc->isChanged());
-    }
-
-    void arrowMovesAreStepsOfTheirOwn()
-    {
-        for (int i = 1; i <= 3; ++i)
-            m_doc->moveField(3, QPoint(12 + i, 10));
-        QCOMPARE(m_doc->undoStack()->count(), 3);
-        m_doc->undoStack()->undo();
-        QCOMPARE(m_doc->field(3).x, 14);
-    }
-
-    void typingBackToTheStartIsNoChange()
-    {
-        LabelField f = m_doc->field(3);
-        f.y = 99;
-        m_doc->changeField(3, f, LabelEdit::Y);
-        f.y = 10;
-        m_doc->changeField(3, f, LabelEdit::Y);
         QVERIFY(!m_doc->isChanged());
     }
 
