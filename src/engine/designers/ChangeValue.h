@@ -12,8 +12,7 @@ namespace ruvo {
 // of typing (the same merge id, target and edit) are one step, and typing
 // back to where the run started leaves no step at all. Other edits, such as
 // a drag's drop or an arrow key, have MergeId::None and are steps of their own.
-template <typename Document, typename T>
-class ChangeValue : public QUndoCommand
+template <typename Document, typename T> class ChangeValue : public QUndoCommand
 {
 public:
     using Apply = std::function<void(Document&, const T&)>;

@@ -181,7 +181,8 @@ bool KeyboardDocument::writeRows(const QSqlDatabase& db, const QDateTime& now, D
     }
     return KeyboardStore::writeKeys(db, m_number, rows, now, error) &&
            KeyboardStore::writeName(db, m_number, m_name, now, error) &&
-           KeyboardStore::UpdateKeyboard(db, now, error) && KeyboardStore::markKeyboardsChanged(db, now, error);
+           KeyboardStore::UpdateKeyboard(db, now, error) &&
+           KeyboardStore::markKeyboardsChanged(db, now, error);
 }
 
 bool KeyboardDocument::rememberSaved(const QSqlDatabase&, DbError& error)
@@ -212,9 +213,9 @@ void KeyboardDocument::rename(const QString& name)
 {
     if (name == m_name)
         return;
-    undoStack()->push(new ChangeValue<KeyboardDocument, QString>(*this, &KeyboardDocument::setName, m_name, name,
-                                                                text(RenameText),
-                                                                {MergeId::KeyboardName, 0, 0, editRun()}));
+    undoStack()->push(new ChangeValue<KeyboardDocument, QString>(*this, &KeyboardDocument::setName, m_name,
+                                                                 name, text(RenameText),
+                                                                 {MergeId::KeyboardName, 0, 0, editRun()}));
 }
 
 KeyboardAssignment KeyboardDocument::assignment(int key, int level) const

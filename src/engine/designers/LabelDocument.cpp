@@ -112,8 +112,9 @@ void LabelDocument::changeField(int number, const LabelField& value, LabelEdit e
     if (!LabelField::isInRange(number) || value == m_fields[number])
         return;
     using Change = ChangeValue<LabelDocument, LabelField>;
-    const Change::Merge merge =
-        mergesInRun(edit) ? Change::Merge{MergeId::LabelField, number, int(edit), editRun()} : Change::Merge{};
+    const Change::Merge merge = mergesInRun(edit)
+                                    ? Change::Merge{MergeId::LabelField, number, int(edit), editRun()}
+                                    : Change::Merge{};
     undoStack()->push(new Change(
         *this, [number](LabelDocument& document, const LabelField& v) { document.applyField(number, v); },
         m_fields[number], value, QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')), merge));

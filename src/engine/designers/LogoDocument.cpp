@@ -40,8 +40,8 @@ void LogoDocument::setName(const QString& name)
     if (name == m_name)
         return;
     undoStack()->push(new ChangeValue<LogoDocument, QString>(
-        *this, [](LogoDocument& document, const QString& value) { document.setNameState(value); }, m_name, name,
-        {}, {MergeId::LogoName, 0, 0, editRun()}));
+        *this, [](LogoDocument& document, const QString& value) { document.setNameState(value); }, m_name,
+        name, {}, {MergeId::LogoName, 0, 0, editRun()}));
 }
 
 void LogoDocument::setNameState(const QString& name)
@@ -97,7 +97,7 @@ LogoBitmap::Fault LogoDocument::Load_BMP(const QString& path)
 void LogoDocument::importPicture(const QImage& prepared, const QString& fileName)
 {
     undoStack()->push(new LogoPictureChange(*this, QFileInfo(fileName).fileName(),
-                                      LogoPicture::fromMonoImage(prepared), fileName));
+                                            LogoPicture::fromMonoImage(prepared), fileName));
 }
 
 void LogoDocument::replacePicture(const QImage& image, const QString& stepText)
@@ -121,7 +121,8 @@ LogoBitmap::Fault LogoDocument::takePaintResult(const QString& path, const LogoC
     if (const auto fault = readPicture(path, bytes, image); fault != LogoBitmap::Fault::None)
         return fault;
     LogoConversion::Convert2BW(image, progress);
-    undoStack()->push(new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
+    undoStack()->push(
+        new LogoPictureChange(*this, QFileInfo(path).fileName(), LogoPicture::fromImage(image), {}));
     m_noPictureYet = false;
     return LogoBitmap::Fault::None;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DesignerDocument.h"
-#include "printer/LogoBitmap.h"
 #include "LogoConversion.h"
 #include "LogoPicture.h"
 #include "LogoStore.h"
+#include "printer/LogoBitmap.h"
 #include "store/DbError.h"
 
 #include <QDateTime>

@@ -29,11 +29,12 @@ bool find(const QSqlDatabase& master, int number, Row& row, DbError* error)
 {
     DbError local;
     DbError& failure = error ? *error : local;
-    QSqlQuery query = Sql::select(master,
-                                  QStringLiteral("select rowid, F2, F3, F4, F5, ChangeDate, ChangeTime, ChangeUser "
-                                                 "from D20 where F1 = ? "
-                                                 "order by rowid limit 1"),
-                                  {number}, &failure);
+    QSqlQuery query =
+        Sql::select(master,
+                    QStringLiteral("select rowid, F2, F3, F4, F5, ChangeDate, ChangeTime, ChangeUser "
+                                   "from D20 where F1 = ? "
+                                   "order by rowid limit 1"),
+                    {number}, &failure);
     if (failure.isError() || !query.next())
         return false;
     row.rowId = query.value(0).toLongLong();
@@ -41,8 +42,9 @@ bool find(const QSqlDatabase& master, int number, Row& row, DbError* error)
     row.picture = query.value(2).toByteArray();
     row.height = query.value(3).toInt();
     row.width = query.value(4).toInt();
-    row.stamp = QStringList{query.value(5).toString(), query.value(6).toString(), query.value(7).toString()}
-                    .join(u' ');
+    row.stamp =
+        QStringList{query.value(5).toString(), query.value(6).toString(), query.value(7).toString()}.join(
+            u' ');
     return true;
 }
 

@@ -444,9 +444,8 @@ private Q_SLOTS:
         QVERIFY(theirs->Clearlabel3(1, 1));
         // The other workstation's save lands the moment ours is committed.
         bool saved = false;
-        connect(mine.get(), &DesignerDocument::committed, this, [&] {
-            saved = theirs->SaveData(error, true, m_now.addSecs(1)).ok();
-        });
+        connect(mine.get(), &DesignerDocument::committed, this,
+                [&] { saved = theirs->SaveData(error, true, m_now.addSecs(1)).ok(); });
         QVERIFY(mine->Clearlabel3(3, 1));
         QVERIFY2(mine->SaveData(error, false, m_now).ok(), qPrintable(error));
         QVERIFY2(saved, qPrintable(error));
@@ -454,7 +453,8 @@ private Q_SLOTS:
 
         QVERIFY(mine->Clearlabel3(4, 1));
         const QStringList before = snapshot();
-        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)).status, SaveOutcome::Status::ChangedElsewhere);
+        QCOMPARE(mine->SaveData(error, false, m_now.addSecs(2)).status,
+                 SaveOutcome::Status::ChangedElsewhere);
         QCOMPARE(snapshot(), before);
     }
 
