@@ -52,6 +52,12 @@ int importLogo(LogoDocument& logo, const QString& file, const QCommandLineParser
         env.fail(env.text(5214, {QString::number(logo.number()), result.error.description}));
         return Failure;
     }
+    // Another workstation saved the logo between our reading and our
+    // writing: nothing was written, which is said rather than reported done.
+    if (!result.ok()) {
+        env.fail(env.text(5214, {QString::number(logo.number()), env.text(3854).section(u'.', 0, 0)}));
+        return Failure;
+    }
     env.say(env.text(5208, {QString::number(logo.number()), QString::number(logo.width()),
                             QString::number(logo.height())}));
     return Success;
