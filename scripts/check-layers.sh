@@ -33,8 +33,8 @@ declare -A guiAllowed=(
     [maintenance]="widgets masterdata printer maintenance"
     [frame]="widgets masterdata printer designers reports maintenance frame"
 )
-# What a GUI folder below frame may include of frame: the main window's interface for views.
-frameForViews="ViewHost.h"
+# What a GUI folder below frame may include of frame: the main window's interfaces for views.
+frameForViews="ViewHost.h EndGuard.h"
 
 status=0
 complain() {
@@ -113,7 +113,7 @@ checkTree() {
                 case "$target" in
                 engine/*) ;;
                 gui/frame)
-                    if [ "$folder" != frame ] && [ "${name##*/}" != "$frameForViews" ]; then
+                    if [ "$folder" != frame ] && [[ " $frameForViews " != *" ${name##*/} "* ]]; then
                         complain "src/$file includes $name: a view reaches the main window through $frameForViews only"
                     fi
                     ;;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "gui/frame/ViewHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QTest>
@@ -52,6 +54,27 @@ public:
     QList<int> topForm;
     QStringList status;
     int applicationClosed = 0;
+};
+
+// A window that ends as the main window does: it closes only when every view
+// given agrees (the views a test put in it).
+class GuardedWindow : public QWidget
+{
+public:
+    explicit GuardedWindow(QList<QWidget*> views = {}) : m_views(std::move(views)) {}
+    void guard(QWidget* view) { m_views << view; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (ruvo::EndGuard::allMayEnd(m_views, this))
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    QList<QWidget*> m_views;
 };
 
 // Answers the message boxes a view opens, in order, and records them.

@@ -354,22 +354,16 @@ void KeyboardDesigner::showError(const QString& message)
     m_context.showMessage({UserMessage::Icon::Error, text(1002), message});
 }
 
-void KeyboardDesigner::guardClose(QWidget* window)
+bool KeyboardDesigner::mayEndProgram(QWidget*)
 {
-    if (window)
-        window->installEventFilter(this);
+    // The program ends only when the changes are saved or given up.
+    if (m_closing || !m_document->isChanged())
+        return true;
+    return !m_ask(this, text(1001), text(1004)) || save();
 }
 
 bool KeyboardDesigner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched != this && !m_closing && m_document->isChanged()) {
-        // The program ends only when the changes are saved or given up.
-        if (m_ask(this, text(1001), text(1004)) && !save()) {
-            event->ignore();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::DragEnter) {
         if (watched == m_articles->viewport())
             m_host.ShowStatus(text(DragHintText));

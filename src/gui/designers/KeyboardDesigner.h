@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "gui/widgets/FileDialog.h"
 #include "masterdata/EditorRequest.h"
 
@@ -28,7 +29,7 @@ class ViewHost;
 // clearing a key with the right mouse button, saving, undo and redo, and a
 // printable key overlay. For a new keyboard it first asks the type and the
 // name. The rules are KeyboardDocument's; this shows them.
-class KeyboardDesigner : public QWidget
+class KeyboardDesigner : public QWidget, public EndGuard
 {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     void setQuestion(Question question) { m_ask = std::move(question); }
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Closing this window (the program) with changes asks first, as leaving does.
-    void guardClose(QWidget* window);
+    bool mayEndProgram(QWidget* window) override;
 
     KeyboardDocument& document() const { return *m_document; }
     KeyboardKeyArea* keyArea() const { return m_keys; }

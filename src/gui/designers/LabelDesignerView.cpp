@@ -386,25 +386,15 @@ void LabelDesignerView::onBack()
     leave();
 }
 
-void LabelDesignerView::guardClose(QWidget* window)
+bool LabelDesignerView::mayEndProgram(QWidget*)
 {
-    if (window)
-        window->installEventFilter(this);
-}
-
-bool LabelDesignerView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Close && watched != this && m_document.isChanged()) {
-        m_labelData->takePending();
-        const auto answer =
-            QMessageBox::question(this, text(1002), text(1004),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !save())) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (!m_document.isChanged())
+        return true;
+    m_labelData->takePending();
+    const auto answer = QMessageBox::question(this, text(1002), text(1004),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    return answer == QMessageBox::No || (answer == QMessageBox::Yes && save());
 }
 
 void LabelDesignerView::leave()

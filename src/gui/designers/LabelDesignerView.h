@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "designers/LabelDocument.h"
 #include "gui/widgets/FileDialog.h"
 
@@ -25,7 +26,7 @@ class ViewHost;
 // print, the panel of the selected field, the label's name and size and the
 // preview in which fields are dragged. Edits go to the format's document,
 // which keeps the undo steps and saves.
-class LabelDesignerView : public QWidget
+class LabelDesignerView : public QWidget, public EndGuard
 {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Closing this window with unsaved changes asks first: save, discard or
     // stay.
-    void guardClose(QWidget* window);
+    bool mayEndProgram(QWidget* window) override;
     // The pause before loading, so the window shows first; tests shorten it.
     void setStartDelay(int milliseconds) { m_startDelay = milliseconds; }
 
@@ -71,7 +72,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

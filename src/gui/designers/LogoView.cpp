@@ -417,22 +417,12 @@ void LogoView::leave()
     m_host.closeView(this);
 }
 
-void LogoView::guardClose(QWidget* window)
+bool LogoView::mayEndProgram(QWidget*)
 {
-    if (window)
-        window->installEventFilter(this);
+    return m_closing || askBeforeEnd();
 }
 
-bool LogoView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Close && watched != this && !m_closing && !mayEndProgram()) {
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool LogoView::mayEndProgram()
+bool LogoView::askBeforeEnd()
 {
     if (m_paint->isRunning() && !m_paint->askToEnd())
         return false;

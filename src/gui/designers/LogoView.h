@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "designers/LogoConversion.h"
 #include "designers/LogoDocument.h"
 
@@ -25,7 +26,7 @@ class ViewHost;
 // D20 above its picture, which a file, the paint program or the built-in
 // pixel editor changes. The rules are LogoDocument's; this shows them, asks
 // and waits for the paint program without blocking the window.
-class LogoView : public QWidget
+class LogoView : public QWidget, public EndGuard
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ public:
     // What the help button opens (the logo editor's page).
     void setHelp(std::function<void()> help) { m_help = std::move(help); }
     // Closing this window while the paint program runs asks first and ends the program.
-    void guardClose(QWidget* window);
+    bool mayEndProgram(QWidget* window) override;
 
     LogoDocument& document() { return m_document; }
     LogoCanvas* canvas() const { return m_canvas; }
@@ -65,7 +66,6 @@ Q_SIGNALS:
     void closed(int number);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -81,7 +81,7 @@ private:
     void setPainting(bool painting);
     void onExit();
     // Asked when the program ends: unsaved changes and a running paint program.
-    bool mayEndProgram();
+    bool askBeforeEnd();
     void leave();
     void writeImageCopy();
     void showFault(const QString& file, LogoBitmap::Fault fault);

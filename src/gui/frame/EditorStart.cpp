@@ -146,7 +146,6 @@ void EditorStart::openTransfer(bool fileExport, ConsoleView* console)
 {
     auto* view = new TransferView(m_context, *m_main, fileExport);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
-    view->guardClose(m_main.get());
     // Sent rows lost their change marks: the console's grid shows them so at
     // once, and the tree anew when the view closes.
     const QPointer<ConsoleView> shown(console ? console : m_console.data());
@@ -226,7 +225,6 @@ void EditorStart::openRestore()
 void EditorStart::openImport()
 {
     auto* view = new ImportView(m_context, *m_main);
-    view->guardClose(m_main.get());
     // The console's grid shows what an import rebuilt as soon as it is done.
     connect(view, &ImportView::importFinished, this, [this, view] {
         if (m_console)
@@ -285,7 +283,6 @@ void EditorStart::openLabelDesigner(int format, ConsoleView* console)
 {
     auto* view = new LabelDesignerView(m_context, *m_main, format);
     view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
-    view->guardClose(m_main.get());
     // The console shows the formats again with the one just designed current.
     connect(view, &LabelDesignerView::closed, this, [console = QPointer<ConsoleView>(console)](int number) {
         if (!console)
@@ -305,7 +302,6 @@ void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
     const int number = isNew ? 0 : opening.request.key1().toInt();
     auto* view = new LogoView(m_context, *m_main, number, isNew);
     view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("logo")); });
-    view->guardClose(m_main.get());
     connect(view, &LogoView::closed, this, [console = QPointer<ConsoleView>(console)](int shown) {
         if (!console)
             return;
@@ -321,7 +317,6 @@ void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleVie
 {
     auto* view = new KeyboardDesigner(m_context, *m_main, opening.request, opening.mode);
     view->setHelp([this] { ShowHelpTopic(m_main.get(), m_context, QStringLiteral("keyboard")); });
-    view->guardClose(m_main.get());
     // The console shows the keyboards as saved, with the one just edited current.
     connect(view, &KeyboardDesigner::closed, this, [console = QPointer<ConsoleView>(console)](int keyboard) {
         if (!console)

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ActionRegistry.h"
+#include "EndGuard.h"
 #include "base/OptionBits.h"
 #include "base/SettingsFile.h"
 #include "base/Twips.h"
@@ -262,6 +263,13 @@ void MainWindow::CloseApplication()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    QList<QWidget*> views;
+    for (int i = 0; i < m_client->count(); ++i)
+        views << m_client->widget(i);
+    if (!m_closed && !EndGuard::allMayEnd(views, this)) {
+        event->ignore();
+        return;
+    }
     CloseApplication();
     event->accept();
 }

@@ -230,22 +230,15 @@ void ImportView::markRunning(QTreeWidgetItem* item, bool running)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ImportView::guardClose(QWidget* window)
+bool ImportView::mayEndProgram(QWidget* window)
 {
-    if (window)
-        window->installEventFilter(this);
-}
-
-bool ImportView::eventFilter(QObject* watched, QEvent* event)
-{
-    // The databases must not close under the table being imported.
-    if (event->type() == QEvent::Close && watched != this && m_busy) {
-        m_cancelRequested = true;
-        m_closeWhenDone = qobject_cast<QWidget*>(watched);
-        event->ignore();
+    // The databases must not close under the table being imported: the
+    // import stops at its next row and closes the window then.
+    if (!m_busy)
         return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    m_cancelRequested = true;
+    m_closeWhenDone = window;
+    return false;
 }
 
 void ImportView::onCancel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "gui/widgets/FileDialog.h"
 #include "services/DataFileService.h"
 
@@ -21,7 +22,7 @@ class ViewHost;
 // The import window ("Daten einlesen"): the tables a printer data file can
 // rebuild, ticked by the user, imported one after the other with a progress
 // bar. The rules are the printer data import's; this lists, asks and shows.
-class ImportView : public QWidget
+class ImportView : public QWidget, public EndGuard
 {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ public:
     void setQuestion(Question question) { m_ask = std::move(question); }
     // Closing window while an import runs stops the import first and closes
     // the window when the table being read is back as it was.
-    void guardClose(QWidget* window);
+    bool mayEndProgram(QWidget* window) override;
 
     QTreeWidget* list() const { return m_list; }
     QPushButton* importButton() const { return m_import; }
@@ -57,7 +58,6 @@ Q_SIGNALS:
     void importFinished();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

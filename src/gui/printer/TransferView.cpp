@@ -484,23 +484,15 @@ QString TransferView::report(const TransferOutcome& outcome)
     return shown;
 }
 
-void TransferView::guardClose(QWidget* window)
+bool TransferView::mayEndProgram(QWidget*)
 {
-    if (window)
-        window->installEventFilter(this);
-}
-
-bool TransferView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Close && watched != this && m_service.isRunning()) {
-        if (!m_ask || !m_ask(this, windowTitle(), text(3812))) {
-            event->ignore();
-            return true;
-        }
-        // The program is ending: the communication program goes with it, the marks stay.
-        m_service.abort();
-    }
-    return QWidget::eventFilter(watched, event);
+    if (!m_service.isRunning())
+        return true;
+    if (!m_ask || !m_ask(this, windowTitle(), text(3812)))
+        return false;
+    // The program is ending: the communication program goes with it, the marks stay.
+    m_service.abort();
+    return true;
 }
 
 void TransferView::onExit()

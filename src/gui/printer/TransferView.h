@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/frame/EndGuard.h"
 #include "gui/widgets/FileDialog.h"
 #include "printer/ActionList.h"
 #include "services/TransferService.h"
@@ -26,7 +27,7 @@ class ViewHost;
 // and follows it there; opened for a file export, it writes the same records
 // into a file. The rules are ActionList's and the transfer service's; this
 // shows them, asks, and never blocks the window while a transfer runs.
-class TransferView : public QWidget
+class TransferView : public QWidget, public EndGuard
 {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     // Closing this window while a transfer runs asks first, and a yes ends
     // the transfer as cancel does (the change marks stay). The exit button
     // asks the same way.
-    void guardClose(QWidget* window);
+    bool mayEndProgram(QWidget* window) override;
 
     bool isFileExport() const { return m_fileExport; }
     SendMode mode() const { return m_mode; }
@@ -69,7 +70,6 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

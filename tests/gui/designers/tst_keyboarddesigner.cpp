@@ -368,9 +368,9 @@ private Q_SLOTS:
     {
         QFETCH(QMessageBox::StandardButton, answer);
         open(EditorRequest::Mode::Edit);
-        QWidget program;
+        GuardedWindow program;
         program.show();
-        m_view->guardClose(&program);
+        program.guard(m_view.get());
         QTest::mouseClick(key(5), Qt::RightButton);
         BoxAnswers answers({answer});
         QVERIFY(program.close());

@@ -486,8 +486,8 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, closes);
         QFETCH(int, storedX);
-        QWidget window;
-        m_view->guardClose(&window);
+        GuardedWindow window;
+        window.guard(m_view);
         window.show();
         {
             BoxAnswers none({});

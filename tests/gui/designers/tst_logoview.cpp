@@ -437,8 +437,8 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         QFETCH(QString, name);
         open(11);
-        QWidget window;
-        m_view->guardClose(&window);
+        GuardedWindow window;
+        window.guard(m_view.get());
         window.show();
         box("txtName")->selectAll();
         QTest::keyClicks(box("txtName"), QStringLiteral("Brot"));
@@ -564,8 +564,8 @@ private Q_SLOTS:
         }
         {
             // The main window closing asks the same.
-            QWidget window;
-            m_view->guardClose(&window);
+            GuardedWindow window;
+            window.guard(m_view.get());
             window.show();
             BoxAnswers answers({QMessageBox::No});
             QVERIFY(!window.close());

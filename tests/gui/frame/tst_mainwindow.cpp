@@ -4,6 +4,7 @@
 #include "frame/StartSequence.h"
 #include "gui/frame/ActionRegistry.h"
 #include "gui/frame/EditorStart.h"
+#include "gui/frame/EndGuard.h"
 #include "gui/frame/MainWindow.h"
 #include "gui/frame/SettingsView.h"
 #include "store/Installation.h"
@@ -21,6 +22,23 @@
 #include <QTimer>
 
 using namespace ruvo;
+
+namespace {
+
+// A view with work the end must not cut off, answering as the test says.
+class BusyView : public QWidget, public EndGuard
+{
+public:
+    bool mayEnd = false;
+    int asked = 0;
+    bool mayEndProgram(QWidget*) override
+    {
+        ++asked;
+        return mayEnd;
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -242,6 +260,29 @@ private Q_SLOTS:
         });
         QVERIFY(!editor.begin());
         QCOMPARE(shown, QStringLiteral("Diese Anwendung ist bereits gestartet!"));
+    }
+
+    // Quitting asks every open view, the newest first, and stays when one says no.
+    void quittingAsksEveryOpenView()
+    {
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(true, {}).ok);
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        RunningEditor editor(context);
+        QVERIFY(editor.begin());
+        QVERIFY(editor.front<ConsoleView>());
+        auto* older = new BusyView;
+        auto* newer = new BusyView;
+        older->mayEnd = true;
+        editor.window()->showView(older);
+        editor.window()->showView(newer);
+        QVERIFY(!editor.window()->close());
+        QVERIFY(editor.window()->isVisible());
+        QCOMPARE(newer->asked, 1);
+        QCOMPARE(older->asked, 0); // the newest said no: nobody else is bothered
+        newer->mayEnd = true;
+        QVERIFY(editor.window()->close());
+        QCOMPARE(older->asked, 1);
     }
 
     // Without a data folder the settings open by themselves; the entries open their windows.

@@ -323,9 +323,9 @@ private Q_SLOTS:
             records << articleRecord(i);
         writeRecords(QStringLiteral("many.txt"), records);
         const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
-        QWidget window;
+        GuardedWindow window;
         window.show();
-        m_view->guardClose(&window);
+        window.guard(m_view.get());
         tick(QStringLiteral("D05"));
         tick(QStringLiteral("D99"));
         answerQuestions(true);

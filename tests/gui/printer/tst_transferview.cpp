@@ -427,8 +427,8 @@ private Q_SLOTS:
     {
         appendFile(home(QStringLiteral("ostracomstd.txt")), "-linepace 300\r\n");
         open();
-        QWidget window;
-        m_view->guardClose(&window);
+        GuardedWindow window;
+        window.guard(m_view.get());
         QList<bool> answers{false, true};
         QStringList questions;
         m_view->setQuestion([&](QWidget*, const QString&, const QString& question) {
