@@ -102,23 +102,14 @@ int RestoreCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return Failure;
     const QString folder = QDir(backups).filePath(args[0]);
     const DatabaseRestore::Result result = DatabaseRestore::restore(env.context.databases(), env.home, folder);
-    switch (result.status) {
-    case DatabaseRestore::Status::Restored:
-        env.say(env.text(3901, {args[0], QDir::toNativeSeparators(result.safetyFolder)}));
-        return Success;
-    case DatabaseRestore::Status::CopyNotSound:
-        env.fail(env.text(3899, {args[0], result.problems.join(QStringLiteral("; "))}));
-        return Failure;
-    case DatabaseRestore::Status::SafetyFailed:
-        env.fail(env.text(3902) + u' ' + result.problems.join(QStringLiteral("; ")));
-        return Failure;
-    case DatabaseRestore::Status::ReplaceFailed:
-        for (const QString& problem : result.problems)
-            env.fail(env.text(3903, {problem.section(u':', 0, 0), problem.section(u':', 1).trimmed()}));
-        env.fail(env.text(3901, {args[0], QDir::toNativeSeparators(result.safetyFolder)}));
-        return Failure;
+    const QStringList lines = DatabaseRestore::describe(result, args[0], env.context.messages());
+    for (const QString& line : lines) {
+        if (result.ok())
+            env.say(line);
+        else
+            env.fail(line);
     }
-    return Failure;
+    return result.ok() ? Success : Failure;
 }
 
 int CleanupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)

@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "reports/SalesReport.h"
 #include "services/ReportService.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ bool parseDate(const QString& text, QDate& date)
 int ReportCommand::runSales(const QCommandLineParser& parser, CliEnvironment& env)
 {
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 2 || !SalesReportFile::isTable(args[1])) {
+    if (args.size() != 2 || !SalesReport::isTable(args[1])) {
         env.fail(env.text(3878, {args.value(1)}));
         return UsageError;
     }

@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "base/LockHolder.h"
+
 #include <QDir>
 
 namespace ruvo {
@@ -24,12 +26,7 @@ void InstanceLock::release()
 
 QStringList InstanceLock::holder() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!m_file.getLockInfo(&pid, &host, &program))
-        return {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    return {program, QString::number(pid), host};
+    return lockHolder(m_file);
 }
 
 } // namespace ruvo

@@ -1,13 +1,14 @@
 #include "DatabaseRestore.h"
 
 #include "DatabaseBackup.h"
+#include "base/MessageText.h"
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
+#include "store/Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace ruvo {
 
@@ -33,12 +34,7 @@ bool hasTable(const QString& path, const QString& table)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
-            query.addBindValue(table);
-            found = query.exec() && query.next();
-        }
+        found = db.open() && Sql::tableExists(db, table);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -105,6 +101,25 @@ DatabaseRestore::Result DatabaseRestore::restore(Databases& dbs, const QString& 
         }
     }
     return result;
+}
+
+QStringList DatabaseRestore::describe(const Result& result, const QString& name, const MessageText& texts)
+{
+    const QString safety = QDir::toNativeSeparators(result.safetyFolder);
+    switch (result.status) {
+    case Status::Restored:
+        return {texts(3901, {name, safety})};
+    case Status::CopyNotSound:
+        return {texts(3899, {name, result.problems.join(QStringLiteral("; "))})};
+    case Status::SafetyFailed:
+        return {texts(3902) + u' ' + result.problems.join(QStringLiteral("; "))};
+    case Status::ReplaceFailed:
+        break;
+    }
+    QStringList lines;
+    for (const QString& problem : result.problems)
+        lines << texts(3903, {problem.section(u':', 0, 0), problem.section(u':', 1).trimmed()});
+    return lines << texts(3901, {name, safety});
 }
 
 } // namespace ruvo

@@ -6,6 +6,7 @@
 namespace ruvo {
 
 class Databases;
+class MessageText;
 
 // Brings the databases back from a backup folder: the copy is checked first,
 // the state it replaces is backed up first, and each database is replaced
@@ -37,6 +38,11 @@ public:
     // Restores every database of folder onto the file of the same name among
     // dbs' paths. dbs is closed while the files are replaced and left closed.
     static Result restore(Databases& dbs, const QString& home, const QString& folder);
+
+    // What the user is told of a restore from the backup called name: one
+    // line, or one per file that could not be replaced and then where the
+    // state before is kept.
+    static QStringList describe(const Result& result, const QString& name, const MessageText& texts);
 };
 
 } // namespace ruvo

@@ -1,5 +1,7 @@
 #include "ExchangeLock.h"
 
+#include "base/LockHolder.h"
+
 #include <QDir>
 
 namespace ruvo {
@@ -24,12 +26,7 @@ void ExchangeLock::unlock()
 
 QStringList ExchangeLock::holder() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!m_file.getLockInfo(&pid, &host, &program))
-        return {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    return {program, QString::number(pid), host};
+    return lockHolder(m_file);
 }
 
 } // namespace ruvo

@@ -51,6 +51,11 @@ QStringList choiceItems(const TextOf& textOf)
     return items;
 }
 
+bool isTable(const QString& table)
+{
+    return choiceOf(table) != nullptr;
+}
+
 QString tableOf(const QString& item)
 {
     return item.trimmed().section(u' ', 0, 0);

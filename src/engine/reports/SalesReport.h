@@ -19,6 +19,8 @@ using TextOf = std::function<QString(int)>;
 
 // "T01 Total aktuell" .. "Z04 Mehrwertsteuer gespeichert", in the order offered.
 QStringList choiceItems(const TextOf& textOf);
+// Whether table is one of the sales tables offered.
+bool isTable(const QString& table);
 // The table of a choice: its first word.
 QString tableOf(const QString& item);
 

@@ -100,16 +100,6 @@ private:
 
 SalesReportFile::SalesReportFile(Environment environment) : m_env(std::move(environment)) {}
 
-bool SalesReportFile::isTable(const QString& table)
-{
-    const QStringList items = SalesReport::choiceItems([](int) { return QString(); });
-    for (const QString& item : items) {
-        if (SalesReport::tableOf(item).compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QString SalesReportFile::defaultPath(const QString& home, const QString& table, ReportFormat format)
 {
     return home + QStringLiteral("/Reports/") + table.toLower() +

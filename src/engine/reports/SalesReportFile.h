@@ -36,7 +36,6 @@ public:
 
     explicit SalesReportFile(Environment environment);
 
-    static bool isTable(const QString& table);
     static QString defaultPath(const QString& home, const QString& table, ReportFormat format);
 
     ReportResult write(const Options& options) const;

@@ -201,25 +201,13 @@ void EditorStart::openRestore()
     m_context.databases().openMaster();
     m_console->LoadTree();
     QApplication::restoreOverrideCursor();
-    const QString name = QFileInfo(dialog.chosenFolder()).fileName();
-    const QString safety = QDir::toNativeSeparators(result.safetyFolder);
-    switch (result.status) {
-    case DatabaseRestore::Status::Restored:
-        QMessageBox::information(m_main.get(), m_context.LoadText(1001), m_context.LoadText(3901).arg(name, safety));
-        break;
-    case DatabaseRestore::Status::CopyNotSound:
-        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
-                             m_context.LoadText(3899).arg(name, result.problems.join(QStringLiteral("; "))));
-        break;
-    case DatabaseRestore::Status::SafetyFailed:
-        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
-                             m_context.LoadText(3902) + u'\n' + result.problems.join(u'\n'));
-        break;
-    case DatabaseRestore::Status::ReplaceFailed:
-        QMessageBox::warning(m_main.get(), m_context.LoadText(1002),
-                             result.problems.join(u'\n') + u'\n' + m_context.LoadText(3901).arg(name, safety));
-        break;
-    }
+    const QString text =
+        DatabaseRestore::describe(result, QFileInfo(dialog.chosenFolder()).fileName(), m_context.messages())
+            .join(u'\n');
+    if (result.ok())
+        QMessageBox::information(m_main.get(), m_context.LoadText(1001), text);
+    else
+        QMessageBox::warning(m_main.get(), m_context.LoadText(1002), text);
 }
 
 void EditorStart::openImport()

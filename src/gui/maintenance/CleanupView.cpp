@@ -80,6 +80,7 @@ CleanupView::CleanupView(AppContext& context, ViewHost& host, QWidget* parent)
     row->addWidget(warning, 2);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabCleanup"));
+    tabs->setAccessibleName(text(2802).trimmed());
     tabs->addTab(page, QStringLiteral("  ") + text(2802).trimmed() + QStringLiteral("  "));
 
     auto* outer = new QVBoxLayout(this);

@@ -231,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(!result.ok());
         QVERIFY(result.error.contains(QStringLiteral("blocked.txt")));
         QVERIFY(QFileInfo(options.path).isDir());
-        QVERIFY(SalesReportFile::isTable(QStringLiteral("z03")));
-        QVERIFY(!SalesReportFile::isTable(QStringLiteral("D05")));
+        QVERIFY(SalesReport::isTable(QStringLiteral("z03")));
+        QVERIFY(!SalesReport::isTable(QStringLiteral("D05")));
     }
 
     // The operators' shares and the articles add up to the day's total, as
