@@ -2,10 +2,12 @@
 
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
+#include "store/Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 namespace ruvo {
 
@@ -16,6 +18,33 @@ constexpr char DateFormat[] = "yyyyMMdd-HHmmss";
 bool hasPath(const QString& path)
 {
     return !path.trimmed().isEmpty() && path.trimmed() != QLatin1String("?");
+}
+
+// A table each database has from its first day, by file name.
+QString markTable(const QString& fileName)
+{
+    if (fileName == QLatin1String(Databases::MasterFile))
+        return QStringLiteral("UPD");
+    if (fileName == QLatin1String(Databases::SystemFile))
+        return QStringLiteral("field");
+    if (fileName == QLatin1String(Databases::SalesFile))
+        return QStringLiteral("T01");
+    return {};
+}
+
+bool hasTable(const QString& path, const QString& table)
+{
+    const QString name = QStringLiteral("restore-check-%1").arg(qHash(path));
+    bool found = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        found = db.open() && Sql::tableExists(db, table);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
 }
 
 } // namespace
@@ -77,6 +106,23 @@ DatabaseBackup::Result DatabaseBackup::run(Databases& dbs, const QString& folder
     return result;
 }
 
+QStringList DatabaseBackup::check(const QString& folder)
+{
+    QStringList problems;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        problems << QDir::toNativeSeparators(folder);
+    for (const QFileInfo& file : files) {
+        const QString complaint = DatabaseCopy::check(file.absoluteFilePath());
+        const QString table = markTable(file.fileName());
+        if (!complaint.isEmpty())
+            problems << file.fileName() + QStringLiteral(": ") + complaint;
+        else if (table.isEmpty() || !hasTable(file.absoluteFilePath(), table))
+            problems << file.fileName() + QStringLiteral(": ") + table;
+    }
+    return problems;
+}
+
 QList<DatabaseBackup::Listed> DatabaseBackup::list(const QString& home)
 {
     QList<Listed> backups;
@@ -90,12 +136,10 @@ QList<DatabaseBackup::Listed> DatabaseBackup::list(const QString& home)
         listed.name = entry.fileName();
         listed.folder = entry.absoluteFilePath();
         listed.made = QDateTime::fromString(match.captured(1), QLatin1String(DateFormat));
-        for (const QFileInfo& file : QDir(listed.folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+        for (const QFileInfo& file : QDir(listed.folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
             listed.bytes += file.size();
-            const QString complaint = DatabaseCopy::check(file.absoluteFilePath());
-            if (!complaint.isEmpty())
-                listed.problems << file.fileName() + QStringLiteral(": ") + complaint;
-        }
+        // A backup is sound only as the restore would take it.
+        listed.problems = check(listed.folder);
         backups << listed;
     }
     std::sort(backups.begin(), backups.end(), [](const Listed& a, const Listed& b) {

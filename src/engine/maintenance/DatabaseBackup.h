@@ -56,7 +56,12 @@ public:
     static Result run(Databases& dbs, const QString& folder,
                       const std::function<void(const QString& file)>& fileStarted = {});
 
-    // The dated backups of home, newest first, each copy checked.
+    // The complaints about the databases of folder: none there, a copy that
+    // fails integrity_check or lacks a table every such database has; empty
+    // when the backup is sound.
+    static QStringList check(const QString& folder);
+
+    // The dated backups of home, newest first, each checked.
     static QList<Listed> list(const QString& home);
 };
 

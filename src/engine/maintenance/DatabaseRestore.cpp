@@ -4,60 +4,15 @@
 #include "base/MessageText.h"
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
-#include "store/Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
 
 namespace ruvo {
 
-namespace {
-
-// A table each database has from its first day, by file name.
-QString markTable(const QString& fileName)
-{
-    if (fileName == QLatin1String(Databases::MasterFile))
-        return QStringLiteral("UPD");
-    if (fileName == QLatin1String(Databases::SystemFile))
-        return QStringLiteral("field");
-    if (fileName == QLatin1String(Databases::SalesFile))
-        return QStringLiteral("T01");
-    return {};
-}
-
-bool hasTable(const QString& path, const QString& table)
-{
-    const QString name = QStringLiteral("restore-check-%1").arg(qHash(path));
-    bool found = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        found = db.open() && Sql::tableExists(db, table);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return found;
-}
-
-} // namespace
-
 QStringList DatabaseRestore::check(const QString& folder)
 {
-    QStringList problems;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        problems << QDir::toNativeSeparators(folder);
-    for (const QFileInfo& file : files) {
-        const QString complaint = DatabaseCopy::check(file.absoluteFilePath());
-        const QString table = markTable(file.fileName());
-        if (!complaint.isEmpty())
-            problems << file.fileName() + QStringLiteral(": ") + complaint;
-        else if (table.isEmpty() || !hasTable(file.absoluteFilePath(), table))
-            problems << file.fileName() + QStringLiteral(": ") + table;
-    }
-    return problems;
+    return DatabaseBackup::check(folder);
 }
 
 DatabaseRestore::Result DatabaseRestore::restore(Databases& dbs, const QString& home, const QString& folder)

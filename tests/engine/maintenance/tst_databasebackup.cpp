@@ -94,6 +94,24 @@ private Q_SLOTS:
         QVERIFY(listed[names.indexOf(second)].problems.isEmpty());
     }
 
+    // An empty backup folder, or an empty file in it, is no sound backup.
+    void emptyBackupsAreNotListedAsSound()
+    {
+        const QString empty = m_home.filePath(QStringLiteral("Backup/20000101-000000"));
+        QVERIFY(QDir().mkpath(empty));
+        const QString hollow = m_home.filePath(QStringLiteral("Backup/20000102-000000"));
+        QVERIFY(QDir().mkpath(hollow));
+        QFile file(hollow + QStringLiteral("/ruvodat.db"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        for (const DatabaseBackup::Listed& backup : DatabaseBackup::list(m_home.path())) {
+            if (backup.folder == empty || backup.folder == hollow)
+                QVERIFY2(!backup.problems.isEmpty(), qPrintable(backup.name));
+        }
+        QVERIFY(QDir(empty).removeRecursively());
+        QVERIFY(QDir(hollow).removeRecursively());
+    }
+
     // A copy that cannot be written is named; the other databases are still copied.
     void aFailingCopyIsReportedAndTheOthersGoOn()
     {
