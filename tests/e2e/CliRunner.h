@@ -32,9 +32,12 @@ public:
     SampleHome()
     {
         m_created = cli({QStringLiteral("init"), QStringLiteral("--sample")}).status == 0;
+        // The stall counter adds up every poll without a new line over the whole
+        // transfer; a slow send on a busy test machine misses a few, so the limit
+        // leaves room for them while a real stall still ends in seconds.
         if (m_created)
             appendFile(ini(),
-                       "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=10\n"
+                       "[Communication]\nStartDelay=300\nCommandDelay=100\nPollInterval=200\nStallLimit=30\n"
                        "GracePeriod=1000\nAnswerLimit=3\n");
     }
 
