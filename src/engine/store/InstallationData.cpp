@@ -15,6 +15,21 @@ QString folderPath(const QString& folder)
     return QStringLiteral(":/ruvo/install/") + folder;
 }
 
+bool table(const QString& folder, const QString& name, TableData& out, QString& error)
+{
+    QFile file(QDir(folderPath(folder)).filePath(name + QStringLiteral(".tsv")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1.tsv: cannot be read").arg(name);
+        return false;
+    }
+    QString message;
+    if (!TableData::parse(file.readAll(), out, message)) {
+        error = QStringLiteral("%1.tsv, %2").arg(name, message);
+        return false;
+    }
+    return true;
+}
+
 bool load(const QSqlDatabase& db, const QString& folder, QString& error)
 {
     const QDir dir(folder.startsWith(u':') || QDir::isAbsolutePath(folder) ? folder : folderPath(folder));

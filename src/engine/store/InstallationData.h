@@ -8,6 +8,7 @@
 namespace ruvo {
 
 class DatabaseHandle;
+struct TableData;
 
 // The installation data shipped with the program: the tables and start rows
 // of new databases, read from text files (see data/install/README.md).
@@ -15,6 +16,10 @@ namespace InstallationData {
 
 // The folders of the shipped data: "master", "system", "sales", "sample".
 QString folderPath(const QString& folder);
+
+// One table file of folder, parsed: the layout and start rows a new
+// database gets for that table.
+bool table(const QString& folder, const QString& name, TableData& out, QString& error);
 
 // Loads every table file of folder into db in one transaction: all of it or,
 // after an error, nothing. The error names the file and the line or row.

@@ -2,6 +2,8 @@
 
 #include "Sql.h"
 
+#include <algorithm>
+
 namespace ruvo {
 
 namespace {
@@ -84,6 +86,26 @@ bool TableDef::AddIndex(const QString& name, const QString& fields, bool primary
         index.fields << field.trimmed();
     m_indexes << index;
     return true;
+}
+
+TableDef TableDef::renamed(const QString& name) const
+{
+    TableDef copy = *this;
+    copy.m_name = name;
+    return copy;
+}
+
+TableDef TableDef::without(const QStringList& columns) const
+{
+    TableDef copy = *this;
+    copy.m_fields.removeIf(
+        [&columns](const FieldDef& field) { return columns.contains(field.name, Qt::CaseInsensitive); });
+    copy.m_indexes.removeIf([&columns](const IndexDef& index) {
+        return std::any_of(index.fields.begin(), index.fields.end(), [&columns](const QString& field) {
+            return columns.contains(field, Qt::CaseInsensitive);
+        });
+    });
+    return copy;
 }
 
 QString TableDef::columnDefinition(const FieldDef& field) const

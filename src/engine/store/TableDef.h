@@ -56,6 +56,11 @@ public:
     const DbError& fieldError() const { return m_fieldError; }
     const DbError& indexError() const { return m_indexError; }
 
+    // The same table under another name, or without some of its columns
+    // (with the indexes over them): the layouts an older database had.
+    TableDef renamed(const QString& name) const;
+    TableDef without(const QStringList& columns) const;
+
     // CREATE TABLE followed by one CREATE INDEX per index that is not primary.
     QStringList createStatements() const;
 
