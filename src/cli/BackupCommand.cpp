@@ -1,5 +1,7 @@
 #include "BackupCommand.h"
 
+#include "HomeHold.h"
+
 #include "frame/AppContext.h"
 #include "frame/InstanceLock.h"
 #include "maintenance/DatabaseBackup.h"
@@ -11,25 +13,6 @@
 #include <QDir>
 
 namespace ruvo::cli {
-
-namespace {
-
-// The databases may be replaced only while no editor works on the home
-// folder and no transfer reads them; both are held until the job is done.
-bool holdHomeAndExchange(CliEnvironment& env, InstanceLock& editor, ExchangeLock& transfer)
-{
-    if (!editor.acquire()) {
-        env.fail(env.text(3898, editor.holder()));
-        return false;
-    }
-    if (!transfer.tryLock()) {
-        env.fail(env.text(3116, transfer.holder()));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int BackupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {

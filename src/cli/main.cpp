@@ -13,6 +13,7 @@
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
+#include "UpgradeCommand.h"
 #include "base/HeadlessEnvironment.h"
 #include "base/HomeFolder.h"
 #include "base/SettingsFile.h"
@@ -43,6 +44,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<BackupsCommand>());
     commands.push_back(std::make_unique<RestoreCommand>());
     commands.push_back(std::make_unique<CleanupCommand>());
+    commands.push_back(std::make_unique<UpgradeCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<ExchangeCommand>());

@@ -1,6 +1,9 @@
 #include "CliRunner.h"
 #include "TestMain.h"
+#include "engine/maintenance/OldMaster.h"
 #include "frame/InstanceLock.h"
+#include "store/DatabaseHandle.h"
+#include "store/SchemaVersion.h"
 
 #include <QDir>
 
@@ -74,6 +77,34 @@ private Q_SLOTS:
                              QStringLiteral("select count(*) from D30")})
                      .out.trimmed(),
                  QStringLiteral("0"));
+    }
+
+    // A nightly line can bring an older master database up to date: a backup
+    // first, each step printed; a second run finds nothing to do.
+    void upgradePrintsEachStepAfterItsBackup()
+    {
+        SampleHome home;
+        QVERIFY(home.created());
+        {
+            ruvo::DatabaseHandle master(QStringLiteral("old"));
+            master.setPath(home.path(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(master.open());
+            QString error;
+            QVERIFY2(OldMaster::make(master.db(), 8, error), qPrintable(error));
+        }
+        const CliRun upgraded = home.cli({QStringLiteral("upgrade")});
+        QVERIFY2(upgraded.status == 0, qPrintable(upgraded.err));
+        QCOMPARE(upgraded.out.count(QStringLiteral("gesichert und geprüft")), 3);
+        QVERIFY2(upgraded.out.contains(QStringLiteral("Version 8 -> 9: D45 new columns")), qPrintable(upgraded.out));
+        QVERIFY2(upgraded.out.contains(QStringLiteral("Version 11 -> 12: D05 more columns")), qPrintable(upgraded.out));
+        QCOMPARE(home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                           QStringLiteral("select Version from XUP")})
+                     .out.trimmed(),
+                 QString::number(ruvo::SchemaVersion::Current));
+        const CliRun again = home.cli({QStringLiteral("upgrade")});
+        QCOMPARE(again.status, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("aktuellen Stand")), qPrintable(again.out));
+        QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     }
 
     void restoreTakesOnlyABackupOfThisHome_data()

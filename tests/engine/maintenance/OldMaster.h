@@ -4,6 +4,7 @@
 #include "store/Sql.h"
 #include "store/TableData.h"
 #include "store/TableRebuild.h"
+#include "store/SchemaVersion.h"
 
 // A master database as an older release left it: the current layout with the
 // layout update's steps undone from the newest down to `version`. The values
