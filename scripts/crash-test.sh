@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Kills ruvo-cli with SIGKILL at random moments of a backup, a restore and a
-# cleanup with its compaction, over and over, and checks after every kill
-# that each database still opens, passes integrity_check and holds whole
-# tables. Not part of the normal test run: scripts/crash-test.sh [KILLS]
+# Kills ruvo-cli with SIGKILL at random moments of a backup, a restore, a
+# cleanup with its compaction and the master database's layout update, over
+# and over, and checks after every kill that each database still opens,
+# passes integrity_check, holds whole tables and is at a whole layout
+# version. Not part of the normal test run: scripts/crash-test.sh [KILLS]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${RUVO_BUILD_DIR:-$root/build}"
 kills="${1:-200}"
 cli="$build/bin/ruvo-cli"
+oldmaster="$build/bin/ruvo-oldmaster"
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed (scripts/install-deps.sh installs it)"; exit 2; }
-[ -x "$cli" ] || { echo "build ruvo-cli first (scripts/build.sh)"; exit 2; }
+[ -x "$cli" ] && [ -x "$oldmaster" ] || { echo "build ruvo-cli first (scripts/build.sh)"; exit 2; }
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -34,12 +36,32 @@ check() {
             return
         fi
     done
+    # A whole layout version: what each step adds is there exactly from its version on.
+    local master="$home/data/ruvodat.db" version
+    version="$(sqlite3 "$master" "select Version from XUP;" 2>/dev/null)"
+    version="${version:-0}"
+    local expect
+    for expect in "D05 F12 1" "D04 Nr 4" "D17 F1 6" "D45 F29 9" "D22 F1 11" "D05 F32 12" "D45 F36 12"; do
+        set -- $expect
+        local has
+        has="$(sqlite3 "$master" "select count(*) from pragma_table_info('$1') where name = '$2';")"
+        if { [ "$version" -ge "$3" ] && [ "$has" != 1 ]; } || { [ "$version" -lt "$3" ] && [ "$has" != 0 ]; }; then
+            echo "half a layout step after kill $i ($job): version $version, $1.$2 present: $has"
+            damaged=$((damaged + 1))
+            return
+        fi
+    done
 }
 
-jobs_=(backup restore cleanup)
+jobs_=(backup restore cleanup upgrade)
 for ((i = 1; i <= kills; i++)); do
-    job="${jobs_[$((RANDOM % 3))]}"
+    job="${jobs_[$((RANDOM % 4))]}"
+    # An update that ran to its end gets an older database again.
+    if [ "$job" = upgrade ] && [ "$(sqlite3 "$home/data/ruvodat.db" "select Version from XUP;" 2>/dev/null)" = 12 ]; then
+        "$oldmaster" "$home/data/ruvodat.db" $((RANDOM % 12)) || exit 2
+    fi
     case "$job" in
+        upgrade) args=(upgrade) ;;
         backup) args=(backup) ;;
         restore) args=(restore "$(ls "$home/Backup" | grep -E '^[0-9]{8}-[0-9]{6}' | head -1)") ;;
         cleanup) args=(cleanup --tables "D14;D30;D17" --yes) ;;
