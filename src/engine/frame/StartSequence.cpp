@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "base/OptionBits.h"
 #include "base/RegistryInfo.h"
+#include "maintenance/MasterUpgrade.h"
+#include "store/SchemaVersion.h"
 
 namespace ruvo {
 
@@ -61,8 +63,12 @@ StartSequence::Next StartSequence::afterMainWindowShown()
         m_steps << QStringLiteral("first run");
         return Next::FirstRunSettings;
     }
-    // The schema update of an older master database runs here, before any
-    // view reads the master data.
+    // Before any view reads the master data.
+    const int version = MasterUpgrade::storedVersion(m_context.databases());
+    if (version >= 0 && version < SchemaVersion::Current) {
+        m_steps << QStringLiteral("schema update");
+        return Next::SchemaUpdate;
+    }
     m_steps << QStringLiteral("first view");
     return Next::FirstView;
 }

@@ -19,6 +19,7 @@ public:
     enum class Next
     {
         FirstView,       // the databases are open: the working view follows
+        SchemaUpdate,    // the master database has an older layout: its update, then the working view
         FirstRunSettings // no usable data folder: the settings dialog in first-run mode
     };
 
@@ -37,8 +38,9 @@ public:
     QString mainCaption();
     bool customerMode() const;
 
-    // The main window's first tick: where the schema update of the master
-    // database runs once it exists, then the first view or the first run.
+    // The main window's first tick: the first run without a usable data
+    // folder, else the update of an older master database when its version
+    // asks for one, else the working view.
     Next afterMainWindowShown();
 
     void releaseInstance() { m_lock.release(); }

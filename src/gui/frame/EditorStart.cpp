@@ -20,6 +20,7 @@
 #include "gui/maintenance/BackupDialog.h"
 #include "gui/maintenance/CleanupView.h"
 #include "gui/maintenance/RestoreDialog.h"
+#include "gui/maintenance/SchemaUpdateDialog.h"
 #include "maintenance/DatabaseRestore.h"
 #include "gui/reports/GridReportView.h"
 #include "gui/reports/HtmlReportView.h"
@@ -67,23 +68,30 @@ void EditorStart::showMainWindow()
     m_context.setMessageSink(messageBoxSink(m_main.get()));
     connectEntries();
     connect(m_main.get(), &MainWindow::firstRun, this, [this] { openSettings(true); });
-    connect(m_main.get(), &MainWindow::readyForFirstView, this, [this] {
-        ConsoleView* console = createConsole();
-        console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
-        console->setReport([this] { openGridReport(); });
-        connect(console, &ConsoleView::reportRequested, this, &EditorStart::openReport);
-        connect(console, &ConsoleView::openRequested, this,
-                [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
-        auto* labels = new LabelFileActions(m_context, *m_main, console);
-        connect(console, &ConsoleView::labelExportRequested, labels, &LabelFileActions::exportLabel);
-        connect(console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
-        m_console = console;
-        m_main->showView(console);
+    connect(m_main.get(), &MainWindow::readyForFirstView, this, &EditorStart::openFirstView);
+    connect(m_main.get(), &MainWindow::schemaUpdateNeeded, this, [this] {
+        SchemaUpdateDialog(m_context, m_main.get()).exec();
+        openFirstView();
     });
     m_splash.reset();
     m_main->show();
     QApplication::restoreOverrideCursor();
     Q_EMIT mainWindowShown();
+}
+
+void EditorStart::openFirstView()
+{
+    ConsoleView* console = createConsole();
+    console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
+    console->setReport([this] { openGridReport(); });
+    connect(console, &ConsoleView::reportRequested, this, &EditorStart::openReport);
+    connect(console, &ConsoleView::openRequested, this,
+            [this, console](const ConsoleOpening& opening) { openFromConsole(opening, console); });
+    auto* labels = new LabelFileActions(m_context, *m_main, console);
+    connect(console, &ConsoleView::labelExportRequested, labels, &LabelFileActions::exportLabel);
+    connect(console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
+    m_console = console;
+    m_main->showView(console);
 }
 
 ConsoleView* EditorStart::createConsole()

@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 private:
     void showMainWindow();
+    // The console as the working view once the databases are ready.
+    void openFirstView();
     ConsoleView* createConsole();
     void connectEntries();
     void openSettings(bool firstRun);

@@ -141,10 +141,17 @@ void MainWindow::showEvent(QShowEvent* event)
     m_shown = true;
     // The first tick, once the window is painted.
     QTimer::singleShot(500, this, [this] {
-        if (m_start.afterMainWindowShown() == StartSequence::Next::FirstView)
+        switch (m_start.afterMainWindowShown()) {
+        case StartSequence::Next::FirstView:
             Q_EMIT readyForFirstView();
-        else
+            break;
+        case StartSequence::Next::SchemaUpdate:
+            Q_EMIT schemaUpdateNeeded();
+            break;
+        case StartSequence::Next::FirstRunSettings:
             Q_EMIT firstRun();
+            break;
+        }
     });
 }
 

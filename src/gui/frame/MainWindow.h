@@ -62,6 +62,8 @@ public:
 Q_SIGNALS:
     // The main window is shown and the databases are open: the first view follows.
     void readyForFirstView();
+    // The master database has an older layout: its update comes before the first view.
+    void schemaUpdateNeeded();
     // No usable data folder: the settings of a first run follow.
     void firstRun();
 

@@ -1,4 +1,6 @@
 #include "TestMain.h"
+#include "engine/maintenance/OldMaster.h"
+#include "store/DatabaseHandle.h"
 #include "base/Twips.h"
 #include "frame/AppContext.h"
 #include "frame/StartSequence.h"
@@ -74,6 +76,26 @@ private Q_SLOTS:
         QCOMPARE(start.steps(),
                  (QStringList{"splash", "instance", "main window", "databases", "first view"}));
         QCOMPARE(start.mainCaption(), QStringLiteral("Editor für Ostra TR-7200"));
+    }
+
+    // An older master database gets its update before any view reads it.
+    void olderMasterAsksForItsUpdate()
+    {
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(false, {}).ok);
+        {
+            DatabaseHandle master(QStringLiteral("old"));
+            master.setPath(home.filePath(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(master.open());
+            QString error;
+            QVERIFY2(OldMaster::make(master.db(), 7, error), qPrintable(error));
+        }
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence start(context);
+        QVERIFY(start.claimInstance());
+        start.loadMainWindow();
+        QCOMPARE(start.afterMainWindowShown(), StartSequence::Next::SchemaUpdate);
+        QCOMPARE(start.steps().last(), QStringLiteral("schema update"));
     }
 
     void missingSystemDatabaseIsAFirstRun()
