@@ -139,7 +139,7 @@ bool d45Rebuild(const QSqlDatabase& db, const QDateTime& now, DbError& error)
         return false;
     if (Sql::scalar(db, QStringLiteral("select count(*) from D45"), {}, &error).toInt() == 0) {
         if (!error.isError())
-            error = {0, QStringLiteral("D45 has no row to keep.")};
+            error = {0, QStringLiteral("D45 has no row to keep")};
         return false;
     }
     return rebuild(db, d45.definition.without(D45Later), unmarked(now), error, 1);

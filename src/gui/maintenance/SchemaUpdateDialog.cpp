@@ -54,6 +54,8 @@ void SchemaUpdateDialog::addLine(const QString& line)
 {
     m_shown << line;
     m_lines->setText(m_shown.join(u'\n'));
+    // The window grows with its lines: the last one says how it ended.
+    adjustSize();
     m_lines->repaint();
 }
 
