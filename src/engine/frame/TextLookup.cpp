@@ -42,6 +42,9 @@ bool TextLookup::lookupResource(int number, QString& result)
             return false;
         }
     }
+    // The start may have opened the database before the first lookup; its
+    // texts count from then on all the same.
+    m_resourceMode = true;
     DbError error;
     QSqlQuery query =
         Sql::select(m_resource.db(), QStringLiteral("select * from STRINGS where ID=?"), {number}, &error);

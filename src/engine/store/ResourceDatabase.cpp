@@ -27,6 +27,14 @@ bool Create_Resource_Database(const QString& path, const MessageSink& sink)
 
 int FillStrings(const QSqlDatabase& db, const BuiltInTexts& texts)
 {
+    Transaction transaction(db);
+    const int rows = AppendStrings(db, texts);
+    transaction.commit();
+    return rows;
+}
+
+int AppendStrings(const QSqlDatabase& db, const BuiltInTexts& texts)
+{
     const int block = leadingInt(texts.value(2));
     if (block <= 1000)
         return 0;
@@ -38,7 +46,6 @@ int FillStrings(const QSqlDatabase& db, const BuiltInTexts& texts)
     }
     const QString insert = QStringLiteral("insert into STRINGS (%1) values (%2)")
                                .arg(columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    Transaction transaction(db);
     int rows = 0;
     for (int number = 1000; number < block; ++number) {
         const QString german = texts.value(number);
@@ -50,7 +57,6 @@ int FillStrings(const QSqlDatabase& db, const BuiltInTexts& texts)
         if (Sql::exec(db, insert, values))
             ++rows;
     }
-    transaction.commit();
     return rows;
 }
 

@@ -18,6 +18,9 @@ bool Create_Resource_Database(const QString& path, const MessageSink& sink);
 // Fills an empty STRINGS table from the built-in texts, one row per German
 // text number. Returns the number of rows written.
 int FillStrings(const QSqlDatabase& db, const BuiltInTexts& texts);
+// The rows of FillStrings within the caller's transaction; a row that cannot
+// be written is left out.
+int AppendStrings(const QSqlDatabase& db, const BuiltInTexts& texts);
 
 } // namespace ResourceDatabase
 
