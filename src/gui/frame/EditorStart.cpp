@@ -19,6 +19,7 @@
 #include "gui/printer/TransferView.h"
 #include "gui/maintenance/BackupDialog.h"
 #include "gui/maintenance/CleanupView.h"
+#include "gui/maintenance/ResourceEditorView.h"
 #include "gui/maintenance/RestoreDialog.h"
 #include "gui/maintenance/SchemaUpdateDialog.h"
 #include "maintenance/DatabaseRestore.h"
@@ -120,6 +121,7 @@ void EditorStart::connectEntries()
         backup.exec();
     });
     main->setOpener(QStringLiteral("mnurestore"), [this] { openRestore(); });
+    main->setOpener(QStringLiteral("mnureseitstart"), [this] { openResourceEditor(); });
     main->setOpener(QStringLiteral("mnucleanup"), [this] {
         auto* view = new CleanupView(m_context, *m_main);
         view->setHelp([this](const QString& topic) { ShowHelpTopic(m_main.get(), m_context, topic); });
@@ -216,6 +218,22 @@ void EditorStart::openRestore()
         QMessageBox::information(m_main.get(), m_context.LoadText(1001), text);
     else
         QMessageBox::warning(m_main.get(), m_context.LoadText(1002), text);
+}
+
+void EditorStart::openResourceEditor()
+{
+    auto* view = new ResourceEditorView(m_context, *m_main);
+    // The text box's menu is the main window's resource popup.
+    view->setCopyMenu([this](const QPoint& position) {
+        m_main->setActionCode(0);
+        return m_main->showPopup(MainWindow::Popup::Resource, position);
+    });
+    if (!view->open()) {
+        m_main->SetTopForm(0);
+        delete view;
+        return;
+    }
+    m_main->showView(view);
 }
 
 void EditorStart::openImport()

@@ -49,6 +49,7 @@ private:
     void openGridReport();
     void openReport(const QString& request);
     void openRestore();
+    void openResourceEditor();
     void openFromConsole(const ConsoleOpening& opening, ConsoleView* console);
     void openRecordEditor(const ConsoleOpening& opening, ConsoleView* console);
     void openLabelDesigner(int format, ConsoleView* console);
