@@ -9,7 +9,7 @@ packages=(
     libqt6svg6 qt6-translations-l10n
     xvfb x11-apps fonts-liberation2
     ccache
-    chromium poppler-utils sqlite3
+    chromium poppler-utils sqlite3 gettext
 )
 
 missing=()
