@@ -13,6 +13,7 @@
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
+#include "TextsCommand.h"
 #include "UpgradeCommand.h"
 #include "base/HeadlessEnvironment.h"
 #include "base/HomeFolder.h"
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     std::vector<std::unique_ptr<CliCommand>> commands;
     commands.push_back(std::make_unique<InitCommand>());
     commands.push_back(std::make_unique<TextCommand>());
+    commands.push_back(std::make_unique<TextsCommand>());
     commands.push_back(std::make_unique<SqlCommand>());
     commands.push_back(std::make_unique<ActionsCommand>());
     commands.push_back(std::make_unique<ExportCommand>());

@@ -117,6 +117,7 @@ QByteArray PoExchange::exportPo(int language) const
             entry.flags << QStringLiteral("fuzzy");
         entries << entry;
     }
+    m_written = int(entries.size());
     return PoFile::write(header, entries);
 }
 

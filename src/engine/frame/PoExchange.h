@@ -51,6 +51,8 @@ public:
     static QStringList describe(const ImportResult& result, const QString& fileName, const MessageText& text);
 
     const QString& error() const { return m_error; }
+    // The entries of the last file exported.
+    int entriesWritten() const { return m_written; }
 
 private:
     struct Note
@@ -63,6 +65,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_error;
+    mutable int m_written = 0;
 };
 
 } // namespace ruvo
