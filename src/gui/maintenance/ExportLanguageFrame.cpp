@@ -53,8 +53,10 @@ ExportLanguageFrame::ExportLanguageFrame(const TextOf& textOf, QWidget* parent)
     hide();
 }
 
-void ExportLanguageFrame::open()
+void ExportLanguageFrame::open(const QString& action)
 {
+    m_export->setText(action);
+    m_export->setAccessibleName(action);
     m_languages->setCurrentRow(0);
     m_path->clear();
     m_progress->setValue(0);

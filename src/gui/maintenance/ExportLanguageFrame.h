@@ -21,8 +21,9 @@ public:
 
     ExportLanguageFrame(const TextOf& textOf, QWidget* parent = nullptr);
 
-    // Shows the frame in the middle of its parent with the first entry chosen.
-    void open();
+    // Shows the frame in the middle of its parent with the first entry
+    // chosen; the button that starts the work carries action.
+    void open(const QString& action);
     // The number before the first blank of the chosen entry, plus 1.
     int chosenLanguage() const;
 
@@ -36,6 +37,7 @@ public:
     QLabel* path() const { return m_path; }
 
 Q_SIGNALS:
+    // The button that starts the work was pressed for a language.
     void exportRequested(int language);
 
 private:

@@ -4,6 +4,7 @@
 #include "ResourceCellDelegate.h"
 #include "frame/AppContext.h"
 #include "frame/LanDataExport.h"
+#include "frame/PoExchange.h"
 #include "frame/StringsGridModel.h"
 #include "frame/StringsTable.h"
 #include "gui/frame/ViewHost.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTableView>
@@ -44,7 +47,8 @@ ResourceEditorView::ResourceEditorView(AppContext& context, ViewHost& host, QWid
     setProperty("helpTopic", QStringLiteral("index"));
     buildToolBar();
     buildGrid();
-    connect(m_exportFrame, &ExportLanguageFrame::exportRequested, this, &ResourceEditorView::exportLanguage);
+    connect(m_exportFrame, &ExportLanguageFrame::exportRequested, this,
+            &ResourceEditorView::onLanguageChosen);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,12 +72,39 @@ void ResourceEditorView::buildToolBar()
     m_toolBar->setMovable(false);
     connect(addToolButton(m_toolBar, "exit", icon(QStringLiteral("back")), QStringLiteral("  ") + text(1031)),
             &QAction::triggered, this, &ResourceEditorView::leave);
-    connect(addToolButton(m_toolBar, "export", icon(QStringLiteral("export")), text(3931)),
-            &QAction::triggered, m_exportFrame, &ExportLanguageFrame::open);
+    connect(addToolButton(m_toolBar, "export", icon(QStringLiteral("export")), text(3931)), &QAction::triggered,
+            this, [this] { openFrame(FrameWork::LanData); });
     QAction* load = addToolButton(m_toolBar, "load", icon(QStringLiteral("open")), {});
     load->setToolTip(text(3932));
     load->setText(text(3932).trimmed());
     connect(load, &QAction::triggered, this, &ResourceEditorView::rebuild);
+    // Translators' tools read and write PO files.
+    connect(addToolButton(m_toolBar, "poexport", icon(QStringLiteral("export")), text(3946)),
+            &QAction::triggered, this, [this] { openFrame(FrameWork::PoExport); });
+    connect(addToolButton(m_toolBar, "poimport", icon(QStringLiteral("open")), text(3947)),
+            &QAction::triggered, this, [this] { openFrame(FrameWork::PoImport); });
+}
+
+void ResourceEditorView::openFrame(FrameWork work)
+{
+    m_frameWork = work;
+    static const int actions[] = {3935, 3946, 3947};
+    m_exportFrame->open(text(actions[int(work)]));
+}
+
+void ResourceEditorView::onLanguageChosen(int language)
+{
+    switch (m_frameWork) {
+    case FrameWork::LanData:
+        exportLanguage(language);
+        break;
+    case FrameWork::PoExport:
+        exportPo(language);
+        break;
+    case FrameWork::PoImport:
+        importPo(language);
+        break;
+    }
 }
 
 void ResourceEditorView::buildGrid()
@@ -200,6 +231,54 @@ void ResourceEditorView::exportLanguage(int language)
             m_context.messages()(3944, {QDir::toNativeSeparators(path), QString::number(exporter.rows())}));
     else
         warn(m_context.messages()(3945, {QDir::toNativeSeparators(path), exporter.error()}));
+}
+
+void ResourceEditorView::exportPo(int language)
+{
+    QString proposed = LanDataExport::defaultPath(m_context.home(), language);
+    proposed.replace(proposed.size() - 3, 3, QStringLiteral("po"));
+    QDir().mkpath(QFileInfo(proposed).absolutePath());
+    const QString path = m_chooseSave(this, text(3946), proposed, text(3957));
+    if (path.isEmpty())
+        return;
+    m_exportFrame->showPath(path);
+    PoExchange exchange(m_context.databases().resource().db());
+    if (!exchange.writePo(language, path)) {
+        warn(m_context.messages()(3945, {QDir::toNativeSeparators(path), exchange.error()}));
+        return;
+    }
+    m_exportFrame->showProgress(1, 1);
+    m_host.ShowStatus(m_context.messages()(
+        3944, {QDir::toNativeSeparators(path), QString::number(exchange.entriesWritten())}));
+}
+
+void ResourceEditorView::importPo(int language)
+{
+    const QString proposed = QDir(m_context.home()).filePath(QStringLiteral("LanData"));
+    const QString path = m_chooseOpen(this, text(3947), proposed, text(3957));
+    if (path.isEmpty())
+        return;
+    m_exportFrame->showPath(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn(m_context.messages()(5410, {QDir::toNativeSeparators(path), file.errorString()}));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PoExchange::ImportResult result =
+        PoExchange(m_context.databases().resource().db()).importPo(file.readAll(), language);
+    QApplication::restoreOverrideCursor();
+    m_exportFrame->showProgress(1, 1);
+    const QStringList lines =
+        PoExchange::describe(result, QDir::toNativeSeparators(path), m_context.messages());
+    // The grid shows the imported texts.
+    if (result.changed > 0 && m_model)
+        m_model->refresh();
+    if (lines.size() == 1 && result.ok())
+        m_host.ShowStatus(lines.first());
+    else
+        m_context.showMessage({result.ok() ? UserMessage::Icon::Information : UserMessage::Icon::Warning,
+                               text(result.ok() ? 1001 : 1002), lines.join(u'\n')});
 }
 
 void ResourceEditorView::rebuild()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/FileDialog.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -34,6 +36,9 @@ public:
     bool open();
 
     void setCopyMenu(CopyMenu menu) { m_copyMenu = std::move(menu); }
+    // The dialogs that name the PO file to write and the one to read.
+    void setSaveChooser(FileDialog::Chooser chooser) { m_chooseSave = std::move(chooser); }
+    void setOpenChooser(FileDialog::Chooser chooser) { m_chooseOpen = std::move(chooser); }
 
     QToolBar* toolBar() const { return m_toolBar; }
     QTableView* grid() const { return m_grid; }
@@ -52,7 +57,18 @@ private:
     void buildToolBar();
     void buildGrid();
     void applyWidths();
+    // What the language frame was opened for.
+    enum class FrameWork
+    {
+        LanData,
+        PoExport,
+        PoImport
+    };
+    void openFrame(FrameWork work);
+    void onLanguageChosen(int language);
     void exportLanguage(int language);
+    void exportPo(int language);
+    void importPo(int language);
     void rebuild();
     void leave();
     void detachGrid();
@@ -65,6 +81,9 @@ private:
     StringsGridModel* m_model = nullptr;
     ExportLanguageFrame* m_exportFrame;
     CopyMenu m_copyMenu;
+    FileDialog::Chooser m_chooseSave = &FileDialog::save;
+    FileDialog::Chooser m_chooseOpen = &FileDialog::open;
+    FrameWork m_frameWork = FrameWork::LanData;
 };
 
 } // namespace ruvo

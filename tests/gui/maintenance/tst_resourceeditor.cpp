@@ -235,6 +235,49 @@ private Q_SLOTS:
         QVERIFY(readFile(m_home.filePath(QStringLiteral("LanData/LanData2.txt"))).contains("1001;Note;\r\n"));
     }
 
+    void poFileGoesOutAndComesBack()
+    {
+        RecordingHost host;
+        ResourceEditorView view(*m_context, host);
+        QVERIFY(view.open());
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QString po = m_home.filePath(QStringLiteral("english.po"));
+        QString proposed;
+        view.setSaveChooser([&](QWidget*, const QString&, const QString& offered, const QString&) {
+            proposed = offered;
+            return po;
+        });
+        view.setOpenChooser([&](QWidget*, const QString&, const QString&, const QString&) { return po; });
+        ExportLanguageFrame* frame = view.exportFrame();
+
+        clickToolButton(view.toolBar(), "poexport");
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->exportButton()->text(), m_context->LoadText(3946));
+        frame->languages()->setCurrentRow(1);
+        QTest::mouseClick(frame->exportButton(), Qt::LeftButton);
+        QCOMPARE(proposed, m_home.filePath(QStringLiteral("LanData/LanData2.po")));
+        QByteArray file = readFile(po);
+        const QByteArray entry = "msgctxt \"1002\"\nmsgid \"Warnung\"\nmsgstr \"Warning\"\n";
+        QVERIFY(file.contains(entry));
+        file.replace(entry, "msgctxt \"1002\"\nmsgid \"Warnung\"\nmsgstr \"Caution\"\n");
+        file.append("\nmsgctxt \"4998\"\nmsgid \"x\"\nmsgstr \"y\"\n");
+        writeFile(po, file);
+
+        clickToolButton(view.toolBar(), "poimport");
+        QCOMPARE(frame->exportButton()->text(), m_context->LoadText(3947));
+        frame->languages()->setCurrentRow(1);
+        QTest::mouseClick(frame->exportButton(), Qt::LeftButton);
+        QCOMPARE(stored(1002, 2), QStringLiteral("Caution"));
+        QCOMPARE(stored(1001, 2), QStringLiteral("Note"));
+        QCOMPARE(cellOf(view, 1002, 2).data().toString(), QStringLiteral("Caution"));
+        // The unknown number is named to the user.
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.at(0).text.contains(QLatin1String("4998")), qPrintable(m_messages.at(0).text));
+        QVERIFY(Sql::exec(resource(), QStringLiteral("update STRINGS set L2 = 'Warning' where ID = 1002")));
+    }
+
     void rebuildAsksAndEndsTheProgram()
     {
         QVERIFY(Sql::exec(resource(), QStringLiteral("update STRINGS set L2 = 'edited' where ID = 1001")));
