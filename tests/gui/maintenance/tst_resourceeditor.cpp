@@ -74,7 +74,12 @@ class TestResourceEditor : public QObject
         view.grid()->setCurrentIndex(cell);
         view.grid()->scrollTo(cell);
         QTest::keyClick(view.grid(), Qt::Key_F2);
-        return view.grid()->findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+        // A box closed a moment ago may wait for its deletion.
+        for (QLineEdit* edit : view.grid()->findChildren<QLineEdit*>(QStringLiteral("txtEdit"))) {
+            if (edit->isVisible())
+                return edit;
+        }
+        return nullptr;
     }
 
     // Return in the text box; the grid takes the text in the next turn of the event loop.
