@@ -357,6 +357,29 @@ private Q_SLOTS:
         QVERIFY(menu->menuAction()->isEnabled());
         window->close();
     }
+
+    // Last: the program ends, its databases are closed.
+    void rebuildFromTheMenuEndsTheProgramWithoutAskingAgain()
+    {
+        // The editor before closed the databases as it ended.
+        m_context->OpenDatabases();
+        QVERIFY(m_context->databases().resource().open());
+        QVERIFY(Sql::exec(resource(), QStringLiteral("update STRINGS set L2 = 'edited' where ID = 1001")));
+        RunningEditor editor(*m_context);
+        QVERIFY(editor.begin());
+        MainWindow* window = editor.window();
+        QVERIFY(editor.front<ConsoleView>(10000));
+        window->actions().action(QStringLiteral("mnureseitstart"))->trigger();
+        auto* view = editor.front<ResourceEditorView>();
+        QVERIFY(view);
+        BoxAnswers answers({QMessageBox::Yes});
+        clickToolButton(view->toolBar(), "load");
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(!m_context->databases().resource().isOpen());
+        QVERIFY(m_context->databases().resource().open());
+        QCOMPARE(stored(1001, 2), QStringLiteral("Note"));
+    }
 };
 
 RUVO_WIDGET_TEST_MAIN(TestResourceEditor)
