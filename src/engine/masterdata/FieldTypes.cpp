@@ -12,34 +12,56 @@ namespace {
 
 QHash<int, TypeInfo> makeTypes()
 {
+    using C = Control;
+    using K = Keys;
+    using S = Shown;
+    using St = Stored;
+    using P = KeyPart;
+    using T = DefaultToken;
+    const DefaultTokens none;
+    const QString money = QStringLiteral("#0.00");
+    const QString weight = QStringLiteral("#0.000");
+    const QString fine = QStringLiteral("#0.000000");
+    // clang-format off
+    const QList<TypeInfo> rows{
+    //   type control         keys            width  scale    pattern numeric shown             stored               key part               defaults
+        {0,   C::TextBox,     K::Digits,      100,   1,       {},     true,   S::AsStored,      St::LeadingNumber,   P::Number,             T::FirstKey},
+        {23,  C::TextBox,     K::Digits,      100,   1,       {},     true,   S::AsStored,      St::LeadingNumber,   P::Number,             T::FirstKey},
+        {45,  C::TextBox,     K::DigitsUpTo5, 100,   1,       {},     true,   S::AsStored,      St::LeadingNumber,   P::AsTyped,            T::FirstKey},
+        {37,  C::TextBox,     K::Digits,      100,   1,       {},     false,  S::AsStored,      St::ZeroPadded,      P::PaddedFirstTwo,     T::FirstKey},
+        {9,   C::TextBox,     K::Any,         100,   1,       {},     true,   S::AsStored,      St::LeadingNumber,   P::Number,             T::Group | T::SecondKey},
+        {11,  C::TextBox,     K::Money,       100,   1,       money,  true,   S::Number,        St::LocaleNumber,    P::AsTyped,            T::FirstKey},
+        {111, C::TextBox,     K::Any,         100,   1,       money,  true,   S::Number,        St::LocaleNumber,    P::AsTyped,            T::FirstKey},
+        {32,  C::TextBox,     K::Any,         100,   100,     money,  true,   S::Number,        St::Scaled,          P::AsTyped,            T::FirstKey},
+        {18,  C::TextBox,     K::Decimal,     100,   1000,    weight, true,   S::Number,        St::Scaled,          P::AsTyped,            T::FirstKey},
+        {38,  C::TextBox,     K::Decimal,     100,   10000,   weight, true,   S::Number,        St::Scaled,          P::AsTyped,            T::FirstKey},
+        {36,  C::TextBox,     K::Decimal,     100,   1000000, fine,   true,   S::Number,        St::Scaled,          P::AsTyped,            T::FirstKey},
+        {5,   C::TextBox,     K::Any,         100,   1,       {},     true,   S::FlagText,      St::LocaleNumber,    P::AsTyped,            none},
+        {1,   C::TextBox,     K::Any,         120,   1,       {},     false,  S::RightTrimmed,  St::AsTyped,         P::TextBeforeFourth,   none},
+        {12,  C::TextBox,     K::UpperCase,   120,   1,       {},     false,  S::RightTrimmed,  St::AsTyped,         P::TextBeforeFourth,   none},
+        {28,  C::TextBox,     K::Any,         120,   1,       {},     false,  S::TextNumber,    St::Nothing,         P::AsTyped,            none},
+        {29,  C::TextBox,     K::Any,         120,   1,       {},     false,  S::RightTrimmed,  St::Centred,         P::AsTyped,            none},
+        {2,   C::TableList,   K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::TextBeforeFourth,   none},
+        {15,  C::TableList,   K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::Number,             none},
+        {3,   C::FixedList,   K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::Number,             T::SecondKey},
+        {4,   C::CheckBox,    K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::AsTyped,            T::SecondKey | T::BandNumber},
+        {6,   C::RichText,    K::Any,         0,     1,       {},     false,  S::RightTrimmed,  St::TrailingBlank,   P::AsTyped,            none},
+        {21,  C::FixedChecks, K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::AsTyped,            none},
+        {24,  C::TableChecks, K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::AsTyped,            none},
+        {27,  C::VatChecks,   K::None,        0,     1,       {},     true,   S::AsStored,      St::AsTyped,         P::AsTyped,            none},
+        {26,  C::DatePicker,  K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::AsTyped,            none},
+        {25,  C::TimePicker,  K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::AsTyped,            none},
+        // Types the editor builds no control for, but a key check may see.
+        {10,  C::None,        K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::Number,             none},
+        {7,   C::None,        K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::TextBeforeFourth,   none},
+        {13,  C::None,        K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::TextBeforeFourth,   none},
+        {14,  C::None,        K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::TextBeforeFourth,   none},
+        {16,  C::None,        K::None,        0,     1,       {},     false,  S::AsStored,      St::AsTyped,         P::TextBeforeFourth,   none},
+    };
+    // clang-format on
     QHash<int, TypeInfo> types;
-    const auto add = [&types](TypeInfo t) { types.insert(t.type, t); };
-    add({0, Control::TextBox, Keys::Digits, 100, 1, {}, true});
-    add({23, Control::TextBox, Keys::Digits, 100, 1, {}, true});
-    add({45, Control::TextBox, Keys::DigitsUpTo5, 100, 1, {}, true});
-    add({37, Control::TextBox, Keys::Digits, 100, 1, {}, false});
-    add({9, Control::TextBox, Keys::Any, 100, 1, {}, true});
-    add({11, Control::TextBox, Keys::Money, 100, 1, QStringLiteral("#0.00"), true});
-    add({111, Control::TextBox, Keys::Any, 100, 1, QStringLiteral("#0.00"), true});
-    add({32, Control::TextBox, Keys::Any, 100, 100, QStringLiteral("#0.00"), true});
-    add({18, Control::TextBox, Keys::Decimal, 100, 1000, QStringLiteral("#0.000"), true});
-    add({38, Control::TextBox, Keys::Decimal, 100, 10000, QStringLiteral("#0.000"), true});
-    add({36, Control::TextBox, Keys::Decimal, 100, 1000000, QStringLiteral("#0.000000"), true});
-    add({5, Control::TextBox, Keys::Any, 100, 1, {}, true});
-    add({1, Control::TextBox, Keys::Any, 120, 1, {}, false});
-    add({12, Control::TextBox, Keys::UpperCase, 120, 1, {}, false});
-    add({28, Control::TextBox, Keys::Any, 120, 1, {}, false});
-    add({29, Control::TextBox, Keys::Any, 120, 1, {}, false});
-    add({2, Control::TableList, Keys::None, 0, 1, {}, false});
-    add({15, Control::TableList, Keys::None, 0, 1, {}, true});
-    add({3, Control::FixedList, Keys::None, 0, 1, {}, true});
-    add({4, Control::CheckBox, Keys::None, 0, 1, {}, true});
-    add({6, Control::RichText, Keys::Any, 0, 1, {}, false});
-    add({21, Control::FixedChecks, Keys::None, 0, 1, {}, true});
-    add({24, Control::TableChecks, Keys::None, 0, 1, {}, true});
-    add({27, Control::VatChecks, Keys::None, 0, 1, {}, true});
-    add({26, Control::DatePicker, Keys::None, 0, 1, {}, false});
-    add({25, Control::TimePicker, Keys::None, 0, 1, {}, false});
+    for (const TypeInfo& row : rows)
+        types.insert(row.type, row);
     return types;
 }
 
@@ -66,6 +88,26 @@ const TypeInfo& info(int type)
     static const TypeInfo none;
     const auto it = types.constFind(type);
     return it == types.cend() ? none : *it;
+}
+
+bool isCheckList(Control control)
+{
+    return control == Control::FixedChecks || control == Control::TableChecks || control == Control::VatChecks;
+}
+
+bool isTall(Control control)
+{
+    return control == Control::RichText || isCheckList(control);
+}
+
+bool isDropDown(Control control)
+{
+    return control == Control::TableList || control == Control::FixedList;
+}
+
+bool centresText(int type)
+{
+    return info(type).stored == Stored::Centred;
 }
 
 int controlWidth(const FieldInfo& field)
@@ -138,24 +180,21 @@ QString displayText(const FieldInfo& field, const QVariant& stored, const Locale
                     const std::function<QString(int)>& textOf)
 {
     const TypeInfo& t = info(field.type);
-    switch (field.type) {
-    case 5:
+    switch (t.shown) {
+    case Shown::FlagText:
         return rightTrimmed(field.flag);
-    case 28:
+    case Shown::TextNumber:
         return textOf ? textOf(stored.toInt()) : stored.toString();
-    case 1:
-    case 12:
-    case 29:
-    case 6:
+    case Shown::RightTrimmed:
         return rightTrimmed(stored.toString());
-    default:
-        break;
-    }
-    if (!t.pattern.isEmpty()) {
+    case Shown::Number: {
         // An empty value counts as 0 before it is scaled.
         const QString raw = stored.toString().trimmed();
         const double value = raw.isEmpty() ? 0.0 : leadingNumber(raw);
         return formatNumber(value / t.scale, t.pattern, separators.decimal);
+    }
+    case Shown::AsStored:
+        break;
     }
     return stored.toString();
 }
@@ -163,32 +202,24 @@ QString displayText(const FieldInfo& field, const QVariant& stored, const Locale
 QVariant storedValue(const FieldInfo& field, const QString& text, const LocaleSeparators& separators)
 {
     const TypeInfo& t = info(field.type);
-    switch (field.type) {
-    case 1:
-    case 12:
-        return text;
-    case 29:
+    switch (t.stored) {
+    case Stored::Centred:
         return centred(text, field.length);
-    case 6:
+    case Stored::TrailingBlank:
         return rightTrimmed(text) + u' ';
-    case 28:
+    case Stored::Nothing:
         return {};
-    case 37:
+    case Stored::ZeroPadded:
         return formatNumber(leadingNumber(text), QStringLiteral("00000000000000"));
-    case 11:
-    case 111:
-    case 5:
+    case Stored::LocaleNumber:
         return FieldInput::parseLocaleNumber(text, separators.decimal);
-    case 0:
-    case 23:
-    case 45:
-    case 9:
+    case Stored::LeadingNumber:
         return leadingNumber(text);
-    default:
+    case Stored::Scaled:
+        return double(std::llround(FieldInput::parseLocaleNumber(text, separators.decimal) * t.scale));
+    case Stored::AsTyped:
         break;
     }
-    if (t.scale != 1)
-        return double(std::llround(FieldInput::parseLocaleNumber(text, separators.decimal) * t.scale));
     return text;
 }
 

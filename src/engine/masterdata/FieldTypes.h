@@ -3,6 +3,7 @@
 #include "FieldInfo.h"
 #include "base/FieldInput.h"
 
+#include <QFlags>
 #include <QVariant>
 #include <functional>
 
@@ -39,6 +40,48 @@ enum class Keys
     None
 };
 
+// How a stored value is shown in a text box.
+enum class Shown
+{
+    AsStored,
+    RightTrimmed,
+    Number,    // divided by the scale, in the type's pattern
+    FlagText,  // the field's flag, whatever is stored
+    TextNumber // the text the stored number stands for
+};
+
+// How a typed text is stored.
+enum class Stored
+{
+    AsTyped,
+    Centred,       // moved right by half the room the field leaves
+    TrailingBlank, // right-trimmed, then one blank
+    Nothing,       // the field is not written
+    ZeroPadded,    // the leading number in 14 digits
+    LocaleNumber,  // the number with the user's decimal separator
+    LeadingNumber,
+    Scaled // the number times the scale, rounded
+};
+
+// How a field of the record's key is compared when a new record is checked.
+enum class KeyPart
+{
+    AsTyped,
+    Number,
+    TextBeforeFourth, // as typed in the first three parts, the number in the fourth
+    PaddedFirstTwo    // zero-padded in the first two parts, as typed after
+};
+
+// The default tokens a field of the type fills in for a new record.
+enum class DefaultToken
+{
+    Group = 0x1,     // "$G": the first key of the request
+    SecondKey = 0x2, // "$P": the second key
+    FirstKey = 0x4,  // "$A": the first key
+    BandNumber = 0x8 // "$X": the number of the request's fifth part
+};
+Q_DECLARE_FLAGS(DefaultTokens, DefaultToken)
+
 struct TypeInfo
 {
     int type = -1;
@@ -48,10 +91,23 @@ struct TypeInfo
     double scale = 1;     // shown = stored / scale, stored = typed x scale
     QString pattern;      // display format of numeric types ("#0.00"); empty shows the value as it is
     bool numeric = false; // stored as a number
+    Shown shown = Shown::AsStored;
+    Stored stored = Stored::AsTyped;
+    KeyPart keyPart = KeyPart::AsTyped;
+    DefaultTokens defaults{};
 };
 
 // The description of a type; control None for types that get no control.
 const TypeInfo& info(int type);
+
+// Check lists of fixed texts, table values or VAT rates.
+bool isCheckList(Control control);
+// Controls several lines high: rich text and check lists.
+bool isTall(Control control);
+// Drop-down lists, which need room below them to open.
+bool isDropDown(Control control);
+// A text box whose text is centred when the user leaves it.
+bool centresText(int type);
 
 inline constexpr int LineHeight = 300;
 
@@ -82,3 +138,5 @@ QString centred(const QString& text, int maxLength);
 } // namespace FieldTypes
 
 } // namespace ruvo
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ruvo::FieldTypes::DefaultTokens)

@@ -24,12 +24,6 @@ constexpr int NoRecordQueryText = 3853;
 // columns; not a name any master table uses.
 const QString RowIdColumn = QStringLiteral("ruvo_rowid");
 
-bool isNumericTextBox(int type)
-{
-    static const QList<int> types{0, 11, 18, 23, 32, 36, 37, 38, 45, 111};
-    return types.contains(type);
-}
-
 QDate readDate(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -150,19 +144,17 @@ void RecordForm::setSavedRow(qlonglong rowId, const QVariant& date, const QVaria
 
 QString RecordForm::defaultText(const FieldInfo& field) const
 {
+    using Token = FieldTypes::DefaultToken;
     const QString value = field.defaultValue;
-    const int type = field.type;
-    const FieldTypes::Control control = FieldTypes::info(type).control;
-    const bool checks = control == FieldTypes::Control::FixedChecks ||
-                        control == FieldTypes::Control::TableChecks ||
-                        control == FieldTypes::Control::VatChecks;
-    if (value == QLatin1String("$G") && type == 9)
+    const FieldTypes::TypeInfo& type = FieldTypes::info(field.type);
+    const bool checks = FieldTypes::isCheckList(type.control);
+    if (value == QLatin1String("$G") && type.defaults.testFlag(Token::Group))
         return m_request.key1();
-    if (value == QLatin1String("$P") && (type == 9 || type == 3 || type == 4))
+    if (value == QLatin1String("$P") && type.defaults.testFlag(Token::SecondKey))
         return m_request.key2();
-    if (value == QLatin1String("$A") && isNumericTextBox(type))
+    if (value == QLatin1String("$A") && type.defaults.testFlag(Token::FirstKey))
         return m_request.key1();
-    if (value == QLatin1String("$X") && type == 4)
+    if (value == QLatin1String("$X") && type.defaults.testFlag(Token::BandNumber))
         return QString::number(m_request.part5Number());
     // Tokens nothing ever fills in stand for no value.
     if (value == QLatin1String("x") || value == QLatin1String("$S") || value == QLatin1String("D1") ||
@@ -190,7 +182,7 @@ QString RecordForm::shownText(const FieldInfo& field, const QVariant& stored,
         return stored.toString().trimmed().isEmpty() ? QString()
                                                      : QString::number(leadingNumber(stored.toString()));
     case FieldTypes::Control::TableList:
-        if (field.type == 15 && !stored.toString().trimmed().isEmpty())
+        if (FieldTypes::info(field.type).numeric && !stored.toString().trimmed().isEmpty())
             return QString::number(leadingNumber(stored.toString()));
         return stored.toString();
     case FieldTypes::Control::DatePicker: {

@@ -81,7 +81,7 @@ QVariant storedValue(const RecordField& field, const QString& text, const Locale
     case Control::FixedList:
         return leadingNumber(text);
     case Control::TableList:
-        return type == 15 ? QVariant(leadingNumber(text)) : QVariant(text);
+        return FieldTypes::info(type).numeric ? QVariant(leadingNumber(text)) : QVariant(text);
     case Control::FixedChecks:
     case Control::TableChecks:
     case Control::VatChecks:
@@ -170,28 +170,17 @@ RecordSave::Result RecordSave::refused(int number, int title, int focus, const Q
 
 QString RecordSave::keyPart(const RecordField& field, const QString& text, int part) const
 {
-    const int type = field.info.type;
-    switch (type) {
-    case 0:
-    case 9:
-    case 23:
-    case 3:
-    case 10:
-    case 15:
+    switch (FieldTypes::info(field.info.type).keyPart) {
+    case FieldTypes::KeyPart::Number:
         return numberText(text);
-    case 1:
-    case 12:
-    case 13:
-    case 16:
-    case 2:
-    case 7:
-    case 14:
+    case FieldTypes::KeyPart::TextBeforeFourth:
         return part < 4 ? text : numberText(text);
-    case 37:
+    case FieldTypes::KeyPart::PaddedFirstTwo:
         return part <= 2 ? formatNumber(leadingNumber(text), QStringLiteral("00000000000000")) : text;
-    default:
-        return text;
+    case FieldTypes::KeyPart::AsTyped:
+        break;
     }
+    return text;
 }
 
 bool RecordSave::keyExists(const QStringList& texts, Result& result) const

@@ -49,12 +49,6 @@ constexpr int BackToolTip = 3857;
 constexpr int SaveToolTip = 3858;
 constexpr int RequiredFieldText = 3212;
 
-bool isCheckList(Control control)
-{
-    return control == Control::FixedChecks || control == Control::TableChecks ||
-           control == Control::VatChecks;
-}
-
 bool isTable(const QString& table, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
@@ -224,8 +218,8 @@ void RecordEditorView::build()
         }
     }
     // A drop-down list at the end needs room to open.
-    const int lastType = m_form.lastRowType();
-    areaHeight += (lastType == 2 || lastType == 3 || lastType == 15) ? ListMargin : EndMargin;
+    areaHeight += FieldTypes::isDropDown(FieldTypes::info(m_form.lastRowType()).control) ? ListMargin
+                                                                                        : EndMargin;
     m_area->resize(pixels(areaWidth + 600), pixels(areaHeight));
     m_scroll->setWidget(m_area);
     setUpDatePickers();
@@ -260,7 +254,7 @@ void RecordEditorView::placeField(RecordInput* input, int& areaHeight, int& area
     m_behaviour->SetFieldLock(widget, field.locked, field.locked, int(m_mode));
 
     int bottom = field.top;
-    if (input->control() == Control::RichText || isCheckList(input->control()))
+    if (FieldTypes::isTall(input->control()))
         bottom = field.top + field.height + FieldTypes::LineHeight;
     // The area is as tall as its lowest field, whatever the order of the rows.
     areaHeight = std::max(areaHeight, bottom + BottomMargin);
@@ -369,7 +363,7 @@ int RecordEditorView::numberOf(const RecordInput* wanted) const
 void RecordEditorView::onFocusChanged(QWidget* old, QWidget* now)
 {
     if (RecordInput* left = inputOf(old);
-        left && left->field().info.type == 29 && !left->widget()->hasFocus()) {
+        left && FieldTypes::centresText(left->field().info.type) && !left->widget()->hasFocus()) {
         auto* line = static_cast<QLineEdit*>(left->widget());
         if (!line->isReadOnly())
             line->setText(FieldTypes::centred(line->text(), left->field().info.length));

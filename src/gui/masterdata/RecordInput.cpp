@@ -61,9 +61,8 @@ RecordInput::RecordInput(const RecordField& field, const RecordInputSources& sou
     m_widget->setParent(parent);
     m_widget->setObjectName(QStringLiteral("field%1").arg(field.info.fieldnr));
     m_widget->setAccessibleName(field.caption.trimmed());
-    if (!field.info.linkItem.isEmpty() && m_control != Control::CheckBox && m_control != Control::RichText &&
-        m_control != Control::FixedChecks && m_control != Control::TableChecks &&
-        m_control != Control::VatChecks) {
+    // The role the field plays is a hint where it fits beside the control.
+    if (!field.info.linkItem.isEmpty() && m_control != Control::CheckBox && !FieldTypes::isTall(m_control)) {
         m_widget->setToolTip(field.info.linkItem);
     }
 }

@@ -175,6 +175,41 @@ private Q_SLOTS:
         QCOMPARE(FieldTypes::filterKey(11, u'.', German).action, FieldInput::KeyResult::Action::Drop);
     }
 
+    // One row per text box type: what a typed text is stored as, and how a
+    // stored value comes back.
+    void textBoxTypesStoreAndShow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0: leading number") << 0 << "12x" << QVariant(12.0) << "12";
+        QTest::newRow("23: leading number") << 23 << "7" << QVariant(7.0) << "7";
+        QTest::newRow("45: leading number") << 45 << "5" << QVariant(5.0) << "5";
+        QTest::newRow("9: leading number") << 9 << "3 a" << QVariant(3.0) << "3";
+        QTest::newRow("37: fourteen digits") << 37 << "42" << QVariant("00000000000042") << "00000000000042";
+        QTest::newRow("11: money") << 11 << "1,5" << QVariant(1.5) << "1,50";
+        QTest::newRow("111: money, any keys") << 111 << "2" << QVariant(2.0) << "2,00";
+        QTest::newRow("32: hundredths") << 32 << "1,25" << QVariant(125.0) << "1,25";
+        QTest::newRow("1: as typed") << 1 << "Brot  " << QVariant("Brot  ") << "Brot";
+        QTest::newRow("12: as typed") << 12 << "AB" << QVariant("AB") << "AB";
+        QTest::newRow("29: centred") << 29 << "ab" << QVariant("  ab") << "  ab";
+        QTest::newRow("6: one blank at the end") << 6 << "Text \n" << QVariant("Text ") << "Text";
+        QTest::newRow("28: not written") << 28 << "x" << QVariant() << "Artikel";
+    }
+    void textBoxTypesStoreAndShow()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        const FieldInfo f = field(type, {}, 6);
+        const QVariant value = FieldTypes::storedValue(f, typed, German);
+        QCOMPARE(value.isValid(), stored.isValid());
+        QCOMPARE(value.toString(), stored.toString());
+        QCOMPARE(FieldTypes::displayText(f, stored.isValid() ? stored : QVariant(1407), German, textOf), shown);
+    }
+
     // A stored value fits a field when the editor's control could have
     // stored it: the same keys and length a user is held to.
     void storedValueRule_data()
