@@ -1,5 +1,9 @@
 #include "ConsoleEdits.h"
 
+#include "PrinterLabelFormat.h"
+#include "TableDescriptor.h"
+#include "TableNames.h"
+
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
@@ -112,7 +116,7 @@ Outcome commit(Transaction& transaction)
 QList<int> labelTargets(int source)
 {
     QList<int> targets;
-    for (int n = FirstUserFormat; n <= LastUserFormat; ++n) {
+    for (int n = PrinterLabelFormat::FirstUserFormat; n <= PrinterLabelFormat::LastUserFormat; ++n) {
         if (n != source)
             targets << n;
     }
@@ -123,10 +127,11 @@ Outcome copyLabelFormat(const QSqlDatabase& master, int source, int target, cons
 {
     if (source == 0 || target == 0)
         return {};
-    if (target < FirstUserFormat || target > LastUserFormat || target == source)
+    if (target < PrinterLabelFormat::FirstUserFormat || target > PrinterLabelFormat::LastUserFormat ||
+        target == source)
         return {Result::InvalidTarget, {}};
-    const QStringList fields = Sql::columnNames(master, QStringLiteral("D16"));
-    const QStringList formats = Sql::columnNames(master, QStringLiteral("D14"));
+    const QStringList fields = Sql::columnNames(master, Tables::LabelFields);
+    const QStringList formats = Sql::columnNames(master, Tables::LabelFormats);
     if (fields.isEmpty() || formats.size() < 4)
         return failed({1, QStringLiteral("D16 / D14")});
 
@@ -134,12 +139,12 @@ Outcome copyLabelFormat(const QSqlDatabase& master, int source, int target, cons
     if (!transaction.isActive())
         return failed(transaction.error());
     DbError error;
-    const bool sourceFormat = rowExists(master, QStringLiteral("D14"), formats.first(), source, error);
+    const bool sourceFormat = rowExists(master, Tables::LabelFormats, formats.first(), source, error);
     if (error.isError())
         return failed(error);
     // The size goes to the target's own row; without one the copied fields
     // would belong to no format, so nothing is copied.
-    if (sourceFormat && !rowExists(master, QStringLiteral("D14"), formats.first(), target, error))
+    if (sourceFormat && !rowExists(master, Tables::LabelFormats, formats.first(), target, error))
         return {error.isError() ? Result::Failed : Result::MissingTarget, error};
 
     if (!Sql::exec(master, QStringLiteral("delete from D16 where %1 = ?").arg(q(fields.first())), {target},
@@ -147,7 +152,7 @@ Outcome copyLabelFormat(const QSqlDatabase& master, int source, int target, cons
         return failed(error);
     // The copy is not yet on the printer: it is sent when the format is saved.
     const CopyPlan plan = planCopy(fields, target, {{QStringLiteral("Update"), 0}}, user);
-    if (!insertCopy(master, QStringLiteral("D16"), fields, plan, source, error))
+    if (!insertCopy(master, Tables::LabelFields, fields, plan, source, error))
         return failed(error);
 
     if (sourceFormat) {
@@ -172,7 +177,7 @@ Outcome copyLabelFormat(const QSqlDatabase& master, int source, int target, cons
 
 bool canCopyRecord(const QString& table)
 {
-    return table == QLatin1String("D05") || table == QLatin1String("D30") || table == QLatin1String("D31");
+    return TableDescriptor::of(table).copy == TableDescriptor::Copy::Record;
 }
 
 Outcome copyRecord(const QSqlDatabase& master, const QString& table, double source, double target,
@@ -195,9 +200,10 @@ Outcome copyRecord(const QSqlDatabase& master, const QString& table, double sour
 
     // Two articles cannot share a key of the printer's keyboard; recipes and
     // notes are marked for sending.
+    const QLatin1StringView clears = TableDescriptor::of(table).copyClears;
     QVariantMap fixed;
-    if (table == QLatin1String("D05"))
-        fixed.insert(QStringLiteral("F6"), 0);
+    if (!clears.isEmpty())
+        fixed.insert(clears, 0);
     else
         fixed.insert(QStringLiteral("Update"), 1);
     const CopyPlan plan = planCopy(columns, target, fixed, user);
@@ -206,37 +212,28 @@ Outcome copyRecord(const QSqlDatabase& master, const QString& table, double sour
     return commit(transaction);
 }
 
-CopyCaptions copyCaptions(const QString& table)
-{
-    if (table == QLatin1String("D30"))
-        return {2293, 2294, 2295};
-    if (table == QLatin1String("D31"))
-        return {2290, 2291, 2292};
-    if (table == QLatin1String("D05"))
-        return {2287, 2288, 2289};
-    return {1409, 1410, 1411};
-}
-
 bool canDelete(const QString& table)
 {
-    return table == QLatin1String("D05") || table == QLatin1String("D20");
+    return TableDescriptor::of(table).remove != TableDescriptor::Delete::None;
 }
 
 Outcome DeleteRecord(const QSqlDatabase& master, const QString& table, double key, const QString& user)
 {
-    if (!canDelete(table))
+    const TableDescriptor::Delete remove = TableDescriptor::of(table).remove;
+    if (remove == TableDescriptor::Delete::None)
         return {};
+    const bool picture = remove == TableDescriptor::Delete::Picture;
     const QStringList columns = Sql::columnNames(master, table);
-    if (columns.size() < (table == QLatin1String("D20") ? 5 : 1))
+    if (columns.size() < (picture ? 5 : 1))
         return failed({1, table});
 
     Transaction transaction(master);
     if (!transaction.isActive())
         return failed(transaction.error());
     DbError error;
-    if (table == QLatin1String("D05")) {
-        if (!Sql::exec(master, QStringLiteral("delete from D05 where %1 = ?").arg(q(columns.first())), {key},
-                       &error))
+    if (!picture) {
+        if (!Sql::exec(master, QStringLiteral("delete from %1 where %2 = ?").arg(q(table), q(columns.first())),
+                       {key}, &error))
             return failed(error);
     } else {
         // The printer keeps its logo numbers: the row stays, the picture and
@@ -247,8 +244,8 @@ Outcome DeleteRecord(const QSqlDatabase& master, const QString& table, double ke
         addStamp(columns, user, sets, params);
         params << key;
         if (!Sql::exec(master,
-                       QStringLiteral("update D20 set %1 where %2 = ?")
-                           .arg(sets.join(QStringLiteral(", ")), q(columns.first())),
+                       QStringLiteral("update %1 set %2 where %3 = ?")
+                           .arg(q(table), sets.join(QStringLiteral(", ")), q(columns.first())),
                        params, &error))
             return failed(error);
     }

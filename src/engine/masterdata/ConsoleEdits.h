@@ -31,10 +31,6 @@ struct Outcome
     bool done() const { return result == Result::Done; }
 };
 
-// Label formats 21 to 50 belong to the user; the others to the printer.
-inline constexpr int FirstUserFormat = 21;
-inline constexpr int LastUserFormat = 50;
-
 // The formats a label format can be copied to: every user format but itself.
 QList<int> labelTargets(int source);
 
@@ -48,15 +44,6 @@ bool canCopyRecord(const QString& table);
 // and an existing target. Numbers are the leading numbers of the fields.
 Outcome copyRecord(const QSqlDatabase& master, const QString& table, double source, double target,
                    const QString& user = {});
-
-// Text numbers of the copy panel's title, "from" and "to" labels.
-struct CopyCaptions
-{
-    int title = 0;
-    int from = 0;
-    int to = 0;
-};
-CopyCaptions copyCaptions(const QString& table);
 
 // Articles are deleted; a logo keeps its row and loses its picture. Other
 // tables: nothing.

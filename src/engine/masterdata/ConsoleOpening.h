@@ -32,9 +32,6 @@ struct ConsoleOpening
     // it is now, New for a new row.
     static ConsoleOpening open(const QString& table, int database, const QVariant& key,
                                const QVariant& column2, const QString& band, EditorRequest::Mode mode);
-
-    // Internal label formats belong to the printer.
-    static constexpr int LastInternalFormat = 20;
 };
 
 } // namespace ruvo

@@ -1,5 +1,7 @@
 #include "ConsoleQuery.h"
 
+#include "TableDescriptor.h"
+
 #include "base/TextOps.h"
 #include "store/Sql.h"
 
@@ -36,7 +38,7 @@ sqlite3* handleOf(const QSqlDatabase& db)
 
 bool hasSearch(const QString& table)
 {
-    return table == QLatin1String("D05") || table == QLatin1String("D99") || table == QLatin1String("D08");
+    return TableDescriptor::of(table).search;
 }
 
 QString searchText(const QString& boxText)
@@ -74,7 +76,7 @@ BoundQuery LoadGrid(const QString& table, const QString& selectList, const Bound
     const QString list = selectList.isEmpty() ? QStringLiteral("*") : selectList;
     BoundQuery query{QStringLiteral("select %1 from %2").arg(list, Sql::quoteIdentifier(table)), {}};
     const QString f1 = Sql::quoteIdentifier(QStringLiteral("F1"));
-    if (table == QLatin1String("D16") || table == QLatin1String("D17")) {
+    if (TableDescriptor::of(table).gridByKeyPair) {
         query.sql += QStringLiteral(" order by %1, %2").arg(f1, Sql::quoteIdentifier(QStringLiteral("F2")));
     } else if (hasSearch(table)) {
         query.sql += condition.sql + QStringLiteral(" order by ") + f1;

@@ -1,5 +1,6 @@
 #include "IngredientText.h"
 
+#include "TableDescriptor.h"
 #include "store/Sql.h"
 
 namespace ruvo {
@@ -63,13 +64,14 @@ IngredientText::Insertion IngredientText::SetNewArt(const QString& table, int fo
                                                     const QString& text)
 {
     Insertion insertion;
-    const QString name = table.toUpper();
-    if (name == QLatin1String("D30") || name == QLatin1String("D31")) {
+    switch (TableDescriptor::of(table).ingredients) {
+    case TableDescriptor::Ingredients::NamesInText:
         if (focusedRichText == 1) {
             insertion.target = Insertion::Target::FirstRichText;
             insertion.appended = text + u',';
         }
-    } else if (name == QLatin1String("D05")) {
+        break;
+    case TableDescriptor::Ingredients::CodesInLines:
         if (focusedTextBox > 1) {
             insertion.target = Insertion::Target::FocusedTextBox;
             insertion.appended = u'#' + code;
@@ -77,6 +79,9 @@ IngredientText::Insertion IngredientText::SetNewArt(const QString& table, int fo
             insertion.target = Insertion::Target::FirstRichText;
             insertion.appended = text + u',';
         }
+        break;
+    case TableDescriptor::Ingredients::None:
+        break;
     }
     return insertion;
 }

@@ -47,11 +47,8 @@ QTime readTime(const QString& text)
 QString RecordForm::editedTable(const QString& requested)
 {
     const QString table = requested.trimmed().toUpper();
-    if (table == QLatin1String("D05A") || table == QLatin1String("D05B"))
-        return QStringLiteral("D05");
-    if (table == QLatin1String("D04A") || table == QLatin1String("D04B"))
-        return QStringLiteral("D04");
-    return table;
+    const QLatin1StringView edited = TableDescriptor::of(table).editedAs;
+    return edited.isEmpty() ? table : QString(edited);
 }
 
 bool RecordForm::fail(const QString& message)
@@ -120,6 +117,25 @@ bool RecordForm::build(const QSqlDatabase& system, const QSqlDatabase& master, c
         m_fields << field;
     }
     return true;
+}
+
+bool RecordForm::isButtonEnabled(const TableDescriptor& table, Mode mode, const FieldInfo& field)
+{
+    return mode == Mode::New || !field.locked || table.buttonsIgnoreLock;
+}
+
+bool RecordForm::offersCodePicker(const TableDescriptor& table, const FieldInfo& field)
+{
+    const FieldTypes::Control control = FieldTypes::info(field.type).control;
+    if (control == FieldTypes::Control::TextBox)
+        return field.linkItem.trimmed().compare(QLatin1String("TXT"), Qt::CaseInsensitive) == 0;
+    return control == FieldTypes::Control::RichText &&
+           table.ingredients == TableDescriptor::Ingredients::NamesInText;
+}
+
+bool RecordForm::endsWithDropDown() const
+{
+    return FieldTypes::isDropDown(FieldTypes::info(m_lastRowType).control);
 }
 
 QStringList RecordForm::linkedTables() const
@@ -211,9 +227,7 @@ bool RecordForm::load(const QSqlDatabase& master, const LocaleSeparators& separa
         return true;
     }
 
-    const bool printers = m_table == QLatin1String("FIL");
-    BoundQuery query =
-        TableDescriptor::RecordQuery(m_table, m_request.key1(), printers ? QString() : m_request.key2());
+    BoundQuery query = descriptor().recordQuery(m_request.key1(), m_request.key2());
     const QString selectAll = QStringLiteral("select * ");
     if (query.isEmpty() || !query.sql.startsWith(selectAll))
         return fail(m_text(NoRecordQueryText, {m_table}));

@@ -2,6 +2,7 @@
 
 #include "EditorRequest.h"
 #include "RecordField.h"
+#include "TableDescriptor.h"
 #include "base/LocaleSeparators.h"
 #include "base/MessageText.h"
 
@@ -44,6 +45,7 @@ public:
     static QString editedTable(const QString& requested);
 
     const QString& table() const { return m_table; }
+    const TableDescriptor& descriptor() const { return TableDescriptor::of(m_table); }
     Mode mode() const { return m_mode; }
     const EditorRequest& request() const { return m_request; }
     const QList<RecordField>& fields() const { return m_fields; }
@@ -51,6 +53,14 @@ public:
     // The key check runs only for tables with an index field.
     bool hasKeyCheck() const { return m_keyCheck; }
     const QString& error() const { return m_error; }
+    // Whether the push button beside a field of the table works: a locked
+    // field's button is off while an existing row is edited or copied.
+    static bool isButtonEnabled(const TableDescriptor& table, Mode mode, const FieldInfo& field);
+    // Whether the code picker helps with a field of the table: a text line
+    // marked "TXT", or the rich text of a table that takes ingredient names.
+    static bool offersCodePicker(const TableDescriptor& table, const FieldInfo& field);
+    // Whether the table's last field row opens a list, which needs room below.
+    bool endsWithDropDown() const;
     // The type of the table's last field row, edited or not (-1 for none).
     int lastRowType() const { return m_lastRowType; }
     const MessageText& messageText() const { return m_text; }

@@ -3,6 +3,7 @@
 #include "ChangeFlags.h"
 #include "FieldTypes.h"
 #include "TableDescriptor.h"
+#include "TableNames.h"
 #include "base/NumberFormat.h"
 #include "base/TextOps.h"
 #include "store/ChangeStamp.h"
@@ -33,15 +34,6 @@ using Control = FieldTypes::Control;
 Control controlOf(const RecordField& field)
 {
     return FieldTypes::info(field.info.type).control;
-}
-
-bool isOneOf(const QString& table, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        if (table == QLatin1String(name))
-            return true;
-    }
-    return false;
 }
 
 QString numberText(const QString& text)
@@ -111,12 +103,7 @@ RecordSave::RecordSave(RecordForm& form, QSqlDatabase master, LocaleSeparators s
 
 int RecordSave::updateValue(const QString& table)
 {
-    const QString name = table.toUpper();
-    if (isOneOf(name,
-                {"FIL", "D92", "D93", "D04", "D07", "D08", "D09", "D10", "D13", "D14", "D15", "D16", "D17",
-                 "D18", "D19", "D21", "D25", "D26", "D27", "D28", "D35", "D37", "D38", "D39", "D47", "D49"}))
-        return 0;
-    return 1;
+    return TableDescriptor::of(table).marksForSending ? 1 : 0;
 }
 
 bool RecordSave::isRequiredInput(const RecordField& field)
@@ -128,16 +115,17 @@ bool RecordSave::isRequiredInput(const RecordField& field)
 
 bool RecordSave::isNumberedAutomatically(const QString& table)
 {
-    return isOneOf(table.toUpper(), {"D02", "D03", "D08", "D18", "D30", "D31", "D45", "D92", "D93", "FIL"});
+    return TableDescriptor::of(table).numbered;
 }
 
 RecordSave::ConsoleRefresh RecordSave::consoleRefresh(const QString& table)
 {
-    const QString name = table.toUpper();
-    if (isOneOf(name, {"D05", "D99", "D08"}))
+    // A searched table is searched again for the name, any other shown anew
+    // and searched for the number.
+    const TableDescriptor& descriptor = TableDescriptor::of(table);
+    if (descriptor.search)
         return {ConsoleRefresh::Kind::ShowSearch, 2, 1, false};
-    if (isOneOf(name,
-                {"D02", "D03", "D12", "D13", "D14", "D15", "D17", "D20", "D21", "D22", "D30", "D31", "FIL"}))
+    if (descriptor.reloadAfterSave)
         return {ConsoleRefresh::Kind::LoadGrid, 1, 0, true};
     return {};
 }
@@ -197,11 +185,11 @@ bool RecordSave::keyExists(const QStringList& texts, Result& result) const
         if (part == 1)
             keyField = i;
     }
-    if (m_form.table() == QLatin1String("D27") && leadingNumber(parts[1]) == 0) {
+    if (m_form.descriptor().secondKeyNonZero && leadingNumber(parts[1]) == 0) {
         result = refused(ZeroKeyText, InputErrorTitle, keyField);
         return true;
     }
-    BoundQuery query = TableDescriptor::RecordQuery(m_form.table(), parts[0], parts[1]);
+    BoundQuery query = m_form.descriptor().recordQuery(parts[0], parts[1]);
     if (query.isEmpty())
         query = keyColumnsQuery(texts);
     if (query.isEmpty())
@@ -318,7 +306,7 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
 bool RecordSave::markLabelFormat(qlonglong rowId, const QVariant& formerFormat, const QDateTime& now,
                                  Result& result)
 {
-    if (m_form.table() != QLatin1String("D16"))
+    if (!m_form.descriptor().marksLabelFormat)
         return true;
     // Only a changed format goes out with "send changed label formats", and
     // the designer marks and stamps the format when it saves its fields.
@@ -332,7 +320,7 @@ bool RecordSave::markLabelFormat(qlonglong rowId, const QVariant& formerFormat, 
                   {stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
                    stamp.value(QStringLiteral("ChangeUser")), rowId, formerFormat},
                   &error) &&
-        ChangeFlags::raise(m_master, QStringLiteral("D14"), true, false, now.date(), &error);
+        ChangeFlags::raise(m_master, Tables::LabelFormats, true, false, now.date(), &error);
     if (!ok)
         result = failed(error.description);
     return ok;
@@ -345,7 +333,7 @@ bool RecordSave::raiseChangeFlags(const QDateTime& now, Result& result)
     const auto raise = [&](const QString& name, bool changed, bool storeOne) {
         return ChangeFlags::raise(m_master, name, changed, storeOne, now.date(), &error);
     };
-    bool ok = raise(table.left(3), !isOneOf(table, {"FIL", "D92", "D93"}), false);
+    bool ok = raise(table.left(3), m_form.descriptor().changesPrinterData, false);
     for (const QString& linked : m_form.linkedTables()) {
         if (!ok)
             break;
@@ -406,12 +394,12 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     // A new row of a numbered table takes the next free number whatever was
     // typed; it is given before the key check so the check sees the number
     // that is saved.
-    if (mode == RecordForm::Mode::New && isNumberedAutomatically(table)) {
+    const TableDescriptor& descriptor = m_form.descriptor();
+    if (mode == RecordForm::Mode::New && descriptor.numbered) {
         for (int i = 0; i < fields.size(); ++i) {
             if (controlOf(fields[i]) != Control::TextBox)
                 continue;
-            const QString column =
-                table == QLatin1String("FIL") ? QStringLiteral("StoreNo") : QStringLiteral("F1");
+            const QString column = descriptor.keyColumn;
             DbError error;
             const QVariant max =
                 Sql::scalar(m_master,
@@ -442,10 +430,10 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
         }
     }
 
-    if (table == QLatin1String("FIL")) {
+    if (descriptor.addressBox > 0) {
         int boxes = 0;
         for (int i = 0; i < fields.size(); ++i) {
-            if (controlOf(fields[i]) == Control::TextBox && ++boxes == 3) {
+            if (controlOf(fields[i]) == Control::TextBox && ++boxes == descriptor.addressBox) {
                 texts[i] = NormalizeIP(texts[i]);
                 break;
             }
@@ -455,7 +443,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     Result result;
     // A field belongs to its label format: the format it leaves changes too.
     QVariant formerFormat;
-    if (editing && table == QLatin1String("D16")) {
+    if (editing && descriptor.marksLabelFormat) {
         DbError error;
         formerFormat = Sql::scalar(m_master, QStringLiteral("select F1 from D16 where rowid = ?"), {rowId}, &error);
         if (error.isError())

@@ -26,6 +26,7 @@
 #include "gui/reports/GridReportView.h"
 #include "gui/reports/HtmlReportView.h"
 #include "masterdata/ConsoleMenu.h"
+#include "masterdata/TableNames.h"
 #include "gui/widgets/GridView.h"
 #include "maintenance/PrinterDataImport.h"
 
@@ -178,7 +179,7 @@ void EditorStart::openGridReport()
     // the article list when it asked for none.
     view->setPrintReports([this] {
         openReport(m_lastReport.isEmpty()
-                       ? ConsoleMenu::reportRequest(QStringLiteral("D05"),
+                       ? ConsoleMenu::reportRequest(Tables::Articles,
                                                     [this](int n) { return m_context.LoadText(n); })
                        : m_lastReport);
     });
@@ -301,7 +302,7 @@ void EditorStart::openLabelDesigner(int format, ConsoleView* console)
     connect(view, &LabelDesignerView::closed, this, [console = QPointer<ConsoleView>(console)](int number) {
         if (!console)
             return;
-        console->LoadGrid(QStringLiteral("D14"), {}, 0);
+        console->LoadGrid(Tables::LabelFormats, {}, 0);
         console->setSearchText(QString::number(number));
         console->Search(0, 0);
         console->grid()->setFocus();
@@ -319,7 +320,7 @@ void EditorStart::openLogo(const ConsoleOpening& opening, ConsoleView* console)
     connect(view, &LogoView::closed, this, [console = QPointer<ConsoleView>(console)](int shown) {
         if (!console)
             return;
-        console->LoadGrid(QStringLiteral("D20"), {}, 0);
+        console->LoadGrid(Tables::Logos, {}, 0);
         console->setSearchText(QString::number(shown));
         console->Search(0, 0);
         console->grid()->setFocus();
@@ -335,7 +336,7 @@ void EditorStart::openKeyboardDesigner(const ConsoleOpening& opening, ConsoleVie
     connect(view, &KeyboardDesigner::closed, this, [console = QPointer<ConsoleView>(console)](int keyboard) {
         if (!console)
             return;
-        console->LoadGrid(QStringLiteral("D91"), {}, console->gridDatabase());
+        console->LoadGrid(Tables::Keyboards, {}, console->gridDatabase());
         if (keyboard > 0) {
             console->setSearchText(QString::number(keyboard));
             console->Search(0, 0);

@@ -21,6 +21,8 @@
 #include "masterdata/ConsoleTree.h"
 #include "masterdata/GridLayout.h"
 #include "masterdata/RecordForm.h"
+#include "masterdata/TableDescriptor.h"
+#include "masterdata/TableNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -600,10 +602,16 @@ void ConsoleView::execute(int code)
         break;
     }
     case ConsoleMenu::Export:
-        if (table == QLatin1String("D05"))
+        switch (TableDescriptor::of(table).exportAs) {
+        case TableDescriptor::Export::OfficeFile:
             Q_EMIT reportRequested(ConsoleMenu::officeExportRequest([this](int n) { return text(n); }));
-        else if (table == QLatin1String("D14"))
+            break;
+        case TableDescriptor::Export::LabelFile:
             Q_EMIT labelExportRequested(currentValue(0).toInt());
+            break;
+        case TableDescriptor::Export::None:
+            break;
+        }
         break;
     case ConsoleMenu::Delete:
         deleteCurrent();
@@ -670,11 +678,18 @@ void ConsoleView::copyCurrent()
     if (key.isNull() || !key.isValid())
         return;
     hideCopyPanels();
-    if (table == QLatin1String("D14")) {
+    const TableDescriptor& descriptor = TableDescriptor::of(table);
+    switch (descriptor.copy) {
+    case TableDescriptor::Copy::LabelFormat:
         m_copyPanel->showLabelCopy(key.toString(), ConsoleEdits::labelTargets(key.toInt()));
-    } else if (ConsoleEdits::canCopyRecord(table)) {
-        const ConsoleEdits::CopyCaptions captions = ConsoleEdits::copyCaptions(table);
+        break;
+    case TableDescriptor::Copy::Record: {
+        const TableDescriptor::CopyCaptions& captions = descriptor.copyCaptions;
         m_copyPanel->showRecordCopy(key.toString(), captions.title, captions.from, captions.to);
+        break;
+    }
+    case TableDescriptor::Copy::None:
+        break;
     }
 }
 
@@ -698,7 +713,7 @@ void ConsoleView::copyLabel()
         return;
     }
     hideCopyPanels();
-    LoadGrid(QStringLiteral("D14"), {}, 0);
+    LoadGrid(Tables::LabelFormats, {}, 0);
     m_searchText = QString::number(target);
     Search(0, 0);
 }

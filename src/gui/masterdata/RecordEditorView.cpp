@@ -42,21 +42,11 @@ constexpr int BottomMargin = 450; // below the lowest field
 constexpr int ListMargin = 500;   // room for a drop-down opening below the last field
 constexpr int EndMargin = 200;
 constexpr int FocusMargin = 300; // kept free around the field with the focus
-constexpr int DateRangeDays = 30;
 
 constexpr int CannotOpenText = 3859;
 constexpr int BackToolTip = 3857;
 constexpr int SaveToolTip = 3858;
 constexpr int RequiredFieldText = 3212;
-
-bool isTable(const QString& table, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        if (table == QLatin1String(name))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -130,7 +120,7 @@ QAction* RecordEditorView::addButton(const char* key, const QString& iconKey, in
 void RecordEditorView::build()
 {
     const QString table = m_form.table();
-    const QString name = text(TableDescriptor::TableCaptionNumber(table.left(3)));
+    const QString name = text(TableDescriptor::of(table.left(3)).caption);
     switch (m_mode) {
     case EditorRequest::Mode::New:
         setWindowTitle(text(1045) + QStringLiteral("  ") + name);
@@ -211,15 +201,15 @@ void RecordEditorView::build()
             if (!m_loading)
                 m_changed = true;
         });
-        if (input->control() == Control::RichText && table == QLatin1String("D05")) {
+        if (input->control() == Control::RichText &&
+            m_form.descriptor().ingredients == TableDescriptor::Ingredients::CodesInLines) {
             auto* edit = static_cast<QPlainTextEdit*>(input->widget());
             connect(edit, &QPlainTextEdit::selectionChanged, this,
                     [this, input] { onSelectionChanged(input); });
         }
     }
     // A drop-down list at the end needs room to open.
-    areaHeight += FieldTypes::isDropDown(FieldTypes::info(m_form.lastRowType()).control) ? ListMargin
-                                                                                        : EndMargin;
+    areaHeight += m_form.endsWithDropDown() ? ListMargin : EndMargin;
     m_area->resize(pixels(areaWidth + 600), pixels(areaHeight));
     m_scroll->setWidget(m_area);
     setUpDatePickers();
@@ -278,7 +268,7 @@ void RecordEditorView::addFieldButton(const RecordField& field, int& areaWidth)
     const int tip = leadingInt(field.info.linkItem);
     if (tip > 0)
         button->setToolTip(text(tip));
-    if (m_mode != EditorRequest::Mode::New && field.info.locked && m_form.table() != QLatin1String("D47")) {
+    if (!RecordForm::isButtonEnabled(m_form.descriptor(), m_mode, field.info)) {
         button->setEnabled(false);
         button->setFocusPolicy(Qt::NoFocus);
     }
@@ -297,21 +287,20 @@ void RecordEditorView::fillInputs(const QStringList& texts)
 
 void RecordEditorView::setUpDatePickers()
 {
+    using Role = RecordDateRange::Role;
     const QDate today = QDate::currentDate();
     for (RecordInput* input : std::as_const(m_inputs)) {
         if (input->control() != Control::DatePicker)
             continue;
-        const QString role = input->field().info.linkItem.trimmed().toUpper();
+        const Role role = RecordDateRange::roleOf(input->field());
         if (!input->date().isValid()) {
-            input->setDateRange(today, role == QLatin1String("D2") ? today.addDays(DateRangeDays) : QDate());
+            const RecordDateRange::Range range = RecordDateRange::emptyRange(role, today);
+            input->setDateRange(range.earliest, range.latest);
         }
-        if (role == QLatin1String("D2") && m_mode == EditorRequest::Mode::New && input->date().isValid())
-            m_rangeStart = input->date();
-        if (role == QLatin1String("D1")) {
-            connect(input, &RecordInput::changed, this, [this, input] {
-                if (input->date().isValid())
-                    m_rangeStart = input->date();
-            });
+        m_dateRange.loaded(role, input->date(), m_mode);
+        if (role == Role::Start) {
+            connect(input, &RecordInput::changed, this,
+                    [this, input] { m_dateRange.startPicked(input->date()); });
         }
     }
 }
@@ -372,25 +361,29 @@ void RecordEditorView::onFocusChanged(QWidget* old, QWidget* now)
     if (!entered)
         return;
     m_focused = entered;
-    const QString role = entered->field().info.linkItem.trimmed().toUpper();
-    const bool textLine = entered->control() == Control::TextBox && role == QLatin1String("TXT");
-    const bool recipeText =
-        entered->control() == Control::RichText && isTable(m_form.table(), {"D30", "D31"});
     if (m_ingredients)
-        m_ingredients->setVisible(textLine || recipeText);
-    if (entered->control() == Control::DatePicker && role == QLatin1String("D2") && m_rangeStart.isValid())
-        entered->setDateRange(m_rangeStart, m_rangeStart.addDays(DateRangeDays));
+        m_ingredients->setVisible(RecordForm::offersCodePicker(m_form.descriptor(), entered->field().info));
+    if (entered->control() == Control::DatePicker &&
+        RecordDateRange::roleOf(entered->field()) == RecordDateRange::Role::End) {
+        if (const auto range = m_dateRange.endRange())
+            entered->setDateRange(range->earliest, range->latest);
+    }
     if (m_scroll)
         m_scroll->ensureWidgetVisible(entered->widget(), 0, pixels(FocusMargin));
 }
 
 void RecordEditorView::onFieldButton(int number)
 {
-    const QString table = m_form.table();
-    if (table == QLatin1String("D02"))
+    switch (m_form.descriptor().fieldButtons) {
+    case TableDescriptor::FieldButtons::HeaderLine:
         formatHeaderLine(number);
-    else if (table == QLatin1String("D05"))
+        break;
+    case TableDescriptor::FieldButtons::IngredientPreview:
         previewIngredients(number);
+        break;
+    case TableDescriptor::FieldButtons::None:
+        break;
+    }
 }
 
 void RecordEditorView::formatHeaderLine(int number)

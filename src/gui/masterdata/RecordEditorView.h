@@ -3,10 +3,10 @@
 #include "base/LocaleSeparators.h"
 #include "masterdata/EditorRequest.h"
 #include "masterdata/FieldTypes.h"
+#include "masterdata/RecordDateRange.h"
 #include "masterdata/RecordForm.h"
 #include "masterdata/RecordSave.h"
 
-#include <QDate>
 #include <QWidget>
 #include <functional>
 
@@ -103,7 +103,7 @@ private:
     QList<RecordInput*> m_inputs;
     QList<QPushButton*> m_buttons;
     RecordInput* m_focused = nullptr;
-    QDate m_rangeStart;
+    RecordDateRange m_dateRange;
     bool m_loading = false;
     bool m_changed = false;
     bool m_leaving = false;
