@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SaveOutcome.h"
+#include "store/SaveOutcome.h"
 
 #include <QDateTime>
 #include <QObject>

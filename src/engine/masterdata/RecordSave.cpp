@@ -30,6 +30,7 @@ constexpr int EmptyFieldText = 3209;
 constexpr int NumberInUseText = 3211;
 
 using Control = FieldTypes::Control;
+using Status = SaveOutcome::Status;
 
 Control controlOf(const RecordField& field)
 {
@@ -133,7 +134,8 @@ RecordSave::ConsoleRefresh RecordSave::consoleRefresh(const QString& table)
 RecordSave::Result RecordSave::failed(const QString& description) const
 {
     Result result;
-    result.outcome = Outcome::Failed;
+    result.status = Status::Failed;
+    result.error.description = description;
     result.message = m_form.messageText()(SaveFailedText, {description});
     result.messageNumber = SaveFailedText;
     result.warning = true;
@@ -144,7 +146,8 @@ RecordSave::Result RecordSave::refused(int number, int title, int focus, const Q
                                        const QString& detail) const
 {
     Result result;
-    result.outcome = Outcome::Refused;
+    result.status = Status::Refused;
+    result.refusal = number;
     result.messageNumber = number;
     result.message = m_form.messageText()(number);
     // The title names the field too, but a window manager may cut a title.
@@ -382,7 +385,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
                           row.value(1).toString() == m_form.loadedTime().toString();
         if (!same && !overwrite) {
             Result result;
-            result.outcome = Outcome::ChangedElsewhere;
+            result.status = Status::ChangedElsewhere;
             result.messageNumber = ChangedElsewhereText;
             result.message = text(ChangedElsewhereText);
             result.title = text(QuestionTitle);
@@ -458,7 +461,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     const QVariantMap stamp = changeStampValues({}, now);
     m_form.setSavedRow(rowId, stamp.value(QStringLiteral("ChangeDate")),
                        stamp.value(QStringLiteral("ChangeTime")));
-    result.outcome = Outcome::Saved;
+    result.status = Status::Saved;
     return result;
 }
 

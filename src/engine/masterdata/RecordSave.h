@@ -3,6 +3,7 @@
 #include "RecordForm.h"
 #include "TableDescriptor.h"
 #include "base/LocaleSeparators.h"
+#include "store/SaveOutcome.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -17,26 +18,18 @@ namespace ruvo {
 class RecordSave
 {
 public:
-    enum class Outcome
+    // The outcome as the designers have it, with what the editor shows: the
+    // message, its title and the field that takes the focus. A refusal's
+    // text number is its refusal.
+    struct Result : SaveOutcome
     {
-        Saved,
-        Refused,          // the input is not acceptable; message says why
-        ChangedElsewhere, // the row changed since it was loaded; ask, then save with overwrite
-        Failed            // the database refused; message names the cause
-    };
+        Result() { status = Status::Failed; }
 
-    struct Result
-    {
-        Outcome outcome = Outcome::Failed;
         int messageNumber = 0; // the text of message, or 0 for a database error
         QString message;
         QString title;
         int focusField = -1; // index into the form's fields that takes the focus
         bool warning = false;
-
-        bool ok() const { return outcome == Outcome::Saved; }
-        // The editor's own result: 0 saved, 1 refused.
-        int code() const { return ok() ? 0 : 1; }
     };
 
     RecordSave(RecordForm& form, QSqlDatabase master, LocaleSeparators separators = {});

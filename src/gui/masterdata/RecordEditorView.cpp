@@ -455,7 +455,7 @@ void RecordEditorView::onSelectionChanged(RecordInput* input)
 
 void RecordEditorView::showResult(const RecordSave::Result& result)
 {
-    QMessageBox box(result.outcome == RecordSave::Outcome::Failed
+    QMessageBox box(result.status == SaveOutcome::Status::Failed
                         ? QMessageBox::Critical
                         : (result.warning ? QMessageBox::Warning : QMessageBox::NoIcon),
                     result.title.isEmpty() ? text(1001) : result.title, result.message, QMessageBox::Ok,
@@ -466,7 +466,7 @@ void RecordEditorView::showResult(const RecordSave::Result& result)
         m_inputs[result.focusField]->widget()->setFocus(Qt::OtherFocusReason);
 }
 
-int RecordEditorView::SaveData()
+SaveOutcome RecordEditorView::SaveData()
 {
     m_host.ShowStatus(text(1601));
     QStringList texts;
@@ -474,12 +474,12 @@ int RecordEditorView::SaveData()
         texts << input->text();
     RecordSave save(m_form, m_context.databases().master().db(), m_separators);
     RecordSave::Result result = save.SaveData(texts);
-    if (result.outcome == RecordSave::Outcome::ChangedElsewhere) {
+    if (result.status == SaveOutcome::Status::ChangedElsewhere) {
         const auto answer = QMessageBox::question(this, result.title, result.message,
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             m_host.ShowStatus({});
-            return 1;
+            return result;
         }
         result = save.SaveData(texts, true);
     }
@@ -489,7 +489,7 @@ int RecordEditorView::SaveData()
     m_host.ShowStatus({});
     if (!result.ok()) {
         showResult(result);
-        return result.code();
+        return result;
     }
     m_changed = false;
     const RecordSave::ConsoleRefresh refresh = RecordSave::consoleRefresh(m_form.table());
@@ -499,13 +499,13 @@ int RecordEditorView::SaveData()
             refresh.numeric ? QString::number(leadingNumber(box->text()), 'g', 15) : box->text().trimmed();
     }
     Q_EMIT saved(m_form.table(), refresh, searchText);
-    return 0;
+    return result;
 }
 
 void RecordEditorView::onSave()
 {
     // A refused save leaves what was typed unsaved, so leaving still asks.
-    if (SaveData() == 0)
+    if (SaveData().ok())
         GoBack();
 }
 
@@ -518,7 +518,7 @@ void RecordEditorView::onBack()
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
-        if (answer == QMessageBox::Yes && SaveData() != 0)
+        if (answer == QMessageBox::Yes && !SaveData().ok())
             return;
     }
     GoBack();

@@ -50,8 +50,8 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     bool isChanged() const { return m_changed; }
 
-    // 0 saved, 1 refused (the user stays in the form).
-    int SaveData();
+    // Anything but saved leaves the user in the form with what was typed.
+    SaveOutcome SaveData();
     // Leaves the editor; the console comes to the front again.
     void GoBack();
     // A code picked in the code picker.

@@ -210,12 +210,12 @@ private Q_SLOTS:
         QVERIFY(open(form, texts, table, Mode(mode), key));
         texts[fieldIndex(form, column)] = key;
         const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
-        QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
+        QCOMPARE(result.status, SaveOutcome::Status::Refused);
         QCOMPARE(result.messageNumber, 1602);
         // The message says which number is taken, not only the title.
         QCOMPARE(result.message, textOf(1602) + u'\n' + textOf(3211).arg(key));
         QCOMPARE(result.title, textOf(1603));
-        QCOMPARE(result.code(), 1);
+        QCOMPARE(result.refusal, 1602);
         QCOMPARE(value(QStringLiteral("select count(*) from %1").arg(table)).toInt(), before);
         QCOMPARE(value(QStringLiteral("select F2 from UPD where F1 = ?"), {table}).toInt(), 0);
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(open(form, texts, QStringLiteral("D30"), Mode::New));
         texts[1] = QStringLiteral("  ");
         const RecordSave::Result result = RecordSave(form, master()).SaveData(texts, false, m_now);
-        QCOMPARE(result.outcome, RecordSave::Outcome::Refused);
+        QCOMPARE(result.status, SaveOutcome::Status::Refused);
         QCOMPARE(result.messageNumber, 1604);
         QCOMPARE(result.title, textOf(2000));
         QCOMPARE(result.message, textOf(1604) + u'\n' + textOf(3209).arg(textOf(2000).trimmed()));
@@ -336,7 +336,7 @@ private Q_SLOTS:
         texts[1] = QStringLiteral("Here");
         RecordSave save(form, master());
         const RecordSave::Result refused = save.SaveData(texts, false, m_now);
-        QCOMPARE(refused.outcome, RecordSave::Outcome::ChangedElsewhere);
+        QCOMPARE(refused.status, SaveOutcome::Status::ChangedElsewhere);
         QCOMPARE(refused.messageNumber, 3854);
         QCOMPARE(value(QStringLiteral("select F2 from D30 where F1 = 1")).toString(),
                  QStringLiteral("Elsewhere"));

@@ -183,7 +183,7 @@ private Q_SLOTS:
         open(QStringLiteral("FIL"), Mode::New);
         typeInto(QStringLiteral("Name"), QStringLiteral("Theke 2"));
         typeInto(QStringLiteral("IPAddress"), QStringLiteral("192.168.001.010"));
-        QCOMPARE(m_view->SaveData(), 0);
+        QVERIFY(m_view->SaveData().ok());
         QCOMPARE(value(QStringLiteral("select IPAddress from FIL where Name = 'Theke 2'")).toString(),
                  QStringLiteral("192.168.1.10"));
     }
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(line(QStringLiteral("F32"))->text(), shown);
         if (!typed.isEmpty())
             typeInto(QStringLiteral("F32"), typed);
-        QCOMPARE(m_view->SaveData(), 0);
+        QVERIFY(m_view->SaveData().ok());
         QCOMPARE(value(QStringLiteral("select F32 from D05 where F1 = 101")).toDouble(), saved);
         execSystem(QStringLiteral("update field set Type = 32 where \"table\" = 'D05' and fieldnr = 32"));
     }
@@ -280,7 +280,7 @@ private Q_SLOTS:
                               QPoint(rect.left() + 8, rect.center().y()));
         }
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
-        QCOMPARE(m_view->SaveData(), 0);
+        QVERIFY(m_view->SaveData().ok());
         QCOMPARE(value(QStringLiteral("select F25 from D05 where F1 = 101")).toInt(), 5);
         execSystem(QStringLiteral("update field set Type = 0, flag = null, length = 3, bl = 0, bt = 0 "
                                   "where \"table\" = 'D05' and fieldnr = 25"));
@@ -448,7 +448,7 @@ private Q_SLOTS:
         QCOMPARE(m_view->input(QStringLiteral("F25"))->text(),
                  today.addDays(3).toString(QStringLiteral("dd.MM.yyyy")));
         QVERIFY(m_view->isChanged());
-        QCOMPARE(m_view->SaveData(), 0);
+        QVERIFY(m_view->SaveData().ok());
         QCOMPARE(value(QStringLiteral("select F25 from D05 where F1 = 101")).toString(),
                  today.addDays(3).toString(Qt::ISODate));
         execSystem(QStringLiteral("update field set Type = 0, LinkItem = null, length = 3 "

@@ -4,8 +4,8 @@
 
 namespace ruvo {
 
-// How a designer's save ended. Anything but Saved leaves the database as it
-// was and the document changed.
+// How the save of a designer or of the record editor ended. Anything but
+// Saved leaves the database as it was and the document changed.
 struct SaveOutcome
 {
     enum class Status
