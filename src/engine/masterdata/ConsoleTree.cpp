@@ -1,10 +1,13 @@
 #include "ConsoleTree.h"
 
 #include "Catalogue.h"
+#include "TableNames.h"
 #include "base/TextOps.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
+
+#include <QDir>
 
 namespace ruvo {
 
@@ -45,6 +48,28 @@ QList<ConsoleTreeRow> LoadTree(const QList<CatalogueNode>& nodes, bool multiPrin
     return rows;
 }
 
+FolderNode folderNode(const QString& key)
+{
+    if (key == QLatin1String("EXP1"))
+        return FolderNode::Home;
+    if (key == QLatin1String("EXP2"))
+        return FolderNode::Backups;
+    return FolderNode::None;
+}
+
+QString folderPath(FolderNode node, const QString& home)
+{
+    switch (node) {
+    case FolderNode::Home:
+        return home;
+    case FolderNode::Backups:
+        return QDir(home).filePath(QStringLiteral("Backup"));
+    case FolderNode::None:
+        break;
+    }
+    return {};
+}
+
 QString expandedIcon(const QString& icon)
 {
     return icon == Folder ? OpenFolder : icon;
@@ -59,7 +84,7 @@ bool ClearFIL(const QSqlDatabase& master, bool multiPrinter, const QString& user
 {
     if (!multiPrinter)
         return true;
-    const QStringList columns = Sql::columnNames(master, QStringLiteral("FIL"));
+    const QStringList columns = Sql::columnNames(master, Tables::Printers);
     if (columns.size() < 3)
         return true;
     // The printer's name and address are the second and third column.

@@ -33,6 +33,18 @@ namespace ConsoleTree {
 QList<ConsoleTreeRow> LoadTree(const QList<CatalogueNode>& nodes, bool multiPrinter,
                                const std::function<QString(int)>& textOf);
 
+// The folder a node opens in the file manager instead of a grid: EXP1 the
+// home folder, EXP2 its backups.
+enum class FolderNode
+{
+    None, // a table or a group
+    Home,
+    Backups
+};
+FolderNode folderNode(const QString& key);
+// The folder's path below home; "" for a node that opens none.
+QString folderPath(FolderNode node, const QString& home);
+
 // A folder node's picture while it is open and closed.
 QString expandedIcon(const QString& icon);
 QString collapsedIcon(const QString& icon);

@@ -4,6 +4,7 @@
 #include "CatalogueNode.h"
 #include "FieldTypes.h"
 #include "TableDescriptor.h"
+#include "TableNames.h"
 #include "base/TextOps.h"
 #include "store/Sql.h"
 
@@ -111,7 +112,7 @@ bool RecordForm::build(const QSqlDatabase& system, const QSqlDatabase& master, c
         if (articleTypeChangeable && control == FieldTypes::Control::TableList &&
             GetField(row.flag, QStringLiteral(";"), 1)
                     .trimmed()
-                    .compare(QLatin1String("D051"), Qt::CaseInsensitive) == 0)
+                    .compare(Tables::ArticleTypes, Qt::CaseInsensitive) == 0)
             lockedInEdit = false;
         field.locked = mode == Mode::Edit ? lockedInEdit : row.lockedNew;
         m_fields << field;

@@ -9,6 +9,7 @@ namespace ruvo::Tables {
 inline constexpr QLatin1StringView HeaderTexts{"D02"};
 inline constexpr QLatin1StringView Ean13Barcodes{"D03"};
 inline constexpr QLatin1StringView Articles{"D05"};
+inline constexpr QLatin1StringView ArticleTypes{"D051"};
 inline constexpr QLatin1StringView Customers{"D08"};
 inline constexpr QLatin1StringView Vat{"D12"};
 inline constexpr QLatin1StringView Sections{"D13"};

@@ -369,13 +369,12 @@ void ConsoleView::onNodeClicked(QTreeWidgetItem* item)
     if (!key.isEmpty()) {
         BusyCursor busy;
         m_band->setText(item->text(0) + Band);
-        if (key == QLatin1String("EXP1") || key == QLatin1String("EXP2")) {
+        if (const ConsoleTree::FolderNode folder = ConsoleTree::folderNode(key);
+            folder != ConsoleTree::FolderNode::None) {
             m_band->clear();
             m_grid->hide();
-            const QString home = TrimPath(m_context.home());
             if (m_openFolder)
-                m_openFolder(key == QLatin1String("EXP1") ? home
-                                                          : QDir(home).filePath(QStringLiteral("Backup")));
+                m_openFolder(ConsoleTree::folderPath(folder, TrimPath(m_context.home())));
         } else {
             if (ConsoleQuery::hasSearch(key)) {
                 setSearchVisible(true);

@@ -166,6 +166,26 @@ private Q_SLOTS:
         QCOMPARE(ConsoleTree::expandedIcon(QStringLiteral("plu")), QStringLiteral("plu"));
     }
 
+    // Two nodes open a folder instead of a grid; a table never does.
+    void folderNodesOpenTheirFolders_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("home") << "EXP1" << "/home/shop";
+        QTest::newRow("backups") << "EXP2" << "/home/shop/Backup";
+        QTest::newRow("a table") << "D05" << "";
+        QTest::newRow("a group") << "" << "";
+        QTest::newRow("an unknown folder key") << "EXP3" << "";
+    }
+    void folderNodesOpenTheirFolders()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, path);
+        const ConsoleTree::FolderNode node = ConsoleTree::folderNode(key);
+        QCOMPARE(node == ConsoleTree::FolderNode::None, path.isEmpty());
+        QCOMPARE(ConsoleTree::folderPath(node, QStringLiteral("/home/shop")), path);
+    }
+
     void clearFilNamesThePlaceholderPrinter_data()
     {
         QTest::addColumn<bool>("multiPrinter");

@@ -188,6 +188,31 @@ private Q_SLOTS:
         QVERIFY(names > 15);
     }
 
+    // The folder nodes open the home folder and its backups in the file
+    // manager, and the grid stays hidden.
+    void folderNodesOpenTheFileManager_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("home") << "EXP1" << "";
+        QTest::newRow("backups") << "EXP2" << "Backup";
+    }
+    void folderNodesOpenTheFileManager()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, below);
+        QStringList opened;
+        m_view->setOpenFolder([&opened](const QString& folder) { opened << folder; });
+        QTreeWidgetItem* item = node(key);
+        QVERIFY2(item, qPrintable(key));
+        m_view->tree()->scrollToItem(item);
+        QTest::mouseClick(m_view->tree()->viewport(), Qt::LeftButton, {},
+                          m_view->tree()->visualItemRect(item).center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(opened.first()), QDir::cleanPath(QDir(m_home->path()).filePath(below)));
+        QVERIFY(!m_view->grid()->isVisible());
+    }
+
     void folderNodesOpenAndClose()
     {
         QTreeWidgetItem* group = node("D05")->parent();
