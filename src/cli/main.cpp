@@ -1,14 +1,17 @@
 #include "ActionsCommand.h"
 #include "BackupCommand.h"
+#include "BashCompletion.h"
 #include "CliCommand.h"
 #include "CommandHelp.h"
 #include "ExchangeCommand.h"
 #include "ExportCommand.h"
+#include "GlobalHelp.h"
 #include "ReportCommand.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
 #include "LogCommand.h"
 #include "LogoCommand.h"
+#include "ManualPage.h"
 #include "ParseError.h"
 #include "SendCommand.h"
 #include "SqlCommand.h"
@@ -56,15 +59,14 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
 
 void printHelp(QTextStream& out, const std::vector<std::unique_ptr<CliCommand>>& commands)
 {
-    out << "Usage: ruvo-cli [--home DIR] [--customer NAME] [--quiet] COMMAND [ARGS]\n\n"
-           "Runs the jobs of the RUVO editor without a window.\n\n"
-           "Options:\n"
-           "  --home DIR        the installation's home folder (else RUVO_HOME, else ~/.local/share/ruvo)\n"
-           "  --customer NAME   a customer folder below the data folder for the master and sales data\n"
-           "  -q, --quiet       print only errors and the data asked for\n"
-           "  -h, --help        this help; COMMAND --help shows a command's options\n"
-           "  -v, --version     the program's version\n\n"
-           "Commands:\n";
+    out << "Usage: " << GlobalHelp::usage() << "\n\n" << GlobalHelp::purpose() << "\n\nOptions:\n";
+    for (const GlobalOption& option : GlobalHelp::options()) {
+        QString left = QLatin1String(option.names);
+        if (*option.valueName)
+            left += u' ' + QLatin1String(option.valueName);
+        out << "  " << left.leftJustified(18) << option.description << '\n';
+    }
+    out << "\nCommands:\n";
     for (const auto& command : commands) {
         const QString usage = command->usage();
         // A long usage gets the summary on a line of its own.
@@ -143,6 +145,16 @@ int main(int argc, char* argv[])
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
             out << "ruvo-cli " << ruvo::VersionText << Qt::endl;
+            return Success;
+        }
+        // Hidden: the build writes the manual page and the shell completion
+        // from the same commands as this help.
+        if (arg == QLatin1String("--manpage")) {
+            out << manualPage(commands, QString::fromLatin1(ruvo::VersionText));
+            return Success;
+        }
+        if (arg == QLatin1String("--bash-completion")) {
+            out << bashCompletion(commands);
             return Success;
         }
         if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
