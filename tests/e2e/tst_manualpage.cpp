@@ -139,10 +139,10 @@ private Q_SLOTS:
         QTest::newRow("command") << QStringList{"ruvo-cli", "ex"} << QStringList{"export", "exchange"}
                                  << QStringList{"init"};
         QTest::newRow("after global options")
-            << QStringList{"ruvo-cli", "--home", "/tmp/x", "-q", "ba"} << QStringList{"backup", "backups"}
+            << QStringList{"ruvo-cli", "--home", "shop", "-q", "ba"} << QStringList{"backup", "backups"}
             << QStringList{};
         QTest::newRow("global option with =")
-            << QStringList{"ruvo-cli", "--home", "=", "/tmp/x", "ba"} << QStringList{"backup", "backups"}
+            << QStringList{"ruvo-cli", "--home", "=", "shop", "ba"} << QStringList{"backup", "backups"}
             << QStringList{};
         QTest::newRow("option value after =") << QStringList{"ruvo-cli", "export", "--mode", "=", "l"}
                                               << QStringList{"lbs"} << QStringList{"rs232"};
