@@ -14,6 +14,13 @@ TextLookup::TextLookup(WorkstationSettings& settings, DatabaseHandle& resource, 
     : m_settings(settings), m_resource(resource), m_builtIn(builtIn)
 {}
 
+TextLookup::TextLookup(const TextLookup& other, WorkstationSettings& settings, DatabaseHandle& resource)
+    : m_settings(settings), m_resource(resource), m_builtIn(other.m_builtIn),
+      m_languageOffset(other.m_languageOffset), m_resourceMode(other.m_resourceMode),
+      m_builtInOnly(other.m_builtInOnly), m_appCaption(other.m_appCaption),
+      m_substitutions(other.m_substitutions)
+{}
+
 void TextLookup::InitLanguage()
 {
     m_languageOffset = (m_settings.language - 1) * leadingInt(m_builtIn.value(2));

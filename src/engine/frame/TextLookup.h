@@ -17,6 +17,9 @@ class TextLookup
 public:
     TextLookup(WorkstationSettings& settings, DatabaseHandle& resource,
                const BuiltInTexts& builtIn = BuiltInTexts::shipped());
+    // The same lookup over other settings and another resource connection,
+    // for work on a thread of its own (a connection serves one thread).
+    TextLookup(const TextLookup& other, WorkstationSettings& settings, DatabaseHandle& resource);
 
     // Language offset from the settings' language; the text mode at start.
     void InitLanguage();

@@ -50,14 +50,18 @@ CodePage DataFileService::ansi() const
     return CodePage::byNumber(m_context.settings().ansiCodePage);
 }
 
-PrinterDataImport DataFileService::printerDataImport() const
+CodePage DataFileService::unaddressed() const
 {
     // A file export composed for the LBS cable carries its texts in the OEM
     // page, and so do the records of such a file, which have no address.
-    CodePage unaddressed;
     if (TransferService(m_context).standardMode() == SendMode::Lbs)
-        unaddressed = CodePage::byNumber(m_context.settings().oemCodePage);
-    return PrinterDataImport(importContext(), ansi(), unaddressed);
+        return CodePage::byNumber(m_context.settings().oemCodePage);
+    return CodePage();
+}
+
+PrinterDataImport DataFileService::printerDataImport() const
+{
+    return PrinterDataImport(importContext(), ansi(), unaddressed());
 }
 
 FileImport DataFileService::importPrinterData(const QString& path, const QStringList& tables,

@@ -38,6 +38,8 @@ public:
 
     ImportContext importContext() const;
     CodePage ansi() const;
+    // The page of the records without address, when it is not the ANSI page.
+    CodePage unaddressed() const;
     // The import reading records in the code pages this installation writes them in.
     PrinterDataImport printerDataImport() const;
 

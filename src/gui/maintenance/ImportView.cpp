@@ -5,7 +5,6 @@
 #include "gui/frame/ViewHost.h"
 #include "maintenance/DataFileTexts.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,7 +26,7 @@ constexpr int TableRole = Qt::UserRole + 1;
 } // namespace
 
 ImportView::ImportView(AppContext& context, ViewHost& host, QWidget* parent)
-    : QWidget(parent), m_context(context), m_host(host), m_service(context)
+    : QWidget(parent), m_context(context), m_host(host), m_service(context), m_run(context)
 {
     setObjectName(QStringLiteral("frmImport"));
     setProperty("helpTopic", QStringLiteral("import"));
@@ -92,6 +91,10 @@ void ImportView::build()
 
     connect(m_import, &QPushButton::clicked, this, &ImportView::onImport);
     connect(m_cancel, &QPushButton::clicked, this, &ImportView::onCancel);
+    connect(&m_run, &PrinterDataImportRun::tableStarted, this, &ImportView::onTableStarted);
+    connect(&m_run, &PrinterDataImportRun::tableFinished, this, &ImportView::onTableFinished);
+    connect(&m_run, &PrinterDataImportRun::progressChanged, this, &ImportView::onProgress);
+    connect(&m_run, &PrinterDataImportRun::finished, this, &ImportView::onRunFinished);
 }
 
 void ImportView::loadList()
@@ -112,7 +115,7 @@ void ImportView::loadList()
 
 void ImportView::onImport()
 {
-    if (m_busy)
+    if (isBusy())
         return;
     const QString filter = text(DataFileText::FileFilter).section(u'|', 0, 0).trimmed();
     // The file export writes into this folder; the import starts there.
@@ -123,7 +126,7 @@ void ImportView::onImport()
         return;
     m_file = chosen;
     setWindowTitle(text(DataFileText::ImportCaption).arg(QFileInfo(chosen).fileName()));
-    PrinterDataImport import = m_service.printerDataImport();
+    const PrinterDataImport import = m_service.printerDataImport();
     m_results.clear();
     if (const QString refused = import.refusal(m_file); !refused.isEmpty()) {
         m_host.ShowStatus(refused);
@@ -133,8 +136,10 @@ void ImportView::onImport()
     const QList<QTreeWidgetItem*> entries = tickedEntries();
     if (!confirmReplacing(import, entries))
         return;
-    m_busy = true;
-    m_cancelRequested = false;
+    m_tables.clear();
+    for (const QTreeWidgetItem* item : entries)
+        m_tables << item->data(0, TableRole).toString();
+    m_summary.clear();
     m_import->setEnabled(false);
     // The list stays enabled, so the entry being read shows in red, not greyed.
     m_list->clearSelection();
@@ -143,52 +148,62 @@ void ImportView::onImport()
     m_rowsDone = 0;
     m_counter->clear();
     m_progress->setValue(0);
-    QStringList summary;
-    QStringList tables;
-    QFile file(m_file);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    for (QTreeWidgetItem* item : entries) {
-        if (m_cancelRequested)
-            break;
-        const QString table = item->data(0, TableRole).toString();
-        tables << table;
-        markRunning(item, true);
-        // The ingredient codes are one long text; the status bar says it is being read.
-        m_host.ShowStatus(table == QLatin1String("D99") ? QLatin1Char(' ') + text(DataFileText::ReadingData)
-                                                        : QString());
-        Q_EMIT tableStarted(table);
-        m_progress->setValue(0);
-        TableImport result;
-        if (!opened) {
-            result.table = table;
-            result.message = text(DataFileText::CannotOpen).arg(m_file, file.errorString());
-        } else {
-            result = import.importTable(
-                table, file, [this](qint64 done, qint64 total) { return onProgress(done, total); });
-        }
-        m_rowsDone += result.rows;
-        m_results << result;
-        summary << import.summary(result);
-        markRunning(item, false);
-        m_counter->setText(text(DataFileText::Counter).arg(result.lines).arg(m_rowsDone));
-    }
-    m_busy = false;
+    m_run.start(m_file, m_tables);
+}
+
+void ImportView::onTableStarted(const QString& table)
+{
+    markRunning(entryOf(table), true);
+    // The ingredient codes are one long text; the status bar says it is being read.
+    m_host.ShowStatus(table == QLatin1String("D99") ? QLatin1Char(' ') + text(DataFileText::ReadingData)
+                                                    : QString());
+    m_progress->setValue(0);
+    Q_EMIT tableStarted(table);
+}
+
+void ImportView::onTableFinished(const TableImport& result)
+{
+    m_rowsDone += result.rows;
+    m_results << result;
+    m_summary << m_service.summary(result);
+    markRunning(entryOf(result.table), false);
+    m_counter->setText(text(DataFileText::Counter).arg(result.lines).arg(m_rowsDone));
+}
+
+void ImportView::onRunFinished()
+{
     m_import->setEnabled(true);
     m_progress->setValue(m_progress->maximum());
-    const QString nothing =
-        opened && !tables.isEmpty() ? import.nothingFound(m_file, tables, m_results) : QString();
+    const PrinterDataImport import = m_service.printerDataImport();
+    // A file that could not be opened said so for every table already.
+    QFile file(m_file);
+    QStringList started;
+    for (const TableImport& result : m_results)
+        started << result.table;
+    const QString nothing = !started.isEmpty() && file.open(QIODevice::ReadOnly)
+                                ? import.nothingFound(m_file, started, m_results)
+                                : QString();
     if (!nothing.isEmpty())
-        summary << nothing;
-    m_host.ShowStatus(summary.join(QLatin1String("; ")));
+        m_summary << nothing;
+    m_host.ShowStatus(m_summary.join(QLatin1String("; ")));
     const bool failed =
         !nothing.isEmpty() || std::any_of(m_results.begin(), m_results.end(), [](const TableImport& r) {
             return r.status == TableImport::Status::Failed;
         });
     if (failed)
-        m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), summary.join(u'\n')});
+        m_context.showMessage({UserMessage::Icon::Warning, windowTitle(), m_summary.join(u'\n')});
     Q_EMIT importFinished();
     if (m_closeWhenDone)
         QTimer::singleShot(0, m_closeWhenDone.data(), &QWidget::close);
+}
+
+QTreeWidgetItem* ImportView::entryOf(const QString& table) const
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        if (m_list->topLevelItem(i)->data(0, TableRole).toString() == table)
+            return m_list->topLevelItem(i);
+    }
+    return nullptr;
 }
 
 QList<QTreeWidgetItem*> ImportView::tickedEntries() const
@@ -212,31 +227,29 @@ bool ImportView::confirmReplacing(const PrinterDataImport& import, const QList<Q
     return m_ask && m_ask(this, windowTitle(), import.replaceQuestion(replaced));
 }
 
-bool ImportView::onProgress(qint64 done, qint64 total)
+void ImportView::onProgress(qint64 done, qint64 total)
 {
     if (total > 0)
         m_progress->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
-    // The bar is drawn and the cancel button heard while the file is read.
-    QCoreApplication::processEvents();
-    return !m_cancelRequested;
 }
 
 void ImportView::markRunning(QTreeWidgetItem* item, bool running)
 {
+    if (!item)
+        return;
     QFont font = item->font(0);
     font.setBold(running);
     item->setFont(0, font);
     item->setForeground(0, running ? QBrush(Qt::red) : QBrush(Qt::black));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool ImportView::mayEndProgram(QWidget* window)
 {
     // The databases must not close under the table being imported: the
     // import stops at its next row and closes the window then.
-    if (!m_busy)
+    if (!isBusy())
         return true;
-    m_cancelRequested = true;
+    m_run.cancel();
     m_closeWhenDone = window;
     return false;
 }
@@ -244,8 +257,8 @@ bool ImportView::mayEndProgram(QWidget* window)
 void ImportView::onCancel()
 {
     // During an import the button stops it; the table being read stays as it was.
-    if (m_busy) {
-        m_cancelRequested = true;
+    if (isBusy()) {
+        m_run.cancel();
         return;
     }
     m_host.SetTopForm(0);

@@ -3,6 +3,7 @@
 #include "gui/frame/EndGuard.h"
 #include "gui/widgets/FileDialog.h"
 #include "services/DataFileService.h"
+#include "services/PrinterDataImportRun.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,7 +47,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* counter() const { return m_counter; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_run.isRunning(); }
     // What the last import did, table by table.
     const QList<TableImport>& results() const { return m_results; }
 
@@ -57,8 +58,6 @@ Q_SIGNALS:
     void tableStarted(const QString& table);
     void importFinished();
 
-protected:
-
 private:
     void build();
     void loadList();
@@ -66,7 +65,11 @@ private:
     QList<QTreeWidgetItem*> tickedEntries() const;
     bool confirmReplacing(const PrinterDataImport& import, const QList<QTreeWidgetItem*>& entries);
     void onCancel();
-    bool onProgress(qint64 done, qint64 total);
+    void onProgress(qint64 done, qint64 total);
+    void onTableStarted(const QString& table);
+    void onTableFinished(const TableImport& result);
+    void onRunFinished();
+    QTreeWidgetItem* entryOf(const QString& table) const;
     void markRunning(QTreeWidgetItem* item, bool running);
     QString text(int number) const;
 
@@ -81,11 +84,12 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_counter = nullptr;
     QString m_file;
+    QStringList m_tables; // those of the run, in order
     QList<TableImport> m_results;
-    bool m_busy = false;
-    bool m_cancelRequested = false;
+    QStringList m_summary;
     QPointer<QWidget> m_closeWhenDone;
     int m_rowsDone = 0;
+    PrinterDataImportRun m_run; // last: it ends its work before the rest goes
 };
 
 } // namespace ruvo

@@ -87,6 +87,12 @@ private:
             return answer;
         });
     }
+    // Clicks Import and waits until the run, if one starts, has ended.
+    void clickImport()
+    {
+        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->isBusy(), 30000);
+    }
     void writeRecords(const QString& name, const QStringList& records)
     {
         QFile file(home(name));
@@ -154,7 +160,7 @@ private Q_SLOTS:
         });
         QList<UserMessage> messages;
         m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QCOMPARE(title, QStringLiteral("RUVO-Datei importieren"));
         // The dialog starts where the file export writes.
         QCOMPARE(QDir::fromNativeSeparators(start), home(QStringLiteral("LanData")));
@@ -195,7 +201,7 @@ private Q_SLOTS:
             return home(QStringLiteral("articles.txt"));
         });
         answerQuestions(answer);
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         // The empty recipe texts lose nothing and are not named.
         QCOMPARE(m_questions,
                  QStringList{QStringLiteral("Der Import leert diese Tabellen und füllt sie aus der Datei:\n\n"
@@ -227,7 +233,7 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Return);
         });
         watch.start(10);
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QVERIFY2(asked.contains(QStringLiteral("D05 (%1 Zeilen)").arg(articles)), qPrintable(asked));
         QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
         QVERIFY(m_view->results().isEmpty());
@@ -242,14 +248,14 @@ private Q_SLOTS:
             return home(QStringLiteral("articles.txt"));
         });
         answerQuestions(true);
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QCOMPARE(m_view->counter()->text(), QStringLiteral("2 Zeilen gelesen, 2 Zeilen eingelesen"));
         QStringList atStart;
         connect(m_view.get(), &ImportView::tableStarted, this, [&] {
             atStart << m_view->counter()->text() + QLatin1Char('|') +
                            QString::number(m_view->progressBar()->value());
         });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QCOMPARE(atStart, QStringList{QStringLiteral("|0")});
         QCOMPARE(m_view->counter()->text(), QStringLiteral("2 Zeilen gelesen, 2 Zeilen eingelesen"));
     }
@@ -261,7 +267,7 @@ private Q_SLOTS:
         m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
             return home(QStringLiteral("codes.txt"));
         });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QVERIFY(m_host->status.contains(QStringLiteral(" Lese Daten...")));
         QCOMPARE(value(QStringLiteral("select F2 from D99 where F1 = 0")).toString(), QStringLiteral("Mehl"));
         QVERIFY(m_host->lastStatus().startsWith(QStringLiteral("D99: 1 ")));
@@ -294,7 +300,7 @@ private Q_SLOTS:
             [&](QWidget*, const QString&, const QString&, const QString&) { return file.fileName(); });
         QList<UserMessage> messages;
         m_context->setMessageSink([&messages](const UserMessage& message) { messages << message; });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QCOMPARE(m_view->results().size(), tablesRead);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().icon, UserMessage::Icon::Warning);
@@ -309,40 +315,80 @@ private Q_SLOTS:
         tick(QStringLiteral("D02"));
         m_view->setFileChooser(
             [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
+        clickImport();
         QVERIFY(m_view->results().isEmpty());
         QCOMPARE(m_view->windowTitle(), QStringLiteral("Daten einlesen"));
     }
 
-    // Ending the program during an import stops it first: the table being
-    // read stays as it was, and the window closes once it is.
-    void closingTheProgramStopsTheImportFirst()
+    // Imports 400 articles and the ingredient codes while this test holds
+    // the master database's write lock: the run waits at its first table
+    // until whileRunning has acted on the window, which stays drawn and heard
+    // meanwhile, as the import runs beside it.
+    void importWhileHeld(const std::function<void()>& whileRunning)
     {
         QStringList records;
         for (int i = 1; i <= 400; ++i)
             records << articleRecord(i);
         writeRecords(QStringLiteral("many.txt"), records);
-        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
-        GuardedWindow window;
-        window.show();
-        window.guard(m_view.get());
         tick(QStringLiteral("D05"));
         tick(QStringLiteral("D99"));
         answerQuestions(true);
         m_view->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
             return home(QStringLiteral("many.txt"));
         });
+        QSqlDatabase master = m_context->databases().master().db();
+        QVERIFY(Sql::exec(master, QStringLiteral("begin immediate")));
+        bool acted = false;
+        const QMetaObject::Connection started = connect(m_view.get(), &ImportView::tableStarted, this, [&] {
+            if (acted)
+                return;
+            acted = true;
+            whileRunning();
+            Sql::exec(master, QStringLiteral("rollback"));
+        });
+        clickImport();
+        disconnect(started);
+        QVERIFY(acted);
+    }
+
+    // Ending the program during an import stops it first: the table being
+    // read stays as it was, and the window closes once it is.
+    void closingTheProgramStopsTheImportFirst()
+    {
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        GuardedWindow window;
+        window.show();
+        window.guard(m_view.get());
         bool closedWhileBusy = true;
-        connect(m_view.get(), &ImportView::tableStarted, this, [&] {
+        importWhileHeld([&] {
+            QVERIFY(m_view->isBusy());
             window.close();
             closedWhileBusy = !window.isVisible();
         });
-        QTest::mouseClick(m_view->importButton(), Qt::LeftButton);
         QVERIFY(!closedWhileBusy);
         QCOMPARE(m_view->results().size(), 1);
         QCOMPARE(m_view->results().first().status, TableImport::Status::Cancelled);
         QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // The cancel button is heard while a table is read: that table stays as
+    // it was, no further table is read, and the window stays for the next run.
+    void cancelStopsTheRunningImport()
+    {
+        const int articles = value(QStringLiteral("select count(*) from D05")).toInt();
+        bool importOffered = true;
+        importWhileHeld([&] {
+            importOffered = m_view->importButton()->isEnabled();
+            QTest::mouseClick(m_view->cancelButton(), Qt::LeftButton);
+        });
+        QVERIFY(!importOffered);
+        QCOMPARE(m_view->results().size(), 1);
+        QCOMPARE(m_view->results().first().status, TableImport::Status::Cancelled);
+        QCOMPARE(value(QStringLiteral("select count(*) from D05")).toInt(), articles);
+        QVERIFY(m_view->isVisible());
+        QVERIFY(m_view->importButton()->isEnabled());
+        QCOMPARE(m_host->closed.size(), 0);
     }
 
     // The menu entry "Daten einlesen" of the running editor opens the window
