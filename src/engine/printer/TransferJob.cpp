@@ -2,11 +2,11 @@
 
 #include "TransferAction.h"
 #include "WriterContext.h"
+#include "base/OutputFile.h"
 #include "store/Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include "base/OutputFile.h"
 
 namespace ruvo {
 
@@ -71,7 +71,8 @@ bool TransferJob::runAction(const QString& name, const TransferRequest& request,
     // after this point differs from its copy and keeps its mark, whichever
     // values went out. The action covers every marked row of its table, also
     // those it leaves out on purpose (blocked articles), as they are settled.
-    if (action->marksDelivered && request.clearsMarks && !result.marks.contains(table)) {
+    if (action->marksDelivered && request.clearsMarks && !request.marksTaken &&
+        !result.marks.contains(table)) {
         DbError error;
         const QString snapshot = ChangeMarks::snapshot(m_master, table, &error);
         if (snapshot.isEmpty())
@@ -90,6 +91,31 @@ bool TransferJob::runAction(const QString& name, const TransferRequest& request,
                       return open(table, where, more, context.out);
                   }};
     return writer(run);
+}
+
+QMap<QString, QString> TransferJob::takeMarks(const TransferRequest& request, QString& error) const
+{
+    QMap<QString, QString> marks;
+    if (!request.clearsMarks)
+        return marks;
+    for (const QString& name : request.actions) {
+        const TransferAction* action = TransferActions::find(name);
+        if (!action || !action->marksDelivered ||
+            !(request.composedForLbs() ? action->lbsWriter : action->writer))
+            continue;
+        const QString table = action->tableName();
+        if (marks.contains(table))
+            continue;
+        DbError dbError;
+        const QString snapshot = ChangeMarks::snapshot(m_master, table, &dbError);
+        if (snapshot.isEmpty()) {
+            error = m_text(3102, {QDir::toNativeSeparators(m_master.databaseName()), dbError.description});
+            ChangeMarks::discard(m_master, marks);
+            return {};
+        }
+        marks.insert(table, snapshot);
+    }
+    return marks;
 }
 
 void TransferJob::discardMarks(TransferResult& result) const
@@ -123,7 +149,8 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
         const bool ok = runAction(action, request, context, result);
         if (!ok || out.failed()) {
             file.cancel();
-            result.error = out.deviceFailed() ? m_text(3104, {QDir::toNativeSeparators(request.path), out.error()})
+            result.error = out.deviceFailed()
+                               ? m_text(3104, {QDir::toNativeSeparators(request.path), out.error()})
                            : out.error().isEmpty() ? m_text(3103, {action})
                                                    : out.error();
             discardMarks(result);

@@ -30,6 +30,9 @@ struct TransferRequest
     // The transfer may clear the change marks of what it carries (a send, the
     // LBS file): the marked rows are kept as they were read.
     bool clearsMarks = false;
+    // The caller copied those marks already through its own connection
+    // (TransferJob::takeMarks): the run leaves them to the caller.
+    bool marksTaken = false;
     // The program's own transfer file (tx.txt, Output.txt): a symbolic link
     // put in its place is replaced, never written through.
     bool ownFile = false;
@@ -72,6 +75,12 @@ public:
     void setMessageText(MessageText text) { m_text = std::move(text); }
 
     TransferResult run(const TransferRequest& request, const ProgressCallback& progress = {});
+    // The marks a run of request would copy, copied now on this job's
+    // connection: for a run that writes through a connection of its own on
+    // another thread, while the marks must be cleared through this one.
+    // Table to snapshot; error says why when the database fails (then
+    // nothing is kept).
+    QMap<QString, QString> takeMarks(const TransferRequest& request, QString& error) const;
 
     // The name of an export file: the chosen name up to its first "." and ".dat".
     static QString exportFileName(const QString& chosen);

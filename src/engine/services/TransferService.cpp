@@ -1,6 +1,7 @@
 #include "TransferService.h"
 
 #include "frame/AppContext.h"
+#include "frame/WorkerContext.h"
 #include "printer/ChangeMarks.h"
 #include "printer/RequestFiles.h"
 #include "printer/TransferAction.h"
@@ -81,6 +82,9 @@ struct RequiredTable
 TransferService::TransferService(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
     qRegisterMetaType<TransferOutcome>();
+    connect(&m_export, &BackgroundRun::progressChanged, this, &TransferService::exportProgress);
+    connect(&m_export, &BackgroundRun::finished, this,
+            [this] { Q_EMIT exportFinished(std::exchange(m_exportOutcome, {})); });
 }
 
 TransferService::~TransferService()
@@ -88,6 +92,9 @@ TransferService::~TransferService()
     // The communication program never outlives the transfer it was started for.
     if (m_driver)
         m_driver->abort();
+    // An export ended with the window: its file is not written, every mark stays.
+    m_export.cancel();
+    ChangeMarks::discard(m_context.databases().master().db(), m_exportMarks);
 }
 
 bool TransferService::open(QString& error)
@@ -243,11 +250,24 @@ bool TransferService::lockExchange(TransferOutcome& outcome)
     return false;
 }
 
+namespace {
+
+TransferLog::Entry exportEntry(const TransferRequest& request)
+{
+    return logEntry(request.mode == SendMode::Lbs ? QStringLiteral("lbs") : QStringLiteral("export"),
+                    request.actions, request.mode, 0);
+}
+
+bool usesExchange(SendMode mode)
+{
+    return mode == SendMode::Rs232 || mode == SendMode::Ethernet;
+}
+
+} // namespace
+
 TransferOutcome TransferService::exportFile(TransferRequest request, const ProgressCallback& progress)
 {
-    const TransferLog::Entry entry =
-        logEntry(request.mode == SendMode::Lbs ? QStringLiteral("lbs") : QStringLiteral("export"),
-                 request.actions, request.mode, 0);
+    const TransferLog::Entry entry = exportEntry(request);
     TransferOutcome outcome = exportWithoutLog(std::move(request), progress);
     log(entry, outcome);
     return outcome;
@@ -256,19 +276,32 @@ TransferOutcome TransferService::exportFile(TransferRequest request, const Progr
 TransferOutcome TransferService::exportWithoutLog(TransferRequest request, const ProgressCallback& progress)
 {
     TransferOutcome outcome;
+    if (!prepareExport(request, outcome))
+        return outcome;
+    outcome.result = job().run(request, progress);
+    return endExport(request, outcome);
+}
+
+bool TransferService::prepareExport(TransferRequest& request, TransferOutcome& outcome)
+{
     if (!checkActions(request, outcome))
-        return outcome;
+        return false;
     // Through the communication program tx.txt may be in use by a send.
-    const bool exchange = request.mode == SendMode::Rs232 || request.mode == SendMode::Ethernet;
+    const bool exchange = usesExchange(request.mode);
     if (exchange && !lockExchange(outcome))
-        return outcome;
+        return false;
     request.lbsComposition = request.mode == SendMode::FileExport && standardMode() == SendMode::Lbs;
     // Only the LBS file's confirmation clears marks; the other exports are a look.
     request.clearsMarks = request.mode == SendMode::Lbs;
-    request.ownFile = exchange || (request.mode == SendMode::Lbs &&
-                                   QFileInfo(request.path).absoluteFilePath() == QFileInfo(lbsFile()).absoluteFilePath());
-    outcome.result = job().run(request, progress);
-    if (exchange)
+    request.ownFile =
+        exchange || (request.mode == SendMode::Lbs &&
+                     QFileInfo(request.path).absoluteFilePath() == QFileInfo(lbsFile()).absoluteFilePath());
+    return true;
+}
+
+TransferOutcome TransferService::endExport(const TransferRequest& request, TransferOutcome outcome)
+{
+    if (usesExchange(request.mode))
         m_lock.reset();
     if (!outcome.result.ok) {
         outcome.status = Status::Failed;
@@ -279,13 +312,70 @@ TransferOutcome TransferService::exportWithoutLog(TransferRequest request, const
     return outcome;
 }
 
+void TransferService::startExport(TransferRequest request)
+{
+    if (m_export.isRunning())
+        return;
+    const TransferLog::Entry entry = exportEntry(request);
+    TransferOutcome outcome;
+    if (prepareExport(request, outcome)) {
+        // The marks are copied through this connection, which clears them
+        // once the printer has the file; the rows are read through the
+        // export's own, after the copy, as a run on one connection reads them.
+        QString error;
+        m_exportMarks = job().takeMarks(request, error);
+        if (error.isEmpty()) {
+            request.marksTaken = true;
+            auto worker = std::make_shared<WorkerContext>(m_context);
+            const qint64 options = qint64(m_context.settings().flags);
+            m_export.start([this, worker, request, entry, options, ansi = m_ansi,
+                            oem = m_oem](BackgroundRun& run) {
+                TransferResult result;
+                QString openError;
+                if (worker->open(openError)) {
+                    TransferJob job(worker->master().db(), worker->system().db(), options, ansi, oem);
+                    job.setMessageText(worker->messages());
+                    result = job.run(request,
+                                     [&run](qint64 done, qint64 total) { return run.progress(done, total); });
+                } else {
+                    result.error = openError;
+                }
+                worker->close();
+                run.post([this, request, entry, result] {
+                    endBackgroundExport(request, result);
+                    log(entry, m_exportOutcome);
+                });
+            });
+            return;
+        }
+        outcome = endExport(request, outcome);
+        outcome.status = Status::Failed;
+        outcome.message = error;
+    }
+    log(entry, outcome);
+    Q_EMIT exportFinished(outcome);
+}
+
+void TransferService::endBackgroundExport(const TransferRequest& request, TransferResult result)
+{
+    const QMap<QString, QString> marks = std::exchange(m_exportMarks, {});
+    if (result.ok)
+        result.marks = marks;
+    else
+        ChangeMarks::discard(m_context.databases().master().db(), marks);
+    TransferOutcome outcome;
+    outcome.result = std::move(result);
+    m_exportOutcome = endExport(request, outcome);
+}
+
 bool TransferService::clearMarks(const TransferResult& result, TransferOutcome& outcome)
 {
     bool ok = true;
     for (auto it = result.marks.cbegin(); it != result.marks.cend(); ++it) {
         DbError error;
         const qint64 cleared =
-            ok ? ChangeMarks::ClearUPDFlag(m_context.databases().master().db(), it.key(), it.value(), &error) : -1;
+            ok ? ChangeMarks::ClearUPDFlag(m_context.databases().master().db(), it.key(), it.value(), &error)
+               : -1;
         if (cleared < 0) {
             if (ok) {
                 outcome.status = Status::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TransferOutcome.h"
+#include "base/BackgroundRun.h"
 #include "printer/CodePage.h"
 #include "printer/ExchangeLock.h"
 #include "printer/TransferDriver.h"
@@ -51,6 +52,13 @@ public:
     // Writes the transfer file and nothing else (a file export, the LBS
     // file, or tx.txt for a look before sending).
     TransferOutcome exportFile(TransferRequest request, const ProgressCallback& progress = {});
+    // The same on a thread of its own, so a window keeps drawing while the
+    // file is written: exportProgress meanwhile, exportFinished at the end,
+    // also of an export refused at once. Ignored while an export runs.
+    void startExport(TransferRequest request);
+    bool isExporting() const { return m_export.isRunning(); }
+    // The export stops at its next record and leaves no file; the marks stay.
+    void cancelExport() { m_export.cancel(); }
     // The printer took the LBS file: the change marks of what it carried go.
     TransferOutcome confirmDelivery(const TransferResult& result);
     // The LBS file was not taken (or an export is dropped): every mark stays.
@@ -78,10 +86,15 @@ Q_SIGNALS:
     void written(const ruvo::TransferResult& result);
     void progressChanged(const QString& text);
     void finished(const ruvo::TransferOutcome& outcome);
+    void exportProgress(qint64 done, qint64 total);
+    void exportFinished(const ruvo::TransferOutcome& outcome);
 
 private:
     TransferJob job() const;
     TransferOutcome exportWithoutLog(TransferRequest request, const ProgressCallback& progress);
+    bool prepareExport(TransferRequest& request, TransferOutcome& outcome);
+    TransferOutcome endExport(const TransferRequest& request, TransferOutcome outcome);
+    void endBackgroundExport(const TransferRequest& request, TransferResult result);
     bool checkActions(const TransferRequest& request, TransferOutcome& outcome) const;
     bool prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome);
     bool lockExchange(TransferOutcome& outcome);
@@ -104,6 +117,9 @@ private:
     QString m_address;
     TransferLog::Entry m_logEntry; // what runs, for the transfer log
     int m_linesDelivered = 0;
+    TransferOutcome m_exportOutcome;      // of the export on its own thread
+    QMap<QString, QString> m_exportMarks; // its marks, taken here before it started
+    BackgroundRun m_export;               // last: it ends its work before the rest goes
 };
 
 } // namespace ruvo

@@ -51,6 +51,8 @@ TransferView::TransferView(AppContext& context, ViewHost& host, bool fileExport,
             [this](const TransferResult& result) { m_linesToSend = int(result.records); });
     connect(&m_service, &TransferService::progressChanged, this, &TransferView::onProgress);
     connect(&m_service, &TransferService::finished, this, &TransferView::onFinished);
+    connect(&m_service, &TransferService::exportProgress, this, &TransferView::onExportProgress);
+    connect(&m_service, &TransferService::exportFinished, this, &TransferView::onExportFinished);
 
     m_host.SetTopForm(1);
     m_host.ShowStatus(QString());
@@ -67,6 +69,9 @@ TransferView::~TransferView()
     // The communication program never outlives the view that started it.
     if (m_service.isRunning())
         m_service.abort();
+    // An export cut short never reports its end: the wait cursor goes here.
+    if (m_service.isExporting())
+        QApplication::restoreOverrideCursor();
 }
 
 const ActionList& TransferView::actionList() const
@@ -320,15 +325,12 @@ void TransferView::sendActions(const QStringList& actions, const QList<int>& typ
     }
 }
 
-bool TransferView::writeProgress(qint64 done, qint64 total)
+void TransferView::onExportProgress(qint64 done, qint64 total)
 {
     if (total > 0) {
         m_progress->setRange(0, 1000);
         m_progress->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
     }
-    // The bar is drawn while the file is written; the user's input waits.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
 }
 
 void TransferView::exportToFile(TransferRequest request)
@@ -351,13 +353,7 @@ void TransferView::exportToFile(TransferRequest request)
     }
     m_exportPath = request.path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TransferOutcome outcome = m_service.exportFile(
-        request, [this](qint64 done, qint64 total) { return writeProgress(done, total); });
-    QApplication::restoreOverrideCursor();
-    m_progress->setValue(0);
-    report(outcome);
-    setBusy(false);
-    Q_EMIT transferEnded(outcome);
+    m_service.startExport(request);
 }
 
 void TransferView::exportLbs(TransferRequest request)
@@ -365,10 +361,19 @@ void TransferView::exportLbs(TransferRequest request)
     QString error;
     request.path = m_service.targetPath(SendMode::Lbs, {}, error);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TransferOutcome outcome = m_service.exportFile(
-        request, [this](qint64 done, qint64 total) { return writeProgress(done, total); });
+    m_service.startExport(request);
+}
+
+void TransferView::onExportFinished(const TransferOutcome& outcome)
+{
     QApplication::restoreOverrideCursor();
     m_progress->setValue(0);
+    if (m_mode == SendMode::FileExport) {
+        report(outcome);
+        setBusy(false);
+        Q_EMIT transferEnded(outcome);
+        return;
+    }
     if (outcome.status == Status::Done) {
         // The scale fetches the file itself; the marks go when the user says it has.
         m_lbsResult = outcome.result;
@@ -486,6 +491,9 @@ QString TransferView::report(const TransferOutcome& outcome)
 
 bool TransferView::mayEndProgram(QWidget*)
 {
+    // An export is only a file: it stops and leaves none, the marks stay.
+    if (m_service.isExporting())
+        m_service.cancelExport();
     if (!m_service.isRunning())
         return true;
     if (!m_ask || !m_ask(this, windowTitle(), text(3812)))
@@ -504,6 +512,8 @@ void TransferView::onExit()
     if (m_service.isRunning() && (!m_ask || !m_ask(this, windowTitle(), text(3820))))
         return;
     m_closing = true;
+    if (m_service.isExporting())
+        m_service.cancelExport();
     // Only a transfer of this view is told to end: the exchange folder may
     // serve another program's transfer.
     if (m_service.isRunning())

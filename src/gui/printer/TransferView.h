@@ -96,7 +96,8 @@ private:
     // Shows how a job ended in the status bar and gives back the text shown.
     QString report(const TransferOutcome& outcome);
     void onExit();
-    bool writeProgress(qint64 done, qint64 total);
+    void onExportProgress(qint64 done, qint64 total);
+    void onExportFinished(const TransferOutcome& outcome);
     QString text(int number) const;
 
     AppContext& m_context;

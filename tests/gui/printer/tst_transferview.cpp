@@ -348,7 +348,7 @@ private Q_SLOTS:
         QSignalSpy ended(m_view.get(), &TransferView::transferEnded);
         click("send");
         LbsFrame* frame = m_view->lbsFrame();
-        QVERIFY(frame->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 30000);
         QVERIFY2(frame->message()->text().startsWith(QLatin1String("LBS-Kabel verwenden\n Daten")),
                  qPrintable(frame->message()->text()));
         QVERIFY(QFileInfo(home(QStringLiteral("Output.txt"))).size() > 0);
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(action("send")->isEnabled());
 
         click("send");
-        QVERIFY(frame->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 30000);
         QTest::mouseClick(frame->okButton(), Qt::LeftButton);
         QVERIFY(!frame->isVisible());
         QCOMPARE(changedArticles(), 0);
@@ -421,6 +421,32 @@ private Q_SLOTS:
         QVERIFY2(m_host->lastStatus().contains(QLatin1String("Daten.dat")) &&
                      m_host->lastStatus().contains(QLatin1String("Warnung")),
                  qPrintable(m_host->lastStatus()));
+    }
+
+    // The export file is written beside the window, which stays drawn and
+    // heard: leaving it during the export stops it, and no file is left.
+    // This connection holds the master database, so the export waits at its
+    // start until the window was left.
+    void exitDuringAnExportLeavesNoFile()
+    {
+        open(0, 1, true);
+        const QString chosen = home(QStringLiteral("Daten.dat"));
+        m_view->setFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return chosen; });
+        checkAction(QStringLiteral("D05"));
+        QSqlDatabase master = m_context->databases().master().db();
+        QVERIFY(Sql::exec(master, QStringLiteral("begin exclusive")));
+        click("send");
+        QVERIFY(m_view->service().isExporting());
+        QVERIFY(!action("send")->isEnabled());
+        QSignalSpy closed(m_view.get(), &TransferView::closed);
+        click("exit");
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(Sql::exec(master, QStringLiteral("rollback")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->service().isExporting(), 30000);
+        QVERIFY(!QFileInfo::exists(chosen));
+        QVERIFY(lastLogLine().contains(QLatin1String("\texport\tD05\tfile\t")));
+        QVERIFY(!lastLogLine().contains(QLatin1String("\tdone\t")));
     }
 
     void closingDuringATransferAsks()
