@@ -1,5 +1,6 @@
 #include "KeyboardDesigner.h"
 
+#include "DesignerFrame.h"
 #include "KeyboardArticleList.h"
 #include "KeyboardHeader.h"
 #include "KeyboardKey.h"
@@ -13,7 +14,6 @@
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
-#include "gui/widgets/UndoActions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -88,31 +88,29 @@ QLineEdit* KeyboardDesigner::keyNumberBox() const
     return m_header->keyNumberBox();
 }
 
+QToolBar* KeyboardDesigner::toolBar() const
+{
+    return m_frame->toolBar();
+}
+
 QAction* KeyboardDesigner::action(const QString& name) const
 {
-    return m_toolBar->findChild<QAction*>(name);
+    return m_frame->toolBar()->findChild<QAction*>(name);
 }
 
 QAction* KeyboardDesigner::addButton(const char* key, const QIcon& picture, int number, int toolTip)
 {
-    QAction* button = addToolButton(m_toolBar, key, picture, text(number));
-    if (toolTip)
-        button->setToolTip(text(toolTip));
-    return button;
+    return m_frame->addButton(key, picture, text(number), toolTip ? text(toolTip) : QString());
 }
 
 void KeyboardDesigner::buildToolBar()
 {
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setAccessibleName(windowTitle());
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setMovable(false);
-    connect(addButton("exit", icon(QStringLiteral("back")), 1031, 1020), &QAction::triggered, this,
-            &KeyboardDesigner::onExit);
-    QAction* save = addButton("save", icon(QStringLiteral("save")), 1039, 1023);
-    connect(save, &QAction::triggered, this, &KeyboardDesigner::onSave);
-    m_toolBar->addSeparator();
+    m_frame = new DesignerFrame(this, *m_document, [this](int number) { return text(number); });
+    QToolBar* bar = m_frame->toolBar();
+    m_frame->addBackAndSave();
+    connect(m_frame->backAction(), &QAction::triggered, this, &KeyboardDesigner::onExit);
+    connect(m_frame->saveAction(), &QAction::triggered, this, &KeyboardDesigner::onSave);
+    bar->addSeparator();
     m_levels = new QActionGroup(this);
     m_levels->setExclusive(true);
     for (int level = 1; level <= KeyboardDocument::Levels; ++level) {
@@ -124,22 +122,15 @@ void KeyboardDesigner::buildToolBar()
         m_levels->addAction(button);
         connect(button, &QAction::triggered, this, [this, level] { showLevel(level); });
     }
-    m_toolBar->addSeparator();
-
-    // The buttons keep their captions; what they would take back or do
-    // again shows as their tool tip, so the toolbar does not jump.
-    QUndoStack* undo = m_document->undoStack();
-    QAction* undoButton = addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5308);
-    QAction* redoButton = addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5309);
-    bindUndoActions(this, undoButton, redoButton, undo);
-    connect(undo, &QUndoStack::undoTextChanged, undoButton, &QAction::setToolTip);
-    connect(undo, &QUndoStack::redoTextChanged, redoButton, &QAction::setToolTip);
-    m_toolBar->addSeparator();
+    bar->addSeparator();
+    m_frame->addUndoRedo();
+    bar->addSeparator();
     connect(addButton("print", icon(QStringLiteral("print")), 5313, 5316), &QAction::triggered, this,
             &KeyboardDesigner::onPrint);
     connect(addButton("pdf", icon(QStringLiteral("export")), 5314, 5315), &QAction::triggered, this,
             &KeyboardDesigner::onPdf);
-    connect(addButton("help", icon(QStringLiteral("help")), 1018), &QAction::triggered, this, [this] {
+    m_frame->addHelp();
+    connect(m_frame->helpAction(), &QAction::triggered, this, [this] {
         if (m_help)
             m_help();
     });
@@ -151,7 +142,7 @@ void KeyboardDesigner::build()
     outer->setContentsMargins(0, 0, 0, 0);
 
     buildToolBar();
-    outer->addWidget(m_toolBar);
+    outer->addWidget(m_frame->toolBar());
 
     m_header = new KeyboardHeader([this](int number) { return text(number); }, this);
     outer->addWidget(m_header);
@@ -295,7 +286,7 @@ void KeyboardDesigner::onExit()
     if (m_closing)
         return;
     // A save that fails or is called off keeps the designer open with every change.
-    if (m_document->isChanged() && m_ask(this, text(1001), text(1004)) && !save())
+    if (!m_frame->settleChanges(DesignerFrame::Leaving::Back, [this] { return save(); }))
         return;
     close();
 }
@@ -357,9 +348,7 @@ void KeyboardDesigner::showError(const QString& message)
 bool KeyboardDesigner::mayEndProgram(QWidget*)
 {
     // The program ends only when the changes are saved or given up.
-    if (m_closing || !m_document->isChanged())
-        return true;
-    return !m_ask(this, text(1001), text(1004)) || save();
+    return m_closing || m_frame->settleChanges(DesignerFrame::Leaving::ProgramEnd, [this] { return save(); });
 }
 
 bool KeyboardDesigner::eventFilter(QObject* watched, QEvent* event)

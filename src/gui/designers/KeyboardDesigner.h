@@ -17,6 +17,8 @@ class QToolBar;
 
 namespace ruvo {
 
+class DesignerFrame;
+
 class AppContext;
 class KeyboardArticleList;
 class KeyboardDocument;
@@ -51,7 +53,8 @@ public:
     KeyboardDocument& document() const { return *m_document; }
     KeyboardKeyArea* keyArea() const { return m_keys; }
     KeyboardArticleList* articleList() const { return m_articles; }
-    QToolBar* toolBar() const { return m_toolBar; }
+    QToolBar* toolBar() const;
+    DesignerFrame* frame() const { return m_frame; }
     QAction* action(const QString& name) const;
     KeyboardHeader* header() const { return m_header; }
     QComboBox* typeChoice() const;
@@ -95,7 +98,7 @@ private:
     int m_level = 1;
     bool m_closing = false;
 
-    QToolBar* m_toolBar;
+    DesignerFrame* m_frame = nullptr;
     QActionGroup* m_levels;
     KeyboardHeader* m_header;
     QScrollArea* m_scroll;

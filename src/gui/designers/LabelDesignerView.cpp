@@ -1,5 +1,6 @@
 #include "LabelDesignerView.h"
 
+#include "DesignerFrame.h"
 #include "LabelCanvas.h"
 #include "LabelDataGroup.h"
 #include "LabelFieldPanel.h"
@@ -11,7 +12,6 @@
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
-#include "gui/widgets/UndoActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,37 +66,27 @@ QString LabelDesignerView::text(int number) const
     return m_context.LoadText(number);
 }
 
+QToolBar* LabelDesignerView::toolBar() const
+{
+    return m_frame->toolBar();
+}
+
 QAction* LabelDesignerView::addButton(const char* key, const QIcon& icon, int number,
                                       const QKeySequence& shortcut)
 {
-    QAction* action = addToolButton(m_toolBar, key, icon, text(number).remove(u'&').trimmed());
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-    }
-    return action;
+    return m_frame->addButton(key, icon, text(number), {}, shortcut);
 }
 
 void LabelDesignerView::buildToolBar()
 {
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setAccessibleName(windowTitle());
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setMovable(false);
-    QAction* back = addButton("back", icon(QStringLiteral("back")), 1031);
-    QAction* saveButton = addButton("save", icon(QStringLiteral("save")), 1013, QKeySequence::Save);
-    m_saveAction = saveButton;
-    saveButton->setToolTip(text(1023));
-    connect(back, &QAction::triggered, this, &LabelDesignerView::onBack);
-    connect(saveButton, &QAction::triggered, this, &LabelDesignerView::onSave);
-    m_toolBar->addSeparator();
-
-    QUndoStack* undo = m_document.undoStack();
-    bindUndoActions(this, addButton("undo", style()->standardIcon(QStyle::SP_ArrowBack), 5100),
-                    addButton("redo", style()->standardIcon(QStyle::SP_ArrowForward), 5101), undo);
-    m_toolBar->addSeparator();
+    m_frame = new DesignerFrame(this, m_document, [this](int number) { return text(number); });
+    QToolBar* bar = m_frame->toolBar();
+    m_frame->addBackAndSave();
+    connect(m_frame->backAction(), &QAction::triggered, this, &LabelDesignerView::onBack);
+    connect(m_frame->saveAction(), &QAction::triggered, this, &LabelDesignerView::onSave);
+    bar->addSeparator();
+    m_frame->addUndoRedo();
+    bar->addSeparator();
 
     QAction* fit = addButton("zoomFit", style()->standardIcon(QStyle::SP_TitleBarMaxButton), 5102);
     QAction* full = addButton("zoom100", style()->standardIcon(QStyle::SP_TitleBarNormalButton), 5103);
@@ -107,14 +97,14 @@ void LabelDesignerView::buildToolBar()
     connect(full, &QAction::triggered, this, [this] { m_canvas->setZoom(1.0); });
     connect(in, &QAction::triggered, this, [this] { m_canvas->zoomIn(); });
     connect(out, &QAction::triggered, this, [this] { m_canvas->zoomOut(); });
-    m_toolBar->addSeparator();
+    bar->addSeparator();
 
     QAction* preview = addButton("printPreview", icon(QStringLiteral("preview")), 3755);
     QAction* pdf = addButton("pdf", icon(QStringLiteral("export")), 5106);
-    QAction* help = addButton("help", icon(QStringLiteral("help")), 1116);
     connect(preview, &QAction::triggered, this, &LabelDesignerView::printPreview);
     connect(pdf, &QAction::triggered, this, &LabelDesignerView::exportPdf);
-    connect(help, &QAction::triggered, this, [this] {
+    m_frame->addHelp();
+    connect(m_frame->helpAction(), &QAction::triggered, this, [this] {
         if (m_help)
             m_help(QStringLiteral("label"));
     });
@@ -125,7 +115,7 @@ void LabelDesignerView::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     buildToolBar();
-    outer->addWidget(m_toolBar);
+    outer->addWidget(m_frame->toolBar());
 
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
@@ -202,7 +192,7 @@ void LabelDesignerView::LoadAll()
         for (QWidget* part : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_panel),
                               static_cast<QWidget*>(m_labelData), static_cast<QWidget*>(m_canvas)})
             part->setEnabled(false);
-        m_saveAction->setEnabled(false);
+        m_frame->saveAction()->setEnabled(false);
     }
     m_panel->setChoices(m_document.catalogue());
     ShowLabelInfo();
@@ -374,27 +364,22 @@ bool LabelDesignerView::save()
 
 void LabelDesignerView::onSave()
 {
-    if (m_saveAction->isEnabled() && save())
+    if (m_frame->saveAction()->isEnabled() && save())
         leave();
 }
 
 void LabelDesignerView::onBack()
 {
     m_labelData->takePending();
-    if (m_document.isChanged() && m_ask && m_ask(this, text(1002), text(1004)) && !save())
+    if (!m_frame->settleChanges(DesignerFrame::Leaving::Back, [this] { return save(); }))
         return;
     leave();
 }
 
 bool LabelDesignerView::mayEndProgram(QWidget*)
 {
-    if (!m_document.isChanged())
-        return true;
     m_labelData->takePending();
-    const auto answer = QMessageBox::question(this, text(1002), text(1004),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
-    return answer == QMessageBox::No || (answer == QMessageBox::Yes && save());
+    return m_frame->settleChanges(DesignerFrame::Leaving::ProgramEnd, [this] { return save(); });
 }
 
 void LabelDesignerView::leave()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/frame/EndGuard.h"
 #include "designers/LabelDocument.h"
+#include "gui/frame/EndGuard.h"
 #include "gui/widgets/FileDialog.h"
 
 #include <QWidget>
@@ -14,6 +14,8 @@ class QScrollArea;
 class QToolBar;
 
 namespace ruvo {
+
+class DesignerFrame;
 
 class AppContext;
 class FieldBehaviour;
@@ -53,7 +55,8 @@ public:
     int selectedField() const;
     void selectField(int number);
 
-    QToolBar* toolBar() const { return m_toolBar; }
+    QToolBar* toolBar() const;
+    DesignerFrame* frame() const { return m_frame; }
     QListWidget* fieldList() const { return m_list; }
     LabelFieldPanel* panel() const { return m_panel; }
     LabelCanvas* canvas() const { return m_canvas; }
@@ -105,8 +108,7 @@ private:
     bool m_started = false;
     int m_startDelay = 50;
 
-    QToolBar* m_toolBar = nullptr;
-    QAction* m_saveAction = nullptr;
+    DesignerFrame* m_frame = nullptr;
     QListWidget* m_list = nullptr;
     LabelFieldPanel* m_panel = nullptr;
     LabelCanvas* m_canvas = nullptr;

@@ -42,24 +42,18 @@ LogoPixelTools::LogoPixelTools(LogoDocument& document, LogoCanvas* canvas, const
     addTool("rectangle", QStringLiteral("▭ ") + text(5233), LogoCanvas::Tool::Rectangle);
     addTool("fill", QStringLiteral("▨ ") + text(5234), LogoCanvas::Tool::Fill);
     addSeparator();
-    // Undo and redo are tied to the document and their keys by the editor around.
-    const QList<std::pair<const char*, int>> steps{{"invert", 5235}, {"undo", 5236}, {"redo", 5237}};
-    for (const auto& [name, number] : steps) {
-        QAction* action = addAction(text(number));
-        action->setObjectName(QLatin1String(name));
-        QWidget* widget = widgetForAction(action);
-        widget->setObjectName(QLatin1String(name));
-        widget->setAccessibleName(text(number));
-        if (QLatin1String(name) == QLatin1String("invert")) {
-            connect(action, &QAction::triggered, this, [this, label = text(number)] {
-                if (!m_document.hasPicture())
-                    return;
-                QImage image = m_document.picture().image;
-                LogoDrawing::invert(image);
-                m_document.replacePicture(image, label);
-            });
-        }
-    }
+    // Undo and redo follow here, added by the designer's frame.
+    QAction* invert = addAction(text(5235));
+    invert->setObjectName(QStringLiteral("invert"));
+    widgetForAction(invert)->setObjectName(QStringLiteral("invert"));
+    widgetForAction(invert)->setAccessibleName(invert->text());
+    connect(invert, &QAction::triggered, this, [this, label = invert->text()] {
+        if (!m_document.hasPicture())
+            return;
+        QImage image = m_document.picture().image;
+        LogoDrawing::invert(image);
+        m_document.replacePicture(image, label);
+    });
     // The canvas size, the printed view and the zoom make a second row, so
     // the tools never hide behind the toolbar's overflow.
     m_sizeBar = new QToolBar(parent);

@@ -1,5 +1,6 @@
 #include "LogoView.h"
 
+#include "DesignerFrame.h"
 #include "LogoCanvas.h"
 #include "LogoImportDialog.h"
 #include "LogoPaintSession.h"
@@ -10,7 +11,6 @@
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/ToolButton.h"
-#include "gui/widgets/UndoActions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,29 +107,30 @@ QString LogoView::homeFile(const QString& name) const
     return QDir(m_context.home()).filePath(name);
 }
 
+QToolBar* LogoView::toolBar() const
+{
+    return m_frame->toolBar();
+}
+
 QAction* LogoView::addButton(const char* key, const QString& iconKey, int number)
 {
-    return addToolButton(m_toolBar, key, icon(iconKey), text(number));
+    return m_frame->addButton(key, icon(iconKey), text(number));
 }
 
 void LogoView::build()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setAccessibleName(windowTitle());
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setMovable(false);
-    // Back, as in the other designers: leaving asks about unsaved changes.
-    m_exit = addButton("exit", QStringLiteral("back"), 1031);
-    m_exit->setToolTip(text(1020));
-    m_save = addButton("save", QStringLiteral("save"), 1013);
+    m_frame = new DesignerFrame(this, m_document, [this](int number) { return text(number); });
+    m_frame->addBackAndSave();
+    m_exit = m_frame->backAction();
+    m_save = m_frame->saveAction();
     m_delete = addButton("delete", QStringLiteral("delete"), 1014);
     m_edit = addButton("edit", QStringLiteral("edit"), 1015);
     m_search = addButton("search", QStringLiteral("open"), 1124);
     m_export = addButton("export", QStringLiteral("export"), 1436);
-    connect(addButton("help", QStringLiteral("help"), 1018), &QAction::triggered, this, [this] {
+    m_frame->addHelp();
+    connect(m_frame->helpAction(), &QAction::triggered, this, [this] {
         if (m_help)
             m_help();
     });
@@ -137,9 +138,9 @@ void LogoView::build()
     m_progress->setObjectName(QStringLiteral("pbar"));
     m_progress->setAccessibleName(text(1015));
     m_progress->setMaximumWidth(200);
-    m_progressAction = m_toolBar->addWidget(m_progress);
+    m_progressAction = m_frame->toolBar()->addWidget(m_progress);
     m_progressAction->setVisible(false);
-    outer->addWidget(m_toolBar);
+    outer->addWidget(m_frame->toolBar());
     connect(m_exit, &QAction::triggered, this, &LogoView::onExit);
     connect(m_save, &QAction::triggered, this, &LogoView::onSave);
     connect(m_delete, &QAction::triggered, this, &LogoView::onDelete);
@@ -191,8 +192,7 @@ void LogoView::build()
         m_document, m_canvas, [this](int n) { return text(n); }, this);
     outer->addWidget(m_tools);
     outer->addWidget(m_tools->sizeBar());
-    bindUndoActions(this, m_tools->tool(QStringLiteral("undo")), m_tools->tool(QStringLiteral("redo")),
-                    m_document.undoStack());
+    m_frame->addUndoRedo(m_tools);
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("picView"));
     m_area->setAccessibleName(text(5241));
@@ -398,10 +398,8 @@ void LogoView::onExit()
 {
     if (m_closing || !m_paint->askToEnd())
         return;
-    if (m_document.isChanged()) {
-        if (ask(QMessageBox::Question, 1001, text(1606), true) == QMessageBox::Yes && !save())
-            return;
-    }
+    if (!m_frame->settleChanges(DesignerFrame::Leaving::Back, [this] { return save(); }))
+        return;
     leave();
 }
 
@@ -426,14 +424,7 @@ bool LogoView::askBeforeEnd()
 {
     if (m_paint->isRunning() && !m_paint->askToEnd())
         return false;
-    if (!m_document.isChanged())
-        return true;
-    // Unlike leaving by the toolbar, ending the program can still be called off.
-    QMessageBox box(QMessageBox::Question, text(1001), text(1606),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
-    return answer == QMessageBox::No || (answer == QMessageBox::Yes && save());
+    return m_frame->settleChanges(DesignerFrame::Leaving::ProgramEnd, [this] { return save(); });
 }
 
 } // namespace ruvo

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/frame/EndGuard.h"
 #include "designers/LogoConversion.h"
 #include "designers/LogoDocument.h"
+#include "gui/frame/EndGuard.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -15,6 +15,8 @@ class QScrollArea;
 class QToolBar;
 
 namespace ruvo {
+
+class DesignerFrame;
 
 class AppContext;
 class LogoCanvas;
@@ -56,7 +58,8 @@ public:
 
     LogoDocument& document() { return m_document; }
     LogoCanvas* canvas() const { return m_canvas; }
-    QToolBar* toolBar() const { return m_toolBar; }
+    QToolBar* toolBar() const;
+    DesignerFrame* frame() const { return m_frame; }
     LogoPixelTools* pixelTools() const { return m_tools; }
     QProgressBar* progressBar() const { return m_progress; }
     bool isWaitingForPaint() const;
@@ -66,7 +69,6 @@ Q_SIGNALS:
     void closed(int number);
 
 protected:
-
 private:
     void build();
     QAction* addButton(const char* key, const QString& iconKey, int number);
@@ -98,7 +100,7 @@ private:
     LogoPaintSession* m_paint = nullptr;
     bool m_isNew;
 
-    QToolBar* m_toolBar;
+    DesignerFrame* m_frame = nullptr;
     QAction* m_exit;
     QAction* m_save;
     QAction* m_delete;

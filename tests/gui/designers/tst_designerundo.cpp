@@ -4,6 +4,7 @@
 #include "designers/LabelDocument.h"
 #include "designers/LogoDocument.h"
 #include "frame/AppContext.h"
+#include "gui/designers/DesignerFrame.h"
 #include "gui/designers/KeyboardDesigner.h"
 #include "gui/designers/KeyboardKey.h"
 #include "gui/designers/KeyboardKeyArea.h"
@@ -14,9 +15,12 @@
 #include "gui/designers/LogoView.h"
 #include "store/Installation.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUndoStack>
 #include <functional>
 
@@ -40,6 +44,7 @@ struct Subject
 {
     std::unique_ptr<QWidget> view;
     DesignerDocument* document = nullptr;
+    DesignerFrame* frame = nullptr;
     QLineEdit* nameBox = nullptr;
     QWidget* keyTarget = nullptr;
     std::function<void(int)> singleEdit;
@@ -89,6 +94,7 @@ private:
             QVERIFY(!loaded.isEmpty() || loaded.wait(5000));
             LabelDocument& document = view->document();
             s.document = &document;
+            s.frame = view->frame();
             s.nameBox = view->labelData()->nameBox();
             s.keyTarget = view->canvas();
             s.singleEdit = [&document](int i) { document.moveField(3, QPoint(20 + 4 * i, 10)); };
@@ -103,6 +109,7 @@ private:
             show();
             LogoDocument& document = view->document();
             s.document = &document;
+            s.frame = view->frame();
             s.nameBox = view->findChild<QLineEdit*>(QStringLiteral("txtName"));
             s.keyTarget = view->canvas();
             s.singleEdit = [&document](int i) {
@@ -123,6 +130,7 @@ private:
             show();
             KeyboardDocument& document = view->document();
             s.document = &document;
+            s.frame = view->frame();
             s.nameBox = view->nameBox();
             s.keyTarget = view->keyArea()->key(3);
             s.singleEdit = [&document](int i) { QVERIFY(document.Clearlabel3(i + 1, 1)); };
@@ -137,6 +145,7 @@ private:
         }
         QVERIFY(s.nameBox && s.nameBox->isEnabled() && !s.nameBox->isReadOnly());
         QVERIFY(s.keyTarget);
+        QVERIFY(s.frame);
         QVERIFY(!s.document->isChanged());
     }
 
@@ -160,6 +169,15 @@ private:
 
     // Tab takes the focus on: the box is left.
     void leaveName() { QTest::keyClick(m_subject.nameBox, Qt::Key_Tab); }
+
+    // Clicks a button of the frame, wherever the designer placed it.
+    void clickButton(const char* key)
+    {
+        auto* button = m_subject.view->findChild<QToolButton*>(QLatin1String(key));
+        QVERIFY2(button && button->isVisible(), key);
+        QVERIFY2(button->isEnabled(), key);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
 private Q_SLOTS:
     void init()
@@ -269,6 +287,82 @@ private Q_SLOTS:
         QCOMPARE(m_subject.nameBox->text(), startName + QStringLiteral("abc"));
         QTest::keySequence(m_subject.keyTarget, redo);
         QCOMPARE(m_subject.state(), editedState);
+        QVERIFY(m_subject.document->isChanged());
+    }
+
+    // The frame's Undo and Redo buttons follow the document's steps in
+    // every designer: enabled while there is a step, naming it, doing it.
+    void frameButtonsFollowTheSteps_data() { addDesignerRows(); }
+    void frameButtonsFollowTheSteps()
+    {
+        QFETCH(Designer, designer);
+        open(designer);
+        DesignerFrame* frame = m_subject.frame;
+        QVERIFY(!frame->undoAction()->isEnabled());
+        QVERIFY(!frame->redoAction()->isEnabled());
+        QCOMPARE(frame->undoAction()->text(), QStringLiteral("Rückgängig"));
+        QCOMPARE(frame->redoAction()->text(), QStringLiteral("Wiederholen"));
+        const QString start = m_subject.state();
+        m_subject.singleEdit(0);
+        const QString edited = m_subject.state();
+        QVERIFY(edited != start);
+        QVERIFY(frame->undoAction()->isEnabled());
+        if (!stack()->undoText().isEmpty())
+            QCOMPARE(frame->undoAction()->toolTip(), stack()->undoText());
+        clickButton("undo");
+        QCOMPARE(m_subject.state(), start);
+        QVERIFY(!m_subject.document->isChanged());
+        QVERIFY(!frame->undoAction()->isEnabled());
+        clickButton("redo");
+        QCOMPARE(m_subject.state(), edited);
+        QVERIFY(!frame->redoAction()->isEnabled());
+    }
+
+    // Every designer asks the one question about unsaved changes: Back
+    // goes or stays, the program's end can also be called off. Nothing
+    // changed, nothing is asked.
+    void leavingWithChangesAsksTheOneQuestion_data()
+    {
+        addDesignerColumn();
+        QTest::addColumn<bool>("programEnd");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goes");
+        const std::pair<const char*, Designer> designers[] = {
+            {"label", Designer::Label}, {"logo", Designer::Logo}, {"keyboard", Designer::Keyboard}};
+        for (const auto& [name, designer] : designers) {
+            QTest::addRow("%s back, no", name) << designer << false << int(QMessageBox::No) << true;
+            QTest::addRow("%s end, cancel", name) << designer << true << int(QMessageBox::Cancel) << false;
+            QTest::addRow("%s end, no", name) << designer << true << int(QMessageBox::No) << true;
+        }
+    }
+    void leavingWithChangesAsksTheOneQuestion()
+    {
+        QFETCH(Designer, designer);
+        QFETCH(bool, programEnd);
+        QFETCH(int, answer);
+        QFETCH(bool, goes);
+        open(designer);
+        GuardedWindow program;
+        program.guard(m_subject.view.get());
+        if (programEnd) {
+            program.show();
+            BoxAnswers none({});
+            QVERIFY(program.close());
+            QVERIFY(none.seen.isEmpty());
+            program.show();
+        }
+        m_subject.singleEdit(0);
+        BoxAnswers answers({QMessageBox::StandardButton(answer)});
+        if (programEnd)
+            QCOMPARE(program.close(), goes);
+        else
+            clickButton("exit");
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.first().title, QStringLiteral("Hinweis"));
+        QCOMPARE(answers.seen.first().text, QStringLiteral("Es wurden Daten geändert, Änderungen sichern?"));
+        QCOMPARE(answers.seen.first().icon, QMessageBox::Question);
+        if (!programEnd)
+            QCOMPARE(m_host->closed.size(), 1);
         QVERIFY(m_subject.document->isChanged());
     }
 };

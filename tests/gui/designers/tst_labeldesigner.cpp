@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(!m_view->toolBar()->findChild<QAction*>(QStringLiteral("save"))->isEnabled());
         // Back still leads out, without a question.
         BoxAnswers none({});
-        click("back");
+        click("exit");
         QCOMPARE(none.seen.size(), 0);
         QCOMPARE(m_host->closed.size(), 1);
     }
@@ -432,10 +432,10 @@ private Q_SLOTS:
         }
         QSignalSpy closed(m_view, &LabelDesignerView::closed);
         BoxAnswers answers({QMessageBox::StandardButton(answer)});
-        click("back");
+        click("exit");
         QCOMPARE(answers.seen.size(), change ? 1 : 0);
         if (change) {
-            QCOMPARE(answers.seen.first().title, QStringLiteral("Warnung"));
+            QCOMPARE(answers.seen.first().title, QStringLiteral("Hinweis"));
             QCOMPARE(answers.seen.first().text,
                      QStringLiteral("Es wurden Daten geändert, Änderungen sichern?"));
         }
@@ -623,7 +623,7 @@ private Q_SLOTS:
         QVERIFY(designer->document().field(2).present);
         {
             BoxAnswers answers({QMessageBox::Yes});
-            QTest::mouseClick(designer->toolBar()->findChild<QWidget*>(QStringLiteral("back")),
+            QTest::mouseClick(designer->toolBar()->findChild<QWidget*>(QStringLiteral("exit")),
                               Qt::LeftButton);
             QCOMPARE(answers.seen.size(), 1);
         }
