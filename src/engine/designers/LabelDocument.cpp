@@ -179,16 +179,53 @@ void LabelDocument::untick(int number)
     changeField(number, value, LabelEdit::Tick);
 }
 
+LabelField LabelDocument::placed(int number, const QPoint& boxes) const
+{
+    LabelField value = m_fields[number];
+    const QPoint stored = LabelGeometry::storedPosition(kind(number), value, scale(), boxes.x(), boxes.y());
+    value.x = stored.x();
+    value.y = stored.y();
+    return value;
+}
+
 void LabelDocument::moveField(int number, const QPoint& position)
 {
     if (!LabelField::isInRange(number))
         return;
-    LabelField value = m_fields[number];
-    const QPoint stored =
-        LabelGeometry::storedPosition(kind(number), value, scale(), position.x(), position.y());
-    value.x = stored.x();
-    value.y = stored.y();
-    changeField(number, value, LabelEdit::Move);
+    changeField(number, placed(number, position), LabelEdit::Move);
+}
+
+void LabelDocument::editField(int number, LabelEdit edit, int value)
+{
+    if (!LabelField::isInRange(number) || !m_fields[number].present)
+        return;
+    LabelField field = m_fields[number];
+    switch (edit) {
+    case LabelEdit::X:
+        field = placed(number, QPoint(value, field.y));
+        break;
+    case LabelEdit::Y:
+        field = placed(number, QPoint(field.x, value));
+        break;
+    case LabelEdit::Rotation:
+        field.rotation = value;
+        break;
+    case LabelEdit::Parameter:
+        field.parameter = value;
+        break;
+    case LabelEdit::F9:
+        field.f9 = value;
+        break;
+    case LabelEdit::F10:
+        field.f10 = value;
+        break;
+    case LabelEdit::F11:
+        field.f11 = value;
+        break;
+    default:
+        return;
+    }
+    changeField(number, field, edit);
 }
 
 void LabelDocument::pushHeader(const LabelHeader& after, LabelEdit edit)

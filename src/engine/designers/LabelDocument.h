@@ -58,6 +58,10 @@ public:
     void untick(int number);
     // A drag's drop or an arrow key: the position as the boxes would store it.
     void moveField(int number, const QPoint& position);
+    // A box of the field panel: a position box stores as a move does, the
+    // others (rotation, parameter, F9 to F11) take the value as it is. A
+    // field that is not on the label, or another edit, changes nothing.
+    void editField(int number, LabelEdit edit, int value);
     void setName(const QString& name);
     // A size above the bound becomes the bound; true when it had to.
     bool setWidth(int width);
@@ -83,10 +87,11 @@ protected:
 private:
     void pushHeader(const LabelHeader& after, LabelEdit edit);
     LabelField tickedValues(int number) const;
+    LabelField placed(int number, const QPoint& boxes) const;
 
     int m_number = 0;
     bool m_hasRow = false;
-    QString m_stamp; // the format row's change stamp as last read or written
+    QString m_stamp;      // the format row's change stamp as last read or written
     QString m_savedStamp; // what a save wrote, until its commit went through
     LabelHeader m_header;
     std::array<LabelField, LabelField::LastNumber + 1> m_fields{}; // by field number; 0 unused

@@ -6,7 +6,6 @@
 #include "LabelFieldPanel.h"
 #include "LabelPrint.h"
 #include "base/ProposedFile.h"
-#include "designers/LabelGeometry.h"
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/FieldBehaviour.h"
@@ -272,41 +271,8 @@ void LabelDesignerView::onItemChanged(QListWidgetItem* item)
 
 void LabelDesignerView::onPanelEdited(LabelEdit edit, int value)
 {
-    const int number = selectedField();
-    LabelField field = m_document.field(number);
-    if (!field.present)
-        return;
-    const LabelFieldKind kind = m_document.kind(number);
-    switch (edit) {
-    case LabelEdit::X:
-    case LabelEdit::Y: {
-        const QPoint boxes = edit == LabelEdit::X ? QPoint(value, field.y) : QPoint(field.x, value);
-        const QPoint stored =
-            LabelGeometry::storedPosition(kind, field, m_document.scale(), boxes.x(), boxes.y());
-        field.x = stored.x();
-        field.y = stored.y();
-        break;
-    }
-    case LabelEdit::Rotation:
-        field.rotation = value;
-        break;
-    case LabelEdit::Parameter:
-        field.parameter = value;
-        break;
-    case LabelEdit::F9:
-        field.f9 = value;
-        break;
-    case LabelEdit::F10:
-        field.f10 = value;
-        break;
-    case LabelEdit::F11:
-        field.f11 = value;
-        break;
-    default:
-        return;
-    }
     m_panelEditing = true;
-    m_document.changeField(number, field, edit);
+    m_document.editField(selectedField(), edit, value);
     m_panelEditing = false;
 }
 

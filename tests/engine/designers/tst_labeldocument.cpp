@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+Q_DECLARE_METATYPE(ruvo::LabelEdit)
+
 using namespace ruvo;
 
 namespace {
@@ -341,6 +343,58 @@ private Q_SLOTS:
         m_doc->undoStack()->undo();
         QCOMPARE(m_doc->field(3).x, start);
         QVERIFY(!m_doc->isChanged());
+    }
+
+    // The field panel's boxes: a position box stores as a drag does, with
+    // the other coordinate kept; the other boxes take their value; a field
+    // not on the label and an edit the panel has not are no step.
+    void panelEditsStoreAsTheBoxesSay_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<LabelEdit>("edit");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("after"); // x, y, rotation, parameter, f9
+        QTest::addColumn<int>("steps");
+        QTest::newRow("x box") << 3 << LabelEdit::X << 40 << "40,10,0,5,0" << 1;
+        QTest::newRow("y box") << 3 << LabelEdit::Y << 77 << "12,77,0,5,0" << 1;
+        QTest::newRow("y below the label's top") << 3 << LabelEdit::Y << -5 << "12,0,0,5,0" << 1;
+        QTest::newRow("x left of an upright field") << 3 << LabelEdit::X << -5 << "0,10,0,5,0" << 1;
+        QTest::newRow("rotation") << 3 << LabelEdit::Rotation << 2 << "12,10,2,5,0" << 1;
+        QTest::newRow("parameter") << 3 << LabelEdit::Parameter << 7 << "12,10,0,7,0" << 1;
+        QTest::newRow("f9") << 3 << LabelEdit::F9 << 30 << "12,10,0,5,30" << 1;
+        QTest::newRow("the same value") << 3 << LabelEdit::X << 12 << "12,10,0,5,0" << 0;
+        QTest::newRow("not a panel box") << 3 << LabelEdit::Name << 40 << "12,10,0,5,0" << 0;
+        QTest::newRow("field not on the label") << 2 << LabelEdit::X << 40 << "" << 0;
+    }
+    void panelEditsStoreAsTheBoxesSay()
+    {
+        QFETCH(int, number);
+        QFETCH(LabelEdit, edit);
+        QFETCH(int, value);
+        QFETCH(QString, after);
+        QFETCH(int, steps);
+        const LabelField before = m_doc->field(number);
+        m_doc->editField(number, edit, value);
+        QCOMPARE(m_doc->undoStack()->count(), steps);
+        const LabelField& f = m_doc->field(number);
+        if (!before.present) {
+            QVERIFY(f == before);
+            return;
+        }
+        QCOMPARE(QStringLiteral("%1,%2,%3,%4,%5")
+                     .arg(f.x)
+                     .arg(f.y)
+                     .arg(f.rotation)
+                     .arg(f.parameter.value_or(-1))
+                     .arg(f.f9),
+                 after);
+        // A position box and a drag to the same place store alike.
+        if (edit == LabelEdit::X || edit == LabelEdit::Y) {
+            m_doc->undoStack()->undo();
+            m_doc->moveField(number,
+                             edit == LabelEdit::X ? QPoint(value, before.y) : QPoint(before.x, value));
+            QCOMPARE(QPoint(m_doc->field(number).x, m_doc->field(number).y), QPoint(f.x, f.y));
+        }
     }
 
     void failedSaveChangesNothing()
