@@ -2,7 +2,8 @@
 # Checks that the engine's folders form a stack: a folder includes only from
 # itself and the folders below it, and the engine includes nothing of the GUI.
 # The GUI's folders form a stack of their own above the whole engine, and a
-# view reaches the main window only through ViewHost.h.
+# view reaches the main window only through ViewHost.h, and no window calls
+# processEvents.
 # Every way of naming a header counts: "printer/X.h", <printer/X.h> and
 # "../printer/X.h" alike. With a folder as argument, that folder is checked
 # as if it were src (the script's own test uses a copy).
@@ -132,4 +133,10 @@ checkTree() {
 
 checkTree engine
 checkTree gui
+
+# A window never pumps its own event loop in the middle of long work: that
+# work runs on a thread of its own or in slices of the event loop.
+while IFS= read -r hit; do
+    complain "src/${hit#$src/} calls processEvents: long work in a window runs off the GUI thread"
+done < <(grep -rl "processEvents" "$src/gui" 2>/dev/null || true)
 exit $status

@@ -30,6 +30,7 @@ breaking=(
     'gui/reports/GridReportView.cpp|#include "../frame/MainWindow.h"'
     'gui/masterdata/ConsoleView.cpp|#include <gui/designers/LogoView.h>'
     'gui/widgets/GridView.cpp|#include "gui/masterdata/ConsoleView.h"'
+    'gui/maintenance/ImportView.cpp|static void pump() { QCoreApplication::processEvents(); }'
 )
 keeping=(
     'engine/services/TransferService.cpp|#include "../printer/TransferJob.h"'

@@ -220,9 +220,10 @@ void ResourceEditorView::exportLanguage(int language)
     const bool written =
         exporter.write(m_context.databases().resource().db(), language, path, [this](int done, int total) {
             m_exportFrame->showProgress(done, total);
-            // The bar moves while the rows are written.
-            if (done % 200 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // The bar is drawn as the rows are written, without handing the
+            // event loop anything it could start in the middle of the file.
+            if (done % 200 == 0 || done == total)
+                m_exportFrame->repaint();
             return true;
         });
     QApplication::restoreOverrideCursor();
