@@ -13,6 +13,7 @@
 #include "LogoCommand.h"
 #include "ManualPage.h"
 #include "ParseError.h"
+#include "PricesCommand.h"
 #include "SendCommand.h"
 #include "SqlCommand.h"
 #include "TextCommand.h"
@@ -50,6 +51,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<RestoreCommand>());
     commands.push_back(std::make_unique<CleanupCommand>());
     commands.push_back(std::make_unique<UpgradeCommand>());
+    commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
     commands.push_back(std::make_unique<ExchangeCommand>());

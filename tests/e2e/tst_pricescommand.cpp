@@ -1,0 +1,69 @@
+#include "CliRunner.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+// A price list from a nightly line: the summary, the refused lines, the
+// marks of exactly the changed articles, and a mapping kept by name.
+class TestPricesCommand : public QObject
+{
+    Q_OBJECT
+
+    SampleHome m_home;
+
+    QString marked() const
+    {
+        return m_home
+            .cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                  QStringLiteral("select coalesce(group_concat(F1 || '=' || F4, ' '), '') from D05 where \"Update\" <> 0")})
+            .out.trimmed();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.created());
+        QVERIFY(m_home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                            QStringLiteral("select 1")})
+                    .status == 0);
+    }
+
+    void importMarksTheChangedArticles()
+    {
+        const QString file = m_home.path(QStringLiteral("preise.csv"));
+        writeFile(file, "Nummer,Preis\n101,\"3,59\"\n102,0.39\n103,teuer\n");
+        // The sample's articles start marked, as if they had never been sent.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sent"));
+            db.setDatabaseName(m_home.path(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("update D05 set \"Update\" = 0")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("sent"));
+        QCOMPARE(marked(), QString());
+
+        const CliRun dry = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file, QStringLiteral("--columns"),
+                                       QStringLiteral("1=F1,2=F4"), QStringLiteral("--save-map"), QStringLiteral("Kasse"),
+                                       QStringLiteral("--dry-run")});
+        QCOMPARE(dry.status, 1);
+        QVERIFY2(dry.out.contains(QStringLiteral("0 neu, 1 geändert, 1 unverändert, 1 abgewiesen")), qPrintable(dry.out));
+        QVERIFY2(dry.out.contains(QStringLiteral("Zeile 4: F4")), qPrintable(dry.out));
+        QCOMPARE(marked(), QString());
+
+        const CliRun done = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file, QStringLiteral("--map"),
+                                        QStringLiteral("Kasse")});
+        QCOMPARE(done.status, 1);
+        QCOMPARE(marked(), QStringLiteral("101=3.59"));
+
+        const CliRun neither = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file});
+        QCOMPARE(neither.status, 2);
+        const CliRun escape = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file, QStringLiteral("--map"),
+                                          QStringLiteral("../ruvo")});
+        QCOMPARE(escape.status, 2);
+    }
+};
+
+RUVO_TEST_MAIN(TestPricesCommand)
+#include "tst_pricescommand.moc"
