@@ -3,6 +3,7 @@
 #include "ImportBenchmark.h"
 #include "KeyboardBenchmark.h"
 #include "LabelBenchmark.h"
+#include "PriceBenchmark.h"
 #include "ReportBenchmark.h"
 #include "TransferBenchmark.h"
 #include "base/HeadlessEnvironment.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[])
         return ruvo::bench::runImportBenchmark(count, out);
     if (args.value(1) == QLatin1String("backup") && ok && count >= 1)
         return ruvo::bench::runBackupBenchmark(count, out);
+    if (args.value(1) == QLatin1String("prices") && ok && count >= 1)
+        return ruvo::bench::runPriceBenchmark(count, out);
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
         return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
@@ -36,6 +39,7 @@ int main(int argc, char* argv[])
                "       ruvo-bench keyboard N\n"
                "       ruvo-bench import N\n"
                "       ruvo-bench report N\n"
+               "       ruvo-bench prices N\n"
                "       ruvo-bench backup N"
             << Qt::endl;
         return 2;
