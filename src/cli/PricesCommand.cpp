@@ -8,23 +8,6 @@
 
 namespace ruvo::cli {
 
-namespace {
-
-QString encodingName(DelimitedReader::Encoding encoding, int ansiPage)
-{
-    switch (encoding) {
-    case DelimitedReader::Encoding::Utf8:
-        return QStringLiteral("UTF-8");
-    case DelimitedReader::Encoding::Utf8WithMark:
-        return QStringLiteral("UTF-8 BOM");
-    case DelimitedReader::Encoding::Ansi:
-        break;
-    }
-    return QStringLiteral("ANSI %1").arg(ansiPage);
-}
-
-} // namespace
-
 int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     const QStringList args = parser.positionalArguments();
@@ -73,16 +56,14 @@ int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     options.dryRun = parser.isSet(m_dryRun);
     options.user = QStringLiteral("RUVOImport");
     const int ansiPage = env.context.settings().ansiCodePage;
-    PriceImport importer(databases.master().db(), databases.system().db(), LocaleSeparators::system());
+    PriceImport importer(databases.master().db(), databases.system().db(), LocaleSeparators::system(),
+                         env.context.messages());
     const PriceImport::Result result = importer.run(file, CodePage::byNumber(ansiPage), *mapping, options);
     if (!result.error.isEmpty()) {
         env.fail(env.text(3920, {QDir::toNativeSeparators(path), result.error}));
         return Failure;
     }
-    const QString separator = result.separator == u'\t' ? QStringLiteral("Tab") : QString(result.separator);
-    env.say(env.text(3918, {QString::number(result.added), QString::number(result.changed),
-                            QString::number(result.unchanged), QString::number(result.refused.size()),
-                            encodingName(result.encoding, ansiPage), separator}));
+    env.say(PriceImport::summary(result, ansiPage, env.context.messages()));
     for (const PriceImport::Refusal& refusal : result.refused)
         env.out << env.text(3919, {QString::number(refusal.line), refusal.reason}) << '\n';
     env.out.flush();

@@ -49,7 +49,7 @@ private Q_SLOTS:
                                        QStringLiteral("--dry-run")});
         QCOMPARE(dry.status, 1);
         QVERIFY2(dry.out.contains(QStringLiteral("0 neu, 1 geändert, 1 unverändert, 1 abgewiesen")), qPrintable(dry.out));
-        QVERIFY2(dry.out.contains(QStringLiteral("Zeile 4: F4")), qPrintable(dry.out));
+        QVERIFY2(dry.out.contains(QStringLiteral("Zeile 4: Preis nimmt \"teuer\" nicht an")), qPrintable(dry.out));
         QCOMPARE(marked(), QString());
 
         const CliRun done = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file, QStringLiteral("--map"),

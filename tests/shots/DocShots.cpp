@@ -6,6 +6,7 @@
 #include "frame/AppContext.h"
 #include "gui/frame/ActionRegistry.h"
 #include "gui/frame/MainWindow.h"
+#include "gui/maintenance/PriceListDialog.h"
 #include "gui/masterdata/ConsoleView.h"
 #include "gui/masterdata/RecordEditorView.h"
 #include "gui/printer/TransferView.h"
@@ -25,6 +26,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLabel>
+#include <QPushButton>
+#include <QFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -221,6 +225,40 @@ int main(int argc, char** argv)
     });
     shot("import", [](RunningEditor& editor, ConsoleView* console) {
         return openFromMenu(editor, console, "mnuimport", "import.png");
+    });
+    shot("price list", [](RunningEditor& editor, ConsoleView*) {
+        const QString list = QDir(g_home).filePath(QStringLiteral("Preisliste.csv"));
+        QFile file(list);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("Artikel;Bezeichnung;VK-Preis;Lieferant\n101;Roggenmischbrot;3,59;Mühle Nord\n"
+                   "102;Weizenbrötchen;0,39;Mühle Nord\n103;Vollkornbrot;3,19;Mühle Süd\n"
+                   "104;Butterbrezel;\"1,35\";Backhaus\n105;Apfelkuchen;zwei Euro;Backhaus\n");
+        file.close();
+        bool saved = false;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor([] { return qobject_cast<PriceListDialog*>(QApplication::activeModalWidget()); }, 5000))
+                return;
+            auto* dialog = qobject_cast<PriceListDialog*>(QApplication::activeModalWidget());
+            dialog->move(QGuiApplication::primaryScreen()->geometry().center() - dialog->rect().center());
+            dialog->openFile(list);
+            const QStringList columns{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F4")};
+            for (int i = 0; i < columns.size(); ++i) {
+                auto* box = dialog->findChild<QComboBox*>(QStringLiteral("cboColumn%1").arg(i + 1));
+                if (box)
+                    box->setCurrentIndex(box->findData(columns[i]));
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCheck")), Qt::LeftButton);
+            QTest::qWaitFor([dialog] { return !dialog->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().isEmpty(); },
+                            5000);
+            saved = save(QStringLiteral("price-list.png"));
+            dialog->reject();
+        });
+        QAction* entry = editor.window()->actions().action(QStringLiteral("mnupricelist"));
+        if (!entry)
+            return false;
+        entry->trigger();
+        return saved;
     });
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "PriceImport.h"
 
+#include "base/MessageText.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ChangeFlags.h"
 #include "masterdata/FieldTypes.h"
@@ -76,8 +77,9 @@ void bindRow(QSqlQuery& query, const QVariantList& values, int update, const QVa
 
 } // namespace
 
-PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSeparators separators)
-    : m_master(std::move(master)), m_separators(separators)
+PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSeparators separators,
+                         MessageText texts)
+    : m_master(std::move(master)), m_separators(separators), m_texts(std::move(texts))
 {
     const QStringList columns = Sql::columnNames(m_master, Articles);
     for (const FieldInfo& field : Catalogue::readFields(catalogue, Articles)) {
@@ -93,6 +95,13 @@ PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSepa
     }
 }
 
+// A column as the record editor labels it.
+QString PriceImport::caption(const QString& column) const
+{
+    const auto field = m_fields.constFind(column);
+    return field == m_fields.cend() ? column : m_texts(field->nameNumber).trimmed();
+}
+
 bool PriceImport::storedValue(const QString& column, const QString& text, QVariant& stored, QString& reason) const
 {
     const auto found = m_fields.constFind(column);
@@ -104,25 +113,63 @@ bool PriceImport::storedValue(const QString& column, const QString& text, QVaria
     const FieldTypes::TypeInfo& type = FieldTypes::info(field.type);
     const QString typed = type.numeric ? withSeparator(text, m_separators.decimal) : text;
     if (RecordSave::isRequiredInput(RecordField{field, column, {}, 0, 0, 0, 0, false}) && typed.trimmed().isEmpty()) {
-        reason = QStringLiteral("%1 is empty").arg(column);
+        reason = m_texts(3887, {caption(column)});
         return false;
     }
     if (!FieldTypes::takesText(field, typed, m_separators)) {
-        reason = QStringLiteral("%1 does not take \"%2\"").arg(column, text);
+        reason = m_texts(3888, {caption(column), text});
         return false;
     }
     stored = type.numeric && typed.isEmpty() ? QVariant(0) : FieldTypes::storedValue(field, typed, m_separators);
     const auto entries = m_entries.constFind(column);
     if (!StoredValueRule::fits(field, stored, m_separators)
         || (entries != m_entries.cend() && !entries->contains(entryKey(stored)))) {
-        reason = QStringLiteral("%1: \"%2\" is not a value the article can have").arg(column, text);
+        reason = m_texts(3889, {caption(column), text});
         return false;
     }
     return true;
 }
 
+QString PriceImport::encodingName(DelimitedReader::Encoding encoding, int ansiPage)
+{
+    switch (encoding) {
+    case DelimitedReader::Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case DelimitedReader::Encoding::Utf8WithMark:
+        return QStringLiteral("UTF-8 BOM");
+    case DelimitedReader::Encoding::Ansi:
+        break;
+    }
+    return QStringLiteral("ANSI %1").arg(ansiPage);
+}
+
+QString PriceImport::summary(const Result& result, int ansiPage, const MessageText& texts)
+{
+    const QString separator = result.separator == u'\t' ? QStringLiteral("Tab") : QString(result.separator);
+    return texts(3918, {QString::number(result.added), QString::number(result.changed),
+                        QString::number(result.unchanged), QString::number(result.refused.size()),
+                        encodingName(result.encoding, ansiPage), separator});
+}
+
+PriceImport::Preview PriceImport::preview(QIODevice& file, const CodePage& ansi, int rows)
+{
+    Preview preview;
+    DelimitedReader reader(file, ansi);
+    if (!reader.start()) {
+        preview.error = reader.error();
+        return preview;
+    }
+    preview.encoding = reader.encoding();
+    preview.separator = reader.separator();
+    QStringList fields;
+    while (preview.rows.size() < rows && reader.next(fields))
+        preview.rows << fields;
+    preview.error = reader.error();
+    return preview;
+}
+
 PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, const PriceMapping& mapping,
-                                     const Options& options, const std::function<void(qint64)>& progress,
+                                     const Options& options, const std::function<bool(qint64)>& progress,
                                      const QDateTime& now)
 {
     Result result;
@@ -172,8 +219,11 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
     qsizetype width = -1;
     bool first = true;
     while (reader.next(fields)) {
-        if (progress)
-            progress(file.pos());
+        // A cancel rolls back whatever was written so far.
+        if (progress && !progress(file.pos())) {
+            result.cancelled = true;
+            return result;
+        }
         if (width < 0)
             width = fields.size();
         if (fields.size() != width) {
@@ -202,7 +252,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
         }
         if (accepted && fields[numberColumn].trimmed().isEmpty()) {
             accepted = false;
-            reason = QStringLiteral("no article number");
+            reason = m_texts(3710);
         }
         if (!accepted) {
             result.refused << Refusal{reader.rowLine(), reason};
@@ -215,8 +265,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
         }
         if (!find.next()) {
             if (!options.addNew) {
-                result.refused << Refusal{reader.rowLine(), QStringLiteral("article %1 does not exist")
-                                                                .arg(fields[numberColumn].trimmed())};
+                result.refused << Refusal{reader.rowLine(), m_texts(3711, {fields[numberColumn].trimmed()})};
                 continue;
             }
             bindRow(add, values, update, stamp);

@@ -3,6 +3,7 @@
 #include "DelimitedReader.h"
 #include "PriceMapping.h"
 #include "base/LocaleSeparators.h"
+#include "base/MessageText.h"
 #include "masterdata/FieldInfo.h"
 
 #include <QDateTime>
@@ -42,25 +43,47 @@ public:
         qint64 unchanged = 0;
         QList<Refusal> refused;
         QString error; // the file or the database failed: nothing was written
+        bool cancelled = false; // nothing was written
         bool written = false;
         DelimitedReader::Encoding encoding = DelimitedReader::Encoding::Utf8;
         QChar separator;
     };
 
-    // catalogue: the system database that describes the article columns.
-    PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSeparators separators = {});
+    // catalogue: the system database that describes the article columns;
+    // texts: the words of the refusals, which name a column by its caption.
+    PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSeparators separators = {},
+                MessageText texts = {});
 
     Result run(QIODevice& file, const CodePage& ansi, const PriceMapping& mapping, const Options& options,
-               const std::function<void(qint64 bytesRead)>& progress = {},
+               const std::function<bool(qint64 bytesRead)>& progress = {},
                const QDateTime& now = QDateTime::currentDateTime());
+
+    // The first rows of a file as they are read, for a preview; encoding
+    // and separator as found.
+    struct Preview
+    {
+        QList<QStringList> rows;
+        DelimitedReader::Encoding encoding = DelimitedReader::Encoding::Utf8;
+        QChar separator;
+        QString error;
+    };
+    static Preview preview(QIODevice& file, const CodePage& ansi, int rows);
+
+    // "UTF-8", "UTF-8 BOM" or "ANSI 1252", as the summary names the encoding.
+    static QString encodingName(DelimitedReader::Encoding encoding, int ansiPage);
+    // The summary line of a result: new, changed, unchanged, refused, how read.
+    static QString summary(const Result& result, int ansiPage, const MessageText& texts);
 
 private:
     // The stored value of one file text for an article column, or the reason
     // it is refused.
     bool storedValue(const QString& column, const QString& text, QVariant& stored, QString& reason) const;
 
+    QString caption(const QString& column) const;
+
     QSqlDatabase m_master;
     LocaleSeparators m_separators;
+    MessageText m_texts;
     QHash<QString, FieldInfo> m_fields; // by article column
     // The entries of a column chosen from a list (a section, a VAT rate): a
     // file cannot name one the shop does not have.

@@ -20,6 +20,7 @@
 #include "gui/maintenance/BackupDialog.h"
 #include "gui/maintenance/CleanupView.h"
 #include "gui/maintenance/ResourceEditorView.h"
+#include "gui/maintenance/PriceListDialog.h"
 #include "gui/maintenance/RestoreDialog.h"
 #include "gui/maintenance/SchemaUpdateDialog.h"
 #include "maintenance/DatabaseRestore.h"
@@ -122,6 +123,12 @@ void EditorStart::connectEntries()
         backup.exec();
     });
     main->setOpener(QStringLiteral("mnurestore"), [this] { openRestore(); });
+    main->setOpener(QStringLiteral("mnupricelist"), [this] {
+        PriceListDialog prices(m_context, m_main.get());
+        prices.exec();
+        if (prices.wrote() && m_console)
+            m_console->reloadTables(TableChanges({QStringLiteral("D05")}));
+    });
     main->setOpener(QStringLiteral("mnureseitstart"), [this] { openResourceEditor(); });
     main->setOpener(QStringLiteral("mnucleanup"), [this] {
         auto* view = new CleanupView(m_context, *m_main);

@@ -108,10 +108,10 @@ private Q_SLOTS:
         QStringList refused;
         for (const PriceImport::Refusal& refusal : result.refused)
             refused << QString::number(refusal.line) + u' ' + refusal.reason;
-        QStringList expected{"2 F4 does not take \"billig\"", "3 F2 is empty",
-                             "4 F5: \"99\" is not a value the article can have"};
+        QStringList expected{"2 Preis nimmt \"billig\" nicht an", "3 Bezeichnung 1 ist leer",
+                             "4 Sektion: \"99\" gibt es nicht"};
         if (!addNew)
-            expected << "5 article 901 does not exist";
+            expected << "5 Artikel 901 gibt es nicht (neue Artikel werden nicht angelegt)";
         QCOMPARE(refused, expected);
         QCOMPARE(result.written, !dryRun && !allOrNothing);
         QCOMPARE(value(QStringLiteral("select group_concat(F1) from D05 where \"Update\" <> 0")), marked);
