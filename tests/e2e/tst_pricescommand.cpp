@@ -63,6 +63,36 @@ private Q_SLOTS:
                                           QStringLiteral("../ruvo")});
         QCOMPARE(escape.status, 2);
     }
+
+    // The road a shop takes: a list with three new prices and one the shop
+    // already has, then "send changed articles": the printer gets exactly the
+    // three, at their new prices.
+    void changedPricesAndOnlyThemReachThePrinter()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sent"));
+            db.setDatabaseName(m_home.path(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("update D05 set \"Update\" = 0")));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("update UPD set F2 = 0")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("sent"));
+        const QString file = m_home.path(QStringLiteral("montag.csv"));
+        writeFile(file, "Nr;Preis\r\n201;13,50\r\n202;11,99\r\n203;15,25\r\n204;11,11\r\n");
+        const CliRun imported = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file,
+                                            QStringLiteral("--columns"), QStringLiteral("1=F1,2=F4")});
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        const CliRun sent = m_home.cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D05u")});
+        QVERIFY2(sent.status == 0, qPrintable(sent.err));
+        QStringList articles;
+        for (const QByteArray& line : readFile(m_home.path(QStringLiteral("Ostracom/printer.txt"))).split('\n')) {
+            if (line.mid(2, 4) == "L200")
+                articles << QString::fromLatin1(line.mid(7, 6)) + u' ' +
+                                QString::fromLatin1(line.mid(88, 8));
+        }
+        QCOMPARE(articles, (QStringList{"000201 00001350", "000203 00001525", "000204 00001111"}));
+        QCOMPARE(marked(), QString());
+    }
 };
 
 RUVO_TEST_MAIN(TestPricesCommand)
