@@ -15,19 +15,29 @@ QString folderPath(const QString& folder)
     return QStringLiteral(":/ruvo/install/") + folder;
 }
 
-bool table(const QString& folder, const QString& name, TableData& out, QString& error)
+namespace {
+
+// One table file parsed; the error names the file.
+bool readTable(const QDir& dir, const QString& fileName, TableData& out, QString& error)
 {
-    QFile file(QDir(folderPath(folder)).filePath(name + QStringLiteral(".tsv")));
+    QFile file(dir.filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1.tsv: cannot be read").arg(name);
+        error = QStringLiteral("%1: cannot be read").arg(fileName);
         return false;
     }
     QString message;
     if (!TableData::parse(file.readAll(), out, message)) {
-        error = QStringLiteral("%1.tsv, %2").arg(name, message);
+        error = QStringLiteral("%1, %2").arg(fileName, message);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool table(const QString& folder, const QString& name, TableData& out, QString& error)
+{
+    return readTable(QDir(folderPath(folder)), name + QStringLiteral(".tsv"), out, error);
 }
 
 bool load(const QSqlDatabase& db, const QString& folder, QString& error)
@@ -40,17 +50,9 @@ bool load(const QSqlDatabase& db, const QString& folder, QString& error)
     }
     const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("%1: cannot be read").arg(name);
-            return false;
-        }
         TableData table;
-        QString message;
-        if (!TableData::parse(file.readAll(), table, message)) {
-            error = QStringLiteral("%1, %2").arg(name, message);
+        if (!readTable(dir, name, table, error))
             return false;
-        }
         DbError failure;
         if (!table.apply(db, failure)) {
             error = QStringLiteral("%1: %2").arg(name, failure.description);
