@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "designers/KeyboardPayload.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QDrag>
 #include <QHash>
@@ -104,7 +105,7 @@ void KeyboardArticleList::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     // Three and seven tenths of the width, less room for the scroll bar.
-    const int room = std::max(0, width() - Twips(320).toPixels(logicalDpiX()));
+    const int room = std::max(0, width() - ScreenResolution::pixels(this, Twips(320)));
     setColumnWidth(0, room * 3 / 10);
     setColumnWidth(1, room * 7 / 10);
 }

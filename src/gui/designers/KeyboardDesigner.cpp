@@ -13,6 +13,7 @@
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "gui/widgets/ToolButton.h"
 
 #include <QAction>
@@ -158,7 +159,7 @@ void KeyboardDesigner::build()
     m_scroll->setWidget(m_keys);
     // The key area takes the whole room and sizes its keys to it.
     m_scroll->setWidgetResizable(true);
-    const double dpi = logicalDpiX();
+    const double dpi = ScreenResolution::dotsPerInch(this);
     m_scroll->verticalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));
     m_scroll->horizontalScrollBar()->setSingleStep(Twips(450).toPixels(dpi));
     body->addWidget(m_scroll, 1);

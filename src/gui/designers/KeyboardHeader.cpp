@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "designers/KeyboardAssignment.h"
 #include "designers/KeyboardType.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ constexpr int ShortBox = 700; // twips
 KeyboardHeader::KeyboardHeader(const TextOf& text, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("header"));
-    const int shortBox = Twips(ShortBox).toPixels(logicalDpiX());
+    const int shortBox = ScreenResolution::pixels(this, Twips(ShortBox));
     const auto box = [this, shortBox](const char* name, bool readOnly, bool narrow) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "designers/KeyboardDocument.h"
 #include "designers/KeyboardPayload.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -53,7 +54,7 @@ void KeyboardKeyArea::build()
     // the keys stand in the middle.
     m_frame = keys.isEmpty() ? QRect(QPoint(0, 0), m_document.areaSize())
                              : keys.adjusted(-keys.left(), -keys.top(), keys.left(), keys.top());
-    setMinimumSize(Twips::rectToPixels(QRectF(m_frame), logicalDpiX()).size());
+    setMinimumSize(Twips::rectToPixels(QRectF(m_frame), ScreenResolution::dotsPerInch(this)).size());
     placeKeys();
     PaintKeyboard(m_level);
 }
@@ -62,10 +63,10 @@ void KeyboardKeyArea::placeKeys()
 {
     if (m_frame.isEmpty())
         return;
-    const QSize designed = Twips::rectToPixels(QRectF(m_frame), logicalDpiX()).size();
+    const QSize designed = Twips::rectToPixels(QRectF(m_frame), ScreenResolution::dotsPerInch(this)).size();
     m_scale = std::clamp(std::min(double(width()) / designed.width(), double(height()) / designed.height()),
                          1.0, LargestScale);
-    const double pixelsPerTwip = logicalDpiX() * m_scale / Twips::PerInch;
+    const double pixelsPerTwip = ScreenResolution::dotsPerInch(this) * m_scale / Twips::PerInch;
     const QPointF origin((width() - designed.width() * m_scale) / 2,
                          (height() - designed.height() * m_scale) / 2);
     // Each edge is rounded on its own, so neighbouring keys keep even gaps.

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "designers/LabelDocument.h"
 #include "designers/LabelGeometry.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ LabelCanvas::LabelCanvas(LabelDocument& document, QWidget* parent)
 
 double LabelCanvas::pixelsPerInch() const
 {
-    return logicalDpiX() * m_zoom;
+    return ScreenResolution::dotsPerInch(this) * m_zoom;
 }
 
 void LabelCanvas::redraw()
@@ -69,7 +70,7 @@ double LabelCanvas::fitZoom(const QSize& size) const
     const QRect frame = m_painter.frame();
     if (frame.isEmpty())
         return 1.0;
-    const double perTwip = logicalDpiX() / Twips::PerInch;
+    const double perTwip = ScreenResolution::dotsPerInch(this) / Twips::PerInch;
     const double zx = (size.width() - 2.0 * Margin) / (frame.width() * perTwip);
     const double zy = (size.height() - 2.0 * Margin) / (frame.height() * perTwip);
     return std::max(0.1, std::min(zx, zy));

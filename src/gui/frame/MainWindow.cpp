@@ -10,6 +10,7 @@
 #include "frame/StartSequence.h"
 #include "frame/WindowPlacement.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,8 +80,8 @@ void MainWindow::buildMenus()
             [this] { openFolder(QStringLiteral("Office")); });
 
     // Everything a later view opens stays disabled until that view is there.
-    for (const char* name : {"mnuoptions", "mnuprogbackup", "mnubackup", "mnurestore", "mnucleanup", "mnuimport",
-                             "mnuexport", "mnuinhalt", "mnuinfo", "mnureseitstart"})
+    for (const char* name : {"mnuoptions", "mnuprogbackup", "mnubackup", "mnurestore", "mnucleanup",
+                             "mnuimport", "mnuexport", "mnuinhalt", "mnuinfo", "mnureseitstart"})
         m_actions->action(QLatin1String(name))->setEnabled(false);
 }
 
@@ -128,7 +129,7 @@ void MainWindow::placeWindow()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const double dpi = screen->logicalDotsPerInch();
+    const double dpi = ScreenResolution::dotsPerInch(screen);
     const QRectF workArea = Twips::rectFromPixels(screen->availableGeometry(), dpi);
     setGeometry(Twips::rectToPixels(Size_Form(m_context.settings().position, workArea), dpi));
 }
@@ -233,9 +234,8 @@ void MainWindow::savePosition()
     // A minimised window keeps the position it had before.
     if (isMinimized() || !m_shown)
         return;
-    const QScreen* screen = this->screen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    SavePosition(m_context.settings(), Twips::rectFromPixels(geometry(), dpi));
+    SavePosition(m_context.settings(),
+                 Twips::rectFromPixels(geometry(), ScreenResolution::dotsPerInch(this)));
 }
 
 void MainWindow::CloseForms()

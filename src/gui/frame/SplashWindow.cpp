@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "base/Version.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -46,7 +47,7 @@ SplashWindow::SplashWindow(const QString& caption, QWidget* parent)
     // Centred across, 1500 twips above the middle.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        const int lift = Twips(1500).toPixels(screen->logicalDotsPerInch());
+        const int lift = Twips(1500).toPixels(ScreenResolution::dotsPerInch(screen));
         move(area.center().x() - width() / 2, area.center().y() - height() / 2 - lift);
     }
 }

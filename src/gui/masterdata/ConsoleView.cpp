@@ -13,6 +13,7 @@
 #include "gui/widgets/GridView.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/PrintPreview.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "gui/widgets/ToolButton.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleEdits.h"
@@ -56,8 +57,7 @@ const QString Band = QStringLiteral("   ");
 
 int pixels(const QWidget* widget, double twips)
 {
-    const QScreen* screen = widget->screen();
-    return Twips(twips).toPixels(screen ? screen->logicalDotsPerInch() : 96.0);
+    return ScreenResolution::pixels(widget, Twips(twips));
 }
 
 // A busy pointer for as long as a step of the console runs.

@@ -11,6 +11,7 @@
 #include "gui/widgets/BandLabel.h"
 #include "gui/widgets/FieldBehaviour.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "gui/widgets/ToolButton.h"
 #include "masterdata/HeaderText.h"
 #include "masterdata/IngredientText.h"
@@ -80,7 +81,7 @@ QString RecordEditorView::text(int number) const
 
 int RecordEditorView::pixels(int twips) const
 {
-    return Twips(twips).toPixels(logicalDpiY());
+    return ScreenResolution::pixels(this, Twips(twips));
 }
 
 bool RecordEditorView::open()
@@ -184,7 +185,7 @@ void RecordEditorView::build()
 
     const RecordInputSources sources{m_context.databases().master().db(), m_context.databases().system().db(),
                                      [this](int number) { return text(number); }, m_separators,
-                                     double(logicalDpiY())};
+                                     ScreenResolution::dotsPerInch(this)};
     int areaHeight = 0;
     int areaWidth = 0;
     QWidget* previous = nullptr;
@@ -248,8 +249,9 @@ void RecordEditorView::placeField(RecordInput* input, int& areaHeight, int& area
         bottom = field.top + field.height + FieldTypes::LineHeight;
     // The area is as tall as its lowest field, whatever the order of the rows.
     areaHeight = std::max(areaHeight, bottom + BottomMargin);
-    areaWidth =
-        std::max(areaWidth, field.left + int(Twips::fromPixels(widget->width(), logicalDpiY()).value()));
+    areaWidth = std::max(
+        areaWidth,
+        field.left + int(Twips::fromPixels(widget->width(), ScreenResolution::dotsPerInch(this)).value()));
 }
 
 void RecordEditorView::addFieldButton(const RecordField& field, int& areaWidth)
@@ -275,8 +277,9 @@ void RecordEditorView::addFieldButton(const RecordField& field, int& areaWidth)
     connect(button, &QPushButton::clicked, this, [this, number] { onFieldButton(number); });
     button->show();
     m_buttons << button;
-    areaWidth =
-        std::max(areaWidth, field.info.bl + int(Twips::fromPixels(button->width(), logicalDpiY()).value()));
+    areaWidth = std::max(
+        areaWidth,
+        field.info.bl + int(Twips::fromPixels(button->width(), ScreenResolution::dotsPerInch(this)).value()));
 }
 
 void RecordEditorView::fillInputs(const QStringList& texts)

@@ -1,6 +1,7 @@
 #include "ActionListWidget.h"
 
 #include "base/Twips.h"
+#include "gui/widgets/ScreenResolution.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -138,7 +139,7 @@ void ActionListWidget::setListWidth(int width)
 {
     m_actions->setFixedWidth(width);
     m_stores->setFixedWidth(width);
-    m_actions->header()->resizeSection(0, std::max(40, width - Twips(320).toPixels(logicalDpiX())));
+    m_actions->header()->resizeSection(0, std::max(40, width - ScreenResolution::pixels(this, Twips(320))));
 }
 
 int ActionListWidget::storeNumber() const

@@ -1,6 +1,7 @@
 #include "PrinterKeyboard.h"
 
 #include "base/Twips.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "printer/KeyboardLayout.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ PrinterKeyboard::PrinterKeyboard(const TextOf& text, QWidget* parent) : QGroupBo
 
 int PrinterKeyboard::pixels(int twips) const
 {
-    return Twips(twips).toPixels(logicalDpiX());
+    return ScreenResolution::pixels(this, Twips(twips));
 }
 
 void PrinterKeyboard::PaintKey(int number, int left, int top, const QString& caption, bool function)

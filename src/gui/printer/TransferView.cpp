@@ -10,6 +10,7 @@
 #include "frame/AppContext.h"
 #include "gui/frame/ViewHost.h"
 #include "gui/widgets/Icons.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "gui/widgets/ToolButton.h"
 #include "services/TransferOutcomeText.h"
 
@@ -241,8 +242,7 @@ void TransferView::resizeEvent(QResizeEvent* event)
 
 void TransferView::SizeForm()
 {
-    const double dpi = logicalDpiX();
-    m_lists->setListWidth(std::max(160, width() / 3 - Twips(400).toPixels(dpi)));
+    m_lists->setListWidth(std::max(160, width() / 3 - ScreenResolution::pixels(this, Twips(400))));
     const auto centre = [this](QWidget* frame, QSize size) {
         size = size.boundedTo(this->size());
         frame->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),

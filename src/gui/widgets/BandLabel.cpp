@@ -1,5 +1,6 @@
 #include "BandLabel.h"
 
+#include "ScreenResolution.h"
 #include "base/Twips.h"
 
 namespace ruvo {
@@ -11,7 +12,7 @@ constexpr int BandHeight = 400; // twips
 BandLabel::BandLabel(QWidget* parent) : QLabel(parent)
 {
     setFrameShape(QFrame::Box);
-    setFixedHeight(Twips(BandHeight).toPixels(logicalDpiY()));
+    setFixedHeight(ScreenResolution::pixels(this, Twips(BandHeight)));
     setAutoFillBackground(true);
     QFont bandFont(QStringLiteral("Tahoma"), 12);
     bandFont.setBold(true);

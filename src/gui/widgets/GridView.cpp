@@ -3,6 +3,7 @@
 #include "GridGroupBox.h"
 #include "GridHeader.h"
 #include "GridItemDelegate.h"
+#include "ScreenResolution.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -127,7 +128,8 @@ bool GridView::setQuery(const QSqlDatabase& db, const BoundQuery& query, const G
     m_dragged.clear();
     m_fitted = false;
     for (const GridColumn& column : layout.columns)
-        m_widths << (column.width.value() > 0 ? column.width.toPixels(logicalDpiX()) : -1);
+        m_widths << (column.width.value() > 0 ? column.width.toPixels(ScreenResolution::dotsPerInch(this))
+                                              : -1);
     m_dragged.fill(false, m_widths.size());
     m_table->setLayout(layout);
     m_grouping->setColumns(layout.columns);
