@@ -1,6 +1,7 @@
 #include "LogoImporter.h"
 
 #include "DataFileTexts.h"
+#include "masterdata/PrinterLogo.h"
 
 #include <QBuffer>
 
@@ -8,7 +9,6 @@ namespace ruvo {
 
 namespace {
 
-constexpr int FirstLogoRow = 11;
 constexpr int DataLength = 110;
 // Only the even slots are read: the odd one after each carries the same picture.
 constexpr int LastSlot = 2 * (LogoImporter::Buffers - 1);
@@ -73,7 +73,7 @@ bool LogoImporter::finish()
         if (image.isNull())
             continue;
         if (!run(m_update, QVariantList{bitmapFile(image), image.height(), image.width()} + m_stamp.values +
-                               QVariantList{FirstLogoRow + i}))
+                               QVariantList{PrinterLogo::logoInSlot(2 * i)}))
             return false;
         m_rows += m_update.changes() > 0 ? 1 : 0;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableImporter.h"
+#include "masterdata/PrinterLogo.h"
 
 #include <QImage>
 #include <array>
@@ -9,13 +10,12 @@ namespace ruvo {
 
 // D20, the logo pictures: "L0" records give a slot's size, "LD" records its
 // picture as hexadecimal digits. At the end every slot with a size becomes
-// the picture of the existing logo row 11 + slot / 2; no row is added.
+// the picture of the existing logo row that the slot holds; no row is added.
 class LogoImporter : public TableImporter
 {
 public:
-    // The user's logos, rows 11 to 20: the writer sends each to the even
-    // slot 2 x (row - 11) and again to the slot after it.
-    static constexpr int Buffers = 10;
+    // One for each logo the printer holds; only its even slot is read.
+    static constexpr int Buffers = PrinterLogo::SentLogos;
 
     explicit LogoImporter(const ImportContext& context);
 

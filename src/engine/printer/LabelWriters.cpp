@@ -2,8 +2,10 @@
 
 #include "Encoders.h"
 #include "LayoutFields.h"
-#include "Record.h"
 #include "LogoBitmap.h"
+#include "Record.h"
+#include "masterdata/PrinterLabelFormat.h"
+#include "masterdata/PrinterLogo.h"
 #include "store/Sql.h"
 
 #include <cmath>
@@ -110,7 +112,7 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
         ++done;
         const QVariantList row = rows.cursor.values();
         const int number = row.value(0).toInt();
-        if (number <= 20)
+        if (PrinterLabelFormat::isPrinters(number))
             continue;
         fields.runningNumber = ++formats;
         fields.rowKey = row.value(0).toString();
@@ -219,9 +221,9 @@ bool OutputD20(WriterContext& context)
     while (rows.next()) {
         const QVariantList row = rows.values();
         const int number = row.value(0).toInt();
-        if (number < 11 || number > 20)
+        if (!PrinterLogo::isSent(number))
             continue;
-        const int slot = 2 * (number - 11);
+        const int slot = PrinterLogo::slotOf(number);
         if (!context.write(sizeRecord(slot, row), number))
             return false;
         for (int s : {slot, slot + 1})

@@ -13,7 +13,8 @@ bool OutputD14(WriterContext& context, SourceRows& rows, const QString& layoutNa
 // The 19-character entry of one printed field (D16 row values by position).
 QString fieldEntry(const QVariantList& d16Row);
 
-// Size records, picture records and the closing list of every logo 11 .. 20.
+// Size records, picture records and the closing list of every logo the
+// printer holds (PrinterLogo::isSent).
 bool OutputD20(WriterContext& context);
 
 // The picture data of a logo as hexadecimal digits, four pixels a digit.

@@ -188,6 +188,21 @@ private Q_SLOTS:
                               QStringLiteral("00L000030000001")}));
     }
 
+    // The printer holds logos 11 to 20, the last in slots 18 and 19; one of
+    // its own or one numbered past them is never sent.
+    void onlyTheLogosThePrinterHoldsAreSent()
+    {
+        for (const char* row : {"(10, 'intern', 0, 0)", "(20, 'letzter', 0, 0)", "(21, 'zu viel', 0, 0)"}) {
+            QVERIFY(Sql::exec(f->master(), QStringLiteral("insert into D20 (F1, F2, F4, F5) values ") +
+                                               QLatin1String(row)));
+        }
+        WriterContext context = f->context(SendMode::Rs232, QStringLiteral("D20"));
+        QVERIFY(LabelWriters::OutputD20(context));
+        QCOMPARE(f->records(),
+                 (QStringList{filled(QStringLiteral("00L000180000000")), QStringLiteral("00L000180000001"),
+                              QStringLiteral("00L000190000001")}));
+    }
+
     // A logo that cannot be printed fails the send with its number; sent
     // without it the printer would keep an old picture behind the user's back.
     void unreadableLogoFailsTheSend_data()
