@@ -33,6 +33,15 @@ struct TransferOutcome
 
     bool ok() const { return status == Status::Done || status == Status::NothingToSend; }
 
+    // A run that did not start, with the reason.
+    static TransferOutcome refused(const QString& message, Status status = Status::Refused)
+    {
+        TransferOutcome outcome;
+        outcome.status = status;
+        outcome.message = message;
+        return outcome;
+    }
+
     // The tables whose rows the transfer changed: those that lost change
     // marks. A send that was cancelled, failed or carried nothing changed
     // none; the printer's answers are files, not rows.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MarkClearing.h"
+#include "TransferJournal.h"
 #include "TransferOutcome.h"
+#include "TransferSetup.h"
 #include "base/BackgroundRun.h"
-#include "printer/CodePage.h"
 #include "printer/ExchangeLock.h"
 #include "printer/TransferDriver.h"
 #include "printer/TransferLog.h"
@@ -24,30 +26,25 @@ class TransferService : public QObject
     Q_OBJECT
 
 public:
-    // A printer of an installation with several (table FIL).
-    struct Store
-    {
-        int number = 0;
-        QString name;
-        QString address;
-    };
+    using Store = TransferSetup::Store;
 
     explicit TransferService(AppContext& context, QObject* parent = nullptr);
     ~TransferService() override;
 
     // Opens what a transfer needs: the master and system databases with
     // their tables, the code pages. False with the reason otherwise.
-    bool open(QString& error);
+    bool open(QString& error) { return m_setup.open(error); }
 
-    // The send mode of the settings ("StdPort": 1 RS-232, 2 LBS, 3 Ethernet).
-    SendMode standardMode() const;
-    // The transfer file of a mode: tx.txt of the exchange folder, Output.txt
-    // for the LBS cable, or the file chosen for an export ("" when the mode
-    // has no place to write to; error says why).
-    QString targetPath(SendMode mode, const QString& chosen, QString& error) const;
+    // The send mode of the settings, and the transfer file of a mode (see
+    // TransferSetup).
+    SendMode standardMode() const { return m_setup.standardMode(); }
+    QString targetPath(SendMode mode, const QString& chosen, QString& error) const
+    {
+        return m_setup.targetPath(mode, chosen, error);
+    }
 
-    bool multiPrinter() const;
-    QList<Store> stores(QString& error) const;
+    bool multiPrinter() const { return m_setup.multiPrinter(); }
+    QList<Store> stores(QString& error) const { return m_setup.stores(error); }
 
     // Writes the transfer file and nothing else (a file export, the LBS
     // file, or tx.txt for a look before sending).
@@ -90,26 +87,21 @@ Q_SIGNALS:
     void exportFinished(const ruvo::TransferOutcome& outcome);
 
 private:
-    TransferJob job() const;
     TransferOutcome exportWithoutLog(TransferRequest request, const ProgressCallback& progress);
     bool prepareExport(TransferRequest& request, TransferOutcome& outcome);
     TransferOutcome endExport(const TransferRequest& request, TransferOutcome outcome);
     void endBackgroundExport(const TransferRequest& request, TransferResult result);
-    bool checkActions(const TransferRequest& request, TransferOutcome& outcome) const;
     bool prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome);
     bool lockExchange(TransferOutcome& outcome);
     void startDriver(SendMode mode);
     void onDriverFinished(TransferDriver::Outcome outcome, const QString& message);
-    bool clearMarks(const TransferResult& result, TransferOutcome& outcome);
     void end(TransferOutcome outcome);
-    QString lbsFile() const;
-    QString address(SendMode mode, int store, TransferOutcome& outcome) const;
-    void log(TransferLog::Entry entry, TransferOutcome& outcome) const;
     void refuseWhileRunning(const TransferLog::Entry& entry);
 
     AppContext& m_context;
-    CodePage m_ansi;
-    CodePage m_oem;
+    TransferSetup m_setup;
+    TransferJournal m_journal;
+    MarkClearing m_marks;
     std::unique_ptr<ExchangeLock> m_lock;
     std::unique_ptr<TransferDriver> m_driver;
     TransferOutcome m_outcome;
