@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QString>
+#include <compare>
 
 namespace ruvo {
 
@@ -25,7 +26,7 @@ public:
     // The dot drawn as twipsPerDot twips.
     constexpr Twips toTwips(int twipsPerDot) const { return Twips(double(m_value) * twipsPerDot); }
 
-    constexpr bool operator==(const Dots&) const = default;
+    constexpr auto operator<=>(const Dots&) const = default;
 
 private:
     int m_value = 0;

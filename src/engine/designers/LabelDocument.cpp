@@ -135,7 +135,7 @@ LabelField LabelDocument::tickedValues(int number) const
         break;
     case LabelFieldKind::Line:
         if (value.f9 == 0 && value.f10 == 0) {
-            value.f9 = m_header.width;
+            value.f9 = m_header.width.value();
             value.f10 = NewLineThickness;
         }
         [[fallthrough]];
@@ -148,7 +148,7 @@ LabelField LabelDocument::tickedValues(int number) const
     case LabelFieldKind::Box:
         if (value.f9 == 0 && value.f10 == 0 && value.f11 == 0) {
             value.f9 = NewBoxHeight;
-            value.f10 = m_header.width;
+            value.f10 = m_header.width.value();
             value.f11 = NewBoxThickness;
         }
         if (!value.parameter)
@@ -244,18 +244,18 @@ void LabelDocument::setName(const QString& name)
     pushHeader(after, LabelEdit::Name);
 }
 
-bool LabelDocument::setWidth(int width)
+bool LabelDocument::setWidth(Dots width)
 {
     LabelHeader after = m_header;
-    after.width = std::min(width, int(LabelHeader::MaxWidth));
+    after.width = std::min(width, LabelHeader::MaxWidth);
     pushHeader(after, LabelEdit::Width);
     return width > LabelHeader::MaxWidth;
 }
 
-bool LabelDocument::setHeight(int height)
+bool LabelDocument::setHeight(Dots height)
 {
     LabelHeader after = m_header;
-    after.height = std::min(height, int(LabelHeader::MaxHeight));
+    after.height = std::min(height, LabelHeader::MaxHeight);
     pushHeader(after, LabelEdit::Height);
     return height > LabelHeader::MaxHeight;
 }

@@ -64,8 +64,8 @@ public:
     void editField(int number, LabelEdit edit, int value);
     void setName(const QString& name);
     // A size above the bound becomes the bound; true when it had to.
-    bool setWidth(int width);
-    bool setHeight(int height);
+    bool setWidth(Dots width);
+    bool setHeight(Dots height);
     // The scale of the preview for the format's height (twips per dot).
     int scale() const;
 

@@ -27,9 +27,9 @@ int floorDiv(int a, int b)
 
 } // namespace
 
-int scaleFor(int labelHeight)
+int scaleFor(Dots labelHeight)
 {
-    return labelHeight > 700 ? 7 : 10;
+    return labelHeight > Dots(700) ? 7 : 10;
 }
 
 int GetX(LabelFieldKind kind, const LabelField& field, const QString& sample, int s)

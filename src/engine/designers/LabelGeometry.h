@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LabelField.h"
+#include "base/Dots.h"
 
 #include <QList>
 #include <QPoint>
@@ -14,7 +15,7 @@
 namespace ruvo::LabelGeometry {
 
 // Twips per dot: tall labels are drawn smaller.
-int scaleFor(int labelHeight);
+int scaleFor(Dots labelHeight);
 
 // A text's or barcode's extent along its writing (GetX) and across it
 // (GetY), in twips; sample is the text the preview shows.

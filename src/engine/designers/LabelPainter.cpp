@@ -43,7 +43,7 @@ LabelPainter::LabelPainter(const LabelDocument& document) : m_document(document)
 QRect LabelPainter::frame() const
 {
     const int s = m_document.scale();
-    return {0, 0, s * m_document.header().width, s * m_document.header().height};
+    return {0, 0, s * m_document.header().width.value(), s * m_document.header().height.value()};
 }
 
 QRect LabelPainter::elementOf(int number) const

@@ -42,9 +42,9 @@ bool readHeader(const QSqlDatabase& master, int number, LabelHeader& header, boo
     // Name, width and height by position, as the format always kept them.
     header.name = row.value(1).toString();
     if (const int width = row.value(2).toInt(); width != 0)
-        header.width = width;
+        header.width = Dots(width);
     if (const int height = row.value(3).toInt(); height != 0)
-        header.height = height;
+        header.height = Dots(height);
     return true;
 }
 
@@ -94,7 +94,7 @@ bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header
             QStringLiteral("update D14 set F2 = ?, F3 = ?, F4 = ?, %1 = 1, ChangeDate = ?, ChangeTime = ?, "
                            "ChangeUser = ? where F1 = ?")
                 .arg(Sql::quoteIdentifier(QStringLiteral("Update"))),
-            {header.name.left(LabelHeader::NameLength), header.width, header.height,
+            {header.name.left(LabelHeader::NameLength), header.width.value(), header.height.value(),
              stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
              stamp.value(QStringLiteral("ChangeUser")), number},
             &error))

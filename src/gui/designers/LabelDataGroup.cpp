@@ -63,7 +63,8 @@ void LabelDataGroup::showHeader()
     const LabelHeader& header = m_document.header();
     if (m_name->text() != header.name)
         m_name->setText(header.name);
-    for (auto [box, value] : {std::pair{m_width, header.width}, std::pair{m_height, header.height}}) {
+    for (auto [box, value] :
+         {std::pair{m_width, header.width.value()}, std::pair{m_height, header.height.value()}}) {
         if (box->text().toInt() != value || box->text().isEmpty())
             box->setText(QString::number(value));
     }
@@ -74,11 +75,12 @@ void LabelDataGroup::takeSize(QLineEdit* box, bool height)
     if (m_loading)
         return;
     const int typed = box->text().toInt();
-    const bool bounded = height ? m_document.setHeight(typed) : m_document.setWidth(typed);
+    const bool bounded = height ? m_document.setHeight(Dots(typed)) : m_document.setWidth(Dots(typed));
     m_document.endEditRun();
     if (bounded) {
         QApplication::beep();
-        box->setText(QString::number(height ? m_document.header().height : m_document.header().width));
+        box->setText(
+            QString::number((height ? m_document.header().height : m_document.header().width).value()));
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
     }
 }
@@ -86,9 +88,9 @@ void LabelDataGroup::takeSize(QLineEdit* box, bool height)
 void LabelDataGroup::takePending()
 {
     const LabelHeader& header = m_document.header();
-    if (m_width->text().toInt() != header.width)
+    if (Dots(m_width->text().toInt()) != header.width)
         takeSize(m_width, false);
-    if (m_height->text().toInt() != header.height)
+    if (Dots(m_height->text().toInt()) != header.height)
         takeSize(m_height, true);
 }
 

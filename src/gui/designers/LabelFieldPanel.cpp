@@ -154,11 +154,11 @@ void LabelFieldPanel::evenColumns()
         control->setMinimumWidth(controls);
 }
 
-void LabelFieldPanel::setLimits(int width, int height)
+void LabelFieldPanel::setLimits(Dots width, Dots height)
 {
     m_showing = true;
-    m_x->setMaximum(std::min(width, ThreeDigits));
-    m_y->setMaximum(std::min(height, FourDigits));
+    m_x->setMaximum(std::min(width.value(), ThreeDigits));
+    m_y->setMaximum(std::min(height.value(), FourDigits));
     m_showing = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Dots.h"
 #include "designers/LabelCatalogue.h"
 #include "designers/LabelEdit.h"
 #include "designers/LabelField.h"
@@ -33,7 +34,7 @@ public:
 
     void setChoices(const LabelCatalogue& catalogue);
     // The X and Y boxes reach to the label's width and height.
-    void setLimits(int width, int height);
+    void setLimits(Dots width, Dots height);
     // Disp_Parameter: the field's values, or zeros and nothing more when it is not printed.
     void showField(LabelFieldKind kind, const LabelField& field);
     // The position a drag shows as it goes.

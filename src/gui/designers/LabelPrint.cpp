@@ -15,8 +15,7 @@ namespace ruvo::LabelPrint {
 
 QPageLayout pageLayout(const LabelDocument& document)
 {
-    const QSizeF size(Dots(document.header().width).millimetres(),
-                      Dots(document.header().height).millimetres());
+    const QSizeF size(document.header().width.millimetres(), document.header().height.millimetres());
     return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                        QPageLayout::Portrait, QMarginsF());
 }

@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         QCOMPARE(m_doc->number(), 21);
         QVERIFY(m_doc->hasRow());
-        QCOMPARE(m_doc->header(), (LabelHeader{QStringLiteral("Std 58x40"), 464, 320}));
+        QCOMPARE(m_doc->header(), (LabelHeader{QStringLiteral("Std 58x40"), Dots(464), Dots(320)}));
         QCOMPARE(m_doc->scale(), 10);
         QCOMPARE(m_doc->printedFields().size(), 19);
         const LabelField& name = m_doc->field(3);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(Sql::exec(master(), "insert into D16 (F1, F2, F4, F5, F7, F8) values (23, 2, 5, 6, 0, 1)"));
         open(23);
         QVERIFY(!m_doc->hasRow());
-        QCOMPARE(m_doc->header(), (LabelHeader{QString(), 432, 608}));
+        QCOMPARE(m_doc->header(), (LabelHeader{QString(), Dots(432), Dots(608)}));
         m_doc->moveField(2, QPoint(40, 50));
         save();
         // Only the fields are stored; no format row appears.
@@ -171,15 +171,15 @@ private Q_SLOTS:
         QFETCH(int, typed);
         QFETCH(int, stored);
         QFETCH(bool, bounded);
-        QCOMPARE(height ? m_doc->setHeight(typed) : m_doc->setWidth(typed), bounded);
-        QCOMPARE(height ? m_doc->header().height : m_doc->header().width, stored);
+        QCOMPARE(height ? m_doc->setHeight(Dots(typed)) : m_doc->setWidth(Dots(typed)), bounded);
+        QCOMPARE((height ? m_doc->header().height : m_doc->header().width).value(), stored);
         save();
         QCOMPARE(formatRow(21).value(height ? 2 : 1).toInt(), stored);
     }
 
     void heightAcross700ChangesTheScale()
     {
-        m_doc->setHeight(701);
+        m_doc->setHeight(Dots(701));
         QCOMPARE(m_doc->scale(), 7);
         m_doc->undoStack()->undo();
         QCOMPARE(m_doc->scale(), 10);
@@ -294,7 +294,7 @@ private Q_SLOTS:
             m_doc->moveField(7, QPoint(100, 200));
             break;
         case 3:
-            m_doc->setHeight(900);
+            m_doc->setHeight(Dots(900));
             break;
         case 4:
             m_doc->setName(QStringLiteral("Anders"));

@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         QFETCH(int, height);
         QFETCH(int, scale);
-        QCOMPARE(LabelGeometry::scaleFor(height), scale);
+        QCOMPARE(LabelGeometry::scaleFor(Dots(height)), scale);
     }
 
     // Elements in twips from the frame; s = 10 unless the row says.

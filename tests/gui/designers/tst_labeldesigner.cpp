@@ -392,7 +392,7 @@ private Q_SLOTS:
                  QStringLiteral("112.5 mm"));
         QTest::keyClick(width, Qt::Key_Tab);
         QCOMPARE(width->text(), QStringLiteral("832"));
-        QCOMPARE(doc().header().width, 832);
+        QCOMPARE(doc().header().width.value(), 832);
         QVERIFY(QTest::qWaitFor([width] { return width->hasFocus(); }, 1000));
         QCOMPARE(m_view->findChild<QLabel*>(QStringLiteral("widthBoxMm"))->text(), QStringLiteral("104 mm"));
         // The preview is drawn for the new width.
