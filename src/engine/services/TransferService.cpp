@@ -1,7 +1,6 @@
 #include "TransferService.h"
 
 #include "frame/AppContext.h"
-#include "frame/WorkerContext.h"
 #include "printer/RequestFiles.h"
 
 #include <QCoreApplication>
@@ -17,11 +16,13 @@ using Status = TransferOutcome::Status;
 } // namespace
 
 TransferService::TransferService(AppContext& context, QObject* parent)
-    : QObject(parent), m_context(context), m_setup(context), m_journal(context), m_marks(context)
+    : QObject(parent), m_context(context), m_setup(context), m_journal(context), m_marks(context),
+      m_exportRun(context, m_setup, m_marks)
 {
     qRegisterMetaType<TransferOutcome>();
-    connect(&m_export, &BackgroundRun::progressChanged, this, &TransferService::exportProgress);
-    connect(&m_export, &BackgroundRun::finished, this,
+    connect(&m_exportRun, &TransferExportRun::progressChanged, this, &TransferService::exportProgress);
+    connect(&m_exportRun, &TransferExportRun::written, this, &TransferService::onExportWritten);
+    connect(&m_exportRun, &TransferExportRun::finished, this,
             [this] { Q_EMIT exportFinished(std::exchange(m_exportOutcome, {})); });
 }
 
@@ -30,9 +31,6 @@ TransferService::~TransferService()
     // The communication program never outlives the transfer it was started for.
     if (m_driver)
         m_driver->abort();
-    // An export ended with the window: its file is not written, every mark stays.
-    m_export.cancel();
-    m_marks.discard(m_exportMarks);
 }
 
 bool TransferService::lockExchange(TransferOutcome& outcome)
@@ -110,38 +108,15 @@ TransferOutcome TransferService::endExport(const TransferRequest& request, Trans
 
 void TransferService::startExport(TransferRequest request)
 {
-    if (m_export.isRunning())
+    if (m_exportRun.isRunning())
         return;
     const TransferLog::Entry entry = exportEntry(request);
     TransferOutcome outcome;
     if (prepareExport(request, outcome)) {
-        // The marks are copied through this connection, which clears them
-        // once the printer has the file; the rows are read through the
-        // export's own, after the copy, as a run on one connection reads them.
         QString error;
-        m_exportMarks = m_setup.job().takeMarks(request, error);
-        if (error.isEmpty()) {
-            request.marksTaken = true;
-            auto worker = std::make_shared<WorkerContext>(m_context);
-            const qint64 options = qint64(m_context.settings().flags);
-            m_export.start([this, worker, request, entry, options, ansi = m_setup.ansi(),
-                            oem = m_setup.oem()](BackgroundRun& run) {
-                TransferResult result;
-                QString openError;
-                if (worker->open(openError)) {
-                    TransferJob job(worker->master().db(), worker->system().db(), options, ansi, oem);
-                    job.setMessageText(worker->messages());
-                    result = job.run(request,
-                                     [&run](qint64 done, qint64 total) { return run.progress(done, total); });
-                } else {
-                    result.error = openError;
-                }
-                worker->close();
-                run.post([this, request, entry, result] {
-                    endBackgroundExport(request, result);
-                    m_journal.write(entry, m_exportOutcome);
-                });
-            });
+        if (m_exportRun.start(request, error)) {
+            m_exportRequest = request;
+            m_exportEntry = entry;
             return;
         }
         outcome = endExport(request, outcome);
@@ -152,16 +127,12 @@ void TransferService::startExport(TransferRequest request)
     Q_EMIT exportFinished(outcome);
 }
 
-void TransferService::endBackgroundExport(const TransferRequest& request, TransferResult result)
+void TransferService::onExportWritten(const TransferResult& result)
 {
-    const QMap<QString, QString> marks = std::exchange(m_exportMarks, {});
-    if (result.ok)
-        result.marks = marks;
-    else
-        m_marks.discard(marks);
     TransferOutcome outcome;
-    outcome.result = std::move(result);
-    m_exportOutcome = endExport(request, outcome);
+    outcome.result = result;
+    m_exportOutcome = endExport(m_exportRequest, outcome);
+    m_journal.write(m_exportEntry, m_exportOutcome);
 }
 
 void TransferService::discardMarks(const TransferResult& result)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "MarkClearing.h"
+#include "TransferExportRun.h"
 #include "TransferJournal.h"
 #include "TransferOutcome.h"
 #include "TransferSetup.h"
-#include "base/BackgroundRun.h"
 #include "printer/ExchangeLock.h"
 #include "printer/TransferDriver.h"
 #include "printer/TransferLog.h"
@@ -53,9 +53,9 @@ public:
     // file is written: exportProgress meanwhile, exportFinished at the end,
     // also of an export refused at once. Ignored while an export runs.
     void startExport(TransferRequest request);
-    bool isExporting() const { return m_export.isRunning(); }
+    bool isExporting() const { return m_exportRun.isRunning(); }
     // The export stops at its next record and leaves no file; the marks stay.
-    void cancelExport() { m_export.cancel(); }
+    void cancelExport() { m_exportRun.cancel(); }
     // The printer took the LBS file: the change marks of what it carried go.
     TransferOutcome confirmDelivery(const TransferResult& result);
     // The LBS file was not taken (or an export is dropped): every mark stays.
@@ -90,7 +90,7 @@ private:
     TransferOutcome exportWithoutLog(TransferRequest request, const ProgressCallback& progress);
     bool prepareExport(TransferRequest& request, TransferOutcome& outcome);
     TransferOutcome endExport(const TransferRequest& request, TransferOutcome outcome);
-    void endBackgroundExport(const TransferRequest& request, TransferResult result);
+    void onExportWritten(const TransferResult& result);
     bool prepareTransfer(TransferRequest& request, int store, TransferOutcome& outcome);
     bool lockExchange(TransferOutcome& outcome);
     void startDriver(SendMode mode);
@@ -109,9 +109,10 @@ private:
     QString m_address;
     TransferLog::Entry m_logEntry; // what runs, for the transfer log
     int m_linesDelivered = 0;
-    TransferOutcome m_exportOutcome;      // of the export on its own thread
-    QMap<QString, QString> m_exportMarks; // its marks, taken here before it started
-    BackgroundRun m_export;               // last: it ends its work before the rest goes
+    TransferRequest m_exportRequest; // of the export on its own thread
+    TransferLog::Entry m_exportEntry;
+    TransferOutcome m_exportOutcome;
+    TransferExportRun m_exportRun; // last: it ends its work before the rest goes
 };
 
 } // namespace ruvo
