@@ -4,6 +4,7 @@
 #include "ResourceCellDelegate.h"
 #include "frame/AppContext.h"
 #include "frame/LanDataExport.h"
+#include "gui/widgets/ScreenResolution.h"
 #include "frame/PoExchange.h"
 #include "frame/StringsGridModel.h"
 #include "frame/StringsTable.h"
@@ -187,13 +188,12 @@ void ResourceEditorView::applyWidths()
 {
     if (!m_model)
         return;
-    const double dpi = logicalDpiX();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const Twips width = m_model->columns().value(column).width;
         // A narrow column still shows its caption and the sort arrow.
         if (width.value() > 0)
             m_grid->setColumnWidth(
-                column, std::max(width.toPixels(dpi), m_grid->horizontalHeader()->sectionSizeHint(column)));
+                column, std::max(ScreenResolution::pixels(this, width), m_grid->horizontalHeader()->sectionSizeHint(column)));
     }
 }
 
