@@ -109,7 +109,7 @@ private Q_SLOTS:
         for (const PriceImport::Refusal& refusal : result.refused)
             refused << QString::number(refusal.line) + u' ' + refusal.reason;
         QStringList expected{"2 Preis nimmt \"billig\" nicht an", "3 Bezeichnung 1 ist leer",
-                             "4 Sektion: \"99\" gibt es nicht"};
+                             "4 Sektion: \"99\" ist nicht möglich"};
         if (!addNew)
             expected << "5 Artikel 901 gibt es nicht (neue Artikel werden nicht angelegt)";
         QCOMPARE(refused, expected);
