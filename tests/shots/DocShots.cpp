@@ -249,9 +249,10 @@ int main(int argc, char** argv)
                     box->setCurrentIndex(box->findData(columns[i]));
             }
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdCheck")), Qt::LeftButton);
-            QTest::qWaitFor([dialog] { return !dialog->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().isEmpty(); },
-                            5000);
-            saved = save(QStringLiteral("price-list.png"));
+            const auto checked = [dialog] {
+                return !dialog->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().isEmpty();
+            };
+            saved = QTest::qWaitFor(checked, 5000) && save(QStringLiteral("price-list.png"));
             dialog->reject();
         });
         QAction* entry = editor.window()->actions().action(QStringLiteral("mnupricelist"));

@@ -81,11 +81,11 @@ PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSepa
                          MessageText texts)
     : m_master(std::move(master)), m_separators(separators), m_texts(std::move(texts))
 {
-    const QStringList columns = Sql::columnNames(m_master, Articles);
+    m_columns = Sql::columnNames(m_master, Articles);
     for (const FieldInfo& field : Catalogue::readFields(catalogue, Articles)) {
-        if (!field.isEditable() || field.position() < 0 || field.position() >= columns.size())
+        if (!field.isEditable() || field.position() < 0 || field.position() >= m_columns.size())
             continue;
-        const QString column = columns[field.position()].toUpper();
+        const QString column = m_columns[field.position()].toUpper();
         m_fields.insert(column, field);
         if (FieldTypes::info(field.type).control == FieldTypes::Control::TableList && !field.valuetable.isEmpty()) {
             QSet<QString>& entries = m_entries[column];
@@ -93,6 +93,16 @@ PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSepa
                 entries.insert(entryKey(entry.value));
         }
     }
+}
+
+QList<QPair<QString, QString>> PriceImport::mappableColumns() const
+{
+    QList<QPair<QString, QString>> mappable;
+    for (const QString& column : m_columns) {
+        if (m_fields.contains(column.toUpper()))
+            mappable << qMakePair(column, column + QStringLiteral(" – ") + caption(column.toUpper()));
+    }
+    return mappable;
 }
 
 // A column as the record editor labels it.
@@ -173,8 +183,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
                                      const QDateTime& now)
 {
     Result result;
-    const QStringList articleColumns = Sql::columnNames(m_master, Articles);
-    if (const QString fault = mapping.check(articleColumns); !fault.isEmpty()) {
+    if (const QString fault = mapping.check(m_columns); !fault.isEmpty()) {
         result.error = fault;
         return result;
     }

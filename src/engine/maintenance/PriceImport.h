@@ -69,6 +69,10 @@ public:
     };
     static Preview preview(QIODevice& file, const CodePage& ansi, int rows);
 
+    // The article columns a file column can fill, in the table's order, each
+    // with its caption as the record editor labels it ("F4 – Preis").
+    QList<QPair<QString, QString>> mappableColumns() const;
+
     // "UTF-8", "UTF-8 BOM" or "ANSI 1252", as the summary names the encoding.
     static QString encodingName(DelimitedReader::Encoding encoding, int ansiPage);
     // The summary line of a result: new, changed, unchanged, refused, how read.
@@ -84,6 +88,7 @@ private:
     QSqlDatabase m_master;
     LocaleSeparators m_separators;
     MessageText m_texts;
+    QStringList m_columns;              // the article table's columns in order
     QHash<QString, FieldInfo> m_fields; // by article column
     // The entries of a column chosen from a list (a section, a VAT rate): a
     // file cannot name one the shop does not have.

@@ -30,6 +30,14 @@ QVariantMap unmarked(const QDateTime& now, QVariantMap fills = {})
     return fills;
 }
 
+// The stamp as the values of "ChangeDate = ?, ChangeTime = ?, ChangeUser = ?".
+QVariantList stampParams(const QDateTime& now)
+{
+    const QVariantMap stamp = changeStampValues(UpdateUser, now);
+    return {stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
+            stamp.value(QStringLiteral("ChangeUser"))};
+}
+
 bool rebuild(const QSqlDatabase& db, const TableDef& target, const QVariantMap& fills, DbError& error,
              int rowLimit = -1)
 {
@@ -67,29 +75,22 @@ bool versionTableColumn(const QSqlDatabase& db, const QDateTime&, DbError& error
 
 bool d05Touch(const QSqlDatabase& db, const QDateTime& now, DbError& error)
 {
-    const QVariantMap stamp = changeStampValues(UpdateUser, now);
     return Sql::exec(db,
                      QStringLiteral("update D05 set F12 = F12, \"Update\" = 0, ChangeDate = ?, ChangeTime = ?, "
                                     "ChangeUser = ?"),
-                     {stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
-                      stamp.value(QStringLiteral("ChangeUser"))},
-                     &error);
+                     stampParams(now), &error);
 }
 
+// The index the step adds is the one a new installation's D21 has.
 bool updateD21(const QSqlDatabase& db, const QDateTime&, DbError& error)
 {
     TableData d21;
     if (!fresh(QStringLiteral("D21"), d21, error))
         return false;
+    const QString exists = QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?");
+    if (Sql::scalar(db, exists, {QStringLiteral("D21_Main")}).toInt() > 0)
+        return true;
     const QStringList statements = d21.definition.createStatements();
-    for (const IndexDef& index : d21.definition.indexes()) {
-        const QString name = d21.name + u'_' + index.name;
-        if (Sql::scalar(db, QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
-                        {name})
-                .toInt()
-            > 0)
-            return true;
-    }
     for (qsizetype i = 1; i < statements.size(); ++i) {
         if (!Sql::exec(db, statements[i], {}, &error))
             return false;
@@ -110,11 +111,8 @@ bool d03Rebuild(const QSqlDatabase& db, const QDateTime& now, DbError& error)
     if (!fresh(QStringLiteral("D03"), d03, error)
         || !Sql::exec(db, QStringLiteral("drop table if exists D03"), {}, &error) || !d03.apply(db, error))
         return false;
-    const QVariantMap stamp = changeStampValues(UpdateUser, now);
     return Sql::exec(db, QStringLiteral("update D03 set \"Update\" = 0, ChangeDate = ?, ChangeTime = ?, ChangeUser = ?"),
-                     {stamp.value(QStringLiteral("ChangeDate")), stamp.value(QStringLiteral("ChangeTime")),
-                      stamp.value(QStringLiteral("ChangeUser"))},
-                     &error);
+                     stampParams(now), &error);
 }
 
 bool d45NewColumns(const QSqlDatabase& db, const QDateTime& now, DbError& error)

@@ -2,10 +2,7 @@
 
 #include "frame/AppContext.h"
 #include "frame/WorkerContext.h"
-#include "masterdata/Catalogue.h"
-#include "masterdata/TableNames.h"
 #include "store/Databases.h"
-#include "store/Sql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,14 +75,9 @@ PriceListDialog::PriceListDialog(AppContext& context, QWidget* parent)
     m_refused->setObjectName(QStringLiteral("lstRefused"));
     m_refused->setAccessibleName(text(3963).remove(QStringLiteral("...")));
 
-    // The article columns a file column can fill, named as the record editor names them.
-    const QStringList columns = Sql::columnNames(context.databases().master().db(), Tables::Articles);
-    for (const FieldInfo& field : Catalogue::readFields(context.databases().system().db(), Tables::Articles)) {
-        if (field.isEditable() && field.position() < columns.size())
-            m_columns << qMakePair(columns[field.position()],
-                                   columns[field.position()] + QStringLiteral(" – ") +
-                                       context.LoadText(field.nameNumber).trimmed());
-    }
+    m_columns = PriceImport(context.databases().master().db(), context.databases().system().db(), {},
+                            context.messages())
+                    .mappableColumns();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_file, 0, 0, 1, 3);
@@ -245,11 +237,6 @@ void PriceListDialog::saveMapping()
 void PriceListDialog::start(bool dryRun)
 {
     const PriceMapping chosen = mapping();
-    const QString fault = chosen.check(Sql::columnNames(m_context.databases().master().db(), Tables::Articles));
-    if (!fault.isEmpty()) {
-        m_summary->setText(m_context.messages()(3920, {m_file->text(), fault}));
-        return;
-    }
     PriceImport::Options options;
     options.addNew = m_addNew->isChecked();
     options.allOrNothing = m_allOrNothing->isChecked();
