@@ -3,6 +3,7 @@
 #include "FieldLists.h"
 #include "FieldTypes.h"
 
+#include <QLocale>
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -53,8 +54,13 @@ bool isTextBoxValue(const FieldInfo& field, const QVariant& stored, const Locale
     if (!FieldTypes::storedValue(field, QString(), separators).isValid())
         return true;
     // Scaled amounts are checked in the form the editor shows and takes them.
+    // A number read as a double is written out in full: QVariant would
+    // write 100000 as "1e+05", which no text box takes.
+    const QString plain = stored.typeId() == QMetaType::Double
+                              ? QString::number(stored.toDouble(), 'f', QLocale::FloatingPointShortest)
+                              : stored.toString();
     const QString shown = FieldTypes::info(field.type).pattern.isEmpty()
-                              ? stored.toString()
+                              ? plain
                               : FieldTypes::displayText(field, stored, separators);
     return FieldTypes::takesText(field, shown, separators);
 }

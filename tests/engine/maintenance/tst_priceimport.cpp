@@ -117,6 +117,16 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("select group_concat(F1) from D05 where \"Update\" <> 0")), marked);
     }
 
+    // A round article number is a number like any other, not "1e+05".
+    void roundNumbersAreTaken()
+    {
+        const PriceImport::Result result =
+            import("100000;Hunderttausend;2,00\n200000;Zweihunderttausend;3,00\n", QStringLiteral("1=F1,2=F2,3=F4,noheader"));
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        QCOMPARE(result.refused.size(), 0);
+        QCOMPARE(result.added, 2);
+    }
+
     void faultsOfTheFileWriteNothing_data()
     {
         QTest::addColumn<QByteArray>("file");
