@@ -41,7 +41,7 @@ check() {
     version="$(sqlite3 "$master" "select Version from XUP;" 2>/dev/null)"
     version="${version:-0}"
     local expect
-    for expect in "D05 F12 1" "D04 Nr 4" "D17 F1 6" "D45 F29 9" "D22 F1 11" "D05 F32 12" "D45 F36 12"; do
+    for expect in "D05 F12 1" "D04 Nr 4" "D17 F1 6" "D45 F29 9" "D22 F1 11" "D05 F32 12" "D45 F36 12" "PND F1 13"; do
         set -- $expect
         local has
         has="$(sqlite3 "$master" "select count(*) from pragma_table_info('$1') where name = '$2';")"
@@ -57,8 +57,8 @@ jobs_=(backup restore cleanup upgrade)
 for ((i = 1; i <= kills; i++)); do
     job="${jobs_[$((RANDOM % 4))]}"
     # An update that ran to its end gets an older database again.
-    if [ "$job" = upgrade ] && [ "$(sqlite3 "$home/data/ruvodat.db" "select Version from XUP;" 2>/dev/null)" = 12 ]; then
-        "$oldmaster" "$home/data/ruvodat.db" $((RANDOM % 12)) || exit 2
+    if [ "$job" = upgrade ] && [ "$(sqlite3 "$home/data/ruvodat.db" "select Version from XUP;" 2>/dev/null)" = 13 ]; then
+        "$oldmaster" "$home/data/ruvodat.db" $((RANDOM % 13)) || exit 2
     fi
     case "$job" in
         upgrade) args=(upgrade) ;;

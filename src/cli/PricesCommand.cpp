@@ -1,5 +1,7 @@
 #include "PricesCommand.h"
 
+#include "TransferRun.h"
+#include "maintenance/PendingChanges.h"
 #include "maintenance/PriceImport.h"
 #include "store/Databases.h"
 
@@ -8,13 +10,96 @@
 
 namespace ruvo::cli {
 
+namespace {
+
+QDate dayOf(const QString& text)
+{
+    const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    return day.isValid() ? day : QDate::fromString(text.trimmed(), Qt::ISODate);
+}
+
+bool openMaster(CliEnvironment& env)
+{
+    Databases& databases = env.context.databases();
+    if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
+        env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
+        return false;
+    }
+    if (!PendingChanges::present(databases.master().db())) {
+        env.fail(env.text(3729));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
     const QStringList args = parser.positionalArguments();
-    if (args.size() != 2 || args[0] != QLatin1String("import")) {
-        env.fail(env.text(3420, {args.join(u' ')}));
-        return UsageError;
+    const QString command = args.value(0);
+    if (command == QLatin1String("import") && args.size() == 2)
+        return import(parser, env, args[1]);
+    if (command == QLatin1String("pending") && args.size() == 1)
+        return pending(env);
+    if (command == QLatin1String("apply") && args.size() == 1)
+        return apply(parser, env);
+    env.fail(env.text(3420, {args.join(u' ')}));
+    return UsageError;
+}
+
+int PricesCommand::pending(CliEnvironment& env)
+{
+    if (!openMaster(env))
+        return Failure;
+    DbError error;
+    const QList<PendingChanges::Change> changes = PendingChanges::list(env.context.databases().master().db(), &error);
+    if (error.isError()) {
+        env.fail(env.text(3728, {error.description}));
+        return Failure;
     }
+    if (changes.isEmpty())
+        env.say(env.text(3723));
+    for (const PendingChanges::Change& change : changes)
+        env.out << PendingChanges::describe(change) << '\n';
+    env.out.flush();
+    return Success;
+}
+
+int PricesCommand::apply(const QCommandLineParser& parser, CliEnvironment& env)
+{
+    if (!openMaster(env))
+        return Failure;
+    Databases& databases = env.context.databases();
+    const ArticleValueRule rule(databases.master().db(), databases.system().db(), LocaleSeparators::system(),
+                                env.context.messages());
+    const PendingChanges::Result result = PendingChanges::applyDue(
+        databases.master().db(), rule, QDate::currentDate(), QStringLiteral("RUVOImport"), env.context.messages());
+    const QStringList lines = PendingChanges::report(result, env.context.messages());
+    if (!result.ok()) {
+        env.fail(lines.join(u'\n'));
+        return Failure;
+    }
+    for (const QString& line : lines)
+        env.say(line);
+    if (!parser.isSet(m_send))
+        return result.dropped.isEmpty() && result.kept.isEmpty() ? Success : Failure;
+    // The changed articles go out even when a change was refused: the others
+    // are due today.
+    TransferRun run(env);
+    if (!run.open())
+        return Failure;
+    TransferRequest request;
+    request.actions = {QStringLiteral("D05u")};
+    request.mode = run.service().standardMode() == SendMode::Ethernet ? SendMode::Ethernet : SendMode::Rs232;
+    const int sent = run.report(run.wait([&] { run.service().send(request, 0); }));
+    if (sent != Success)
+        return sent;
+    return result.dropped.isEmpty() && result.kept.isEmpty() ? Success : Failure;
+}
+
+int PricesCommand::import(const QCommandLineParser& parser, CliEnvironment& env, const QString& fileName)
+{
     if (parser.isSet(m_map) == parser.isSet(m_columns)) {
         env.fail(env.text(3924, {QStringLiteral("--map, --columns")}));
         return UsageError;
@@ -28,7 +113,7 @@ int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     const std::optional<PriceMapping> mapping = parser.isSet(m_map)
                                                     ? PriceMapping::load(env.home, parser.value(m_map), error)
                                                     : PriceMapping::parse(parser.value(m_columns), error);
-    const QString path = QDir::current().absoluteFilePath(args[1]);
+    const QString path = QDir::current().absoluteFilePath(fileName);
     if (!mapping) {
         env.fail(env.text(3920, {QDir::toNativeSeparators(path), error}));
         return UsageError;
@@ -55,6 +140,13 @@ int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     options.allOrNothing = parser.isSet(m_allOrNothing);
     options.dryRun = parser.isSet(m_dryRun);
     options.user = QStringLiteral("RUVOImport");
+    if (parser.isSet(m_at)) {
+        options.at = dayOf(parser.value(m_at));
+        if (!options.at.isValid()) {
+            env.fail(env.text(3727, {parser.value(m_at)}));
+            return UsageError;
+        }
+    }
     const int ansiPage = env.context.settings().ansiCodePage;
     PriceImport importer(databases.master().db(), databases.system().db(), LocaleSeparators::system(),
                          env.context.messages());
@@ -69,6 +161,8 @@ int PricesCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     env.out.flush();
     if (options.dryRun)
         env.say(env.text(3921));
+    else if (result.written && options.at.isValid())
+        env.say(env.text(3724, {options.at.toString(QStringLiteral("dd.MM.yyyy"))}));
     else if (!result.written)
         env.fail(env.text(3922));
     return result.refused.isEmpty() ? Success : Failure;

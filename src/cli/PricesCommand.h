@@ -6,6 +6,8 @@ namespace ruvo::cli {
 
 // Articles and prices from a spreadsheet's or a merchandise system's file,
 // for a nightly line: the summary and every refused line are printed.
+// Changes that wait for their day are listed and applied here too, so one
+// cron line keeps a printer's prices current.
 class PricesCommand : public CliCommand
 {
 public:
@@ -13,20 +15,32 @@ public:
     QString summary() const override
     {
         return QStringLiteral("Import articles and prices from a comma, semicolon or tab separated file; new and "
-                              "changed articles are marked for sending.");
+                              "changed articles are marked for sending. Changes can wait for a day.");
     }
     QString usage() const override
     {
         return QStringLiteral("prices import FILE --map NAME|--columns \"1=F1,2=F2,4=F4\" [--save-map NAME] "
-                              "[--new add|skip] [--all-or-nothing] [--dry-run]");
+                              "[--new add|skip] [--at DATE] [--all-or-nothing] [--dry-run]\n"
+                              "prices pending\n"
+                              "prices apply [--send]");
     }
     QList<QCommandLineOption> options() const override
     {
-        return {m_map, m_columns, m_saveMap, m_new, m_allOrNothing, m_dryRun};
+        return {m_map, m_columns, m_saveMap, m_new, m_at, m_allOrNothing, m_dryRun, m_send};
     }
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
+    int import(const QCommandLineParser& parser, CliEnvironment& env, const QString& file);
+    static int pending(CliEnvironment& env);
+    int apply(const QCommandLineParser& parser, CliEnvironment& env);
+
+    QCommandLineOption m_at{QStringLiteral("at"),
+                            QStringLiteral("The changes of existing articles wait until DATE (DD.MM.YYYY or "
+                                           "YYYY-MM-DD) instead of being written now; see prices apply."),
+                            QStringLiteral("DATE")};
+    QCommandLineOption m_send{QStringLiteral("send"),
+                              QStringLiteral("After prices apply: send the changed articles to the printer.")};
     QCommandLineOption m_map{QStringLiteral("map"),
                              QStringLiteral("A mapping saved before under NAME (see --save-map)."),
                              QStringLiteral("NAME")};

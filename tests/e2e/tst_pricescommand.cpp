@@ -93,6 +93,56 @@ private Q_SLOTS:
         QCOMPARE(articles, (QStringList{"000201 00001350", "000203 00001525", "000204 00001111"}));
         QCOMPARE(marked(), QString());
     }
+
+    // A price for tomorrow waits; once its day has come, one cron line
+    // applies it and sends the changed article.
+    void aPriceForTomorrowGoesOutTomorrow()
+    {
+        const QString file = m_home.path(QStringLiteral("morgen.csv"));
+        writeFile(file, "Nr;Preis\n201;9,99\n202;11,99\n");
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+        const CliRun bad = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file, QStringLiteral("--columns"),
+                                       QStringLiteral("1=F1,2=F4"), QStringLiteral("--at"), QStringLiteral("31.02.2027")});
+        QCOMPARE(bad.status, 2);
+        const CliRun imported = m_home.cli({QStringLiteral("prices"), QStringLiteral("import"), file,
+                                            QStringLiteral("--columns"), QStringLiteral("1=F1,2=F4"),
+                                            QStringLiteral("--at"), tomorrow});
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        QVERIFY2(imported.out.contains(tomorrow), qPrintable(imported.out));
+        QCOMPARE(marked(), QString());
+        const CliRun pending = m_home.cli({QStringLiteral("prices"), QStringLiteral("pending")});
+        QCOMPARE(pending.status, 0);
+        QVERIFY2(pending.out.contains(tomorrow + QStringLiteral("  1  201  F4  9.99  (RUVOImport)")),
+                 qPrintable(pending.out));
+
+        const CliRun early = m_home.cli({QStringLiteral("prices"), QStringLiteral("apply")});
+        QCOMPARE(early.status, 0);
+        QVERIFY2(early.out.contains(QStringLiteral("0 geplante Änderungen")), qPrintable(early.out));
+        QCOMPARE(marked(), QString());
+
+        // The night passes.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("night"));
+            db.setDatabaseName(m_home.path(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("update PND set F5 = '%1'")
+                                           .arg(QDate::currentDate().toString(Qt::ISODate))));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("night"));
+        const CliRun applied = m_home.cli({QStringLiteral("prices"), QStringLiteral("apply"), QStringLiteral("--send")});
+        QVERIFY2(applied.status == 0, qPrintable(applied.err));
+        QVERIFY2(applied.out.contains(QStringLiteral("1 geplante Änderungen übernommen, 1 Artikel geändert")),
+                 qPrintable(applied.out));
+        QStringList articles;
+        for (const QByteArray& line : readFile(m_home.path(QStringLiteral("Ostracom/printer.txt"))).split('\n')) {
+            if (line.mid(2, 4) == "L200")
+                articles << QString::fromLatin1(line.mid(7, 6)) + u' ' + QString::fromLatin1(line.mid(88, 8));
+        }
+        QVERIFY2(articles.contains(QStringLiteral("000201 00000999")), qPrintable(articles.join(u',')));
+        QCOMPARE(marked(), QString());
+        QVERIFY(m_home.cli({QStringLiteral("prices"), QStringLiteral("pending")}).out.contains(
+            QStringLiteral("Keine geplanten Änderungen")));
+    }
 };
 
 RUVO_TEST_MAIN(TestPricesCommand)

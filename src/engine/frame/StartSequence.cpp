@@ -3,7 +3,9 @@
 #include "AppContext.h"
 #include "base/OptionBits.h"
 #include "base/RegistryInfo.h"
+#include "maintenance/ArticleValueRule.h"
 #include "maintenance/MasterUpgrade.h"
+#include "store/Databases.h"
 #include "store/SchemaVersion.h"
 
 namespace ruvo {
@@ -71,6 +73,18 @@ StartSequence::Next StartSequence::afterMainWindowShown()
     }
     m_steps << QStringLiteral("first view");
     return Next::FirstView;
+}
+
+PendingChanges::Result StartSequence::applyScheduledChanges(const QDate& today)
+{
+    Databases& databases = m_context.databases();
+    if (MasterUpgrade::storedVersion(databases) < 0 || !PendingChanges::present(databases.master().db()))
+        return {};
+    m_steps << QStringLiteral("scheduled changes");
+    const ArticleValueRule rule(databases.master().db(), databases.system().db(), LocaleSeparators::system(),
+                                m_context.messages());
+    return PendingChanges::applyDue(databases.master().db(), rule, today, QString(),
+                                    m_context.messages());
 }
 
 } // namespace ruvo

@@ -2,6 +2,7 @@
 
 #include "InstanceLock.h"
 #include "base/UserMessage.h"
+#include "maintenance/PendingChanges.h"
 
 #include <QStringList>
 
@@ -42,6 +43,10 @@ public:
     // folder, else the update of an older master database when its version
     // asks for one, else the working view.
     Next afterMainWindowShown();
+
+    // Before the working view shows the articles: the changes whose day has
+    // come go into them. Nothing happens for a master without the table.
+    PendingChanges::Result applyScheduledChanges(const QDate& today = QDate::currentDate());
 
     void releaseInstance() { m_lock.release(); }
 

@@ -1,5 +1,7 @@
 #include "MasterUpgrade.h"
 
+#include "CatalogueAdditions.h"
+
 #include "base/MessageText.h"
 #include "store/Databases.h"
 #include "store/SchemaVersion.h"
@@ -57,6 +59,11 @@ MasterUpgrade::Result MasterUpgrade::run(Databases& dbs, const QString& home, co
             say(texts(3881, {QString::number(step.from), QString::number(step.from + 1), step.name}));
         },
         now);
+    // The tables a step added show in the console only with their catalogue
+    // rows; the system database of an older installation has none.
+    if (result.ladder.ok() && dbs.system().isOpen()
+        && !CatalogueAdditions::addMissing(dbs.system().db(), CatalogueAdditions::addedTables(), &result.ladder.error))
+        result.ladder.failedStep = QStringLiteral("catalogue");
     result.status = result.ladder.ok() ? Status::Updated : Status::StepFailed;
     say(summary(result, texts));
     return result;

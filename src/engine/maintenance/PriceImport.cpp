@@ -1,66 +1,30 @@
 #include "PriceImport.h"
 
+#include "PendingChangeWriter.h"
+
 #include "base/MessageText.h"
-#include "masterdata/Catalogue.h"
 #include "masterdata/ChangeFlags.h"
-#include "masterdata/FieldTypes.h"
-#include "masterdata/RecordField.h"
 #include "masterdata/RecordSave.h"
-#include "masterdata/StoredValueRule.h"
 #include "masterdata/TableNames.h"
-#include "masterdata/ValueLists.h"
 #include "store/ChangeStamp.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
 #include <QSqlError>
+#include <optional>
 #include <QSqlQuery>
 
 namespace ruvo {
 
 namespace {
 
-const QString Articles = Tables::Articles;
-
-// Spreadsheets write prices with a decimal comma or point, whatever the
-// workstation's own separator is.
-QString withSeparator(QString text, QChar decimal)
+// A waiting change keeps a value as the record editor would take it back;
+// a double in full, as QVariant would write 100000 as "1e+05".
+QString waitingText(const QVariant& stored)
 {
-    const qsizetype comma = text.lastIndexOf(u',');
-    const qsizetype point = text.lastIndexOf(u'.');
-    const qsizetype mark = std::max(comma, point);
-    if (mark < 0)
-        return text;
-    // The last mark is the decimal one; any other is a thousands mark.
-    QString plain;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == mark)
-            plain += decimal;
-        else if (text[i] != u',' && text[i] != u'.')
-            plain += text[i];
-    }
-    return plain;
-}
-
-bool sameValue(const QVariant& stored, const QVariant& wanted)
-{
-    if (stored.isNull() || wanted.isNull())
-        return stored.isNull() && wanted.isNull();
-    bool storedNumber = false;
-    bool wantedNumber = false;
-    const double a = stored.toDouble(&storedNumber);
-    const double b = wanted.toDouble(&wantedNumber);
-    if (storedNumber && wantedNumber)
-        return qFuzzyCompare(1.0 + a, 1.0 + b);
-    return stored.toString() == wanted.toString();
-}
-
-// A list entry as a number where it is one, so "1", "1.0" and 1 are one entry.
-QString entryKey(const QVariant& value)
-{
-    bool number = false;
-    const double n = value.toDouble(&number);
-    return number ? QString::number(n) : value.toString();
+    if (stored.typeId() == QMetaType::Double)
+        return QString::number(stored.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return stored.toString();
 }
 
 // The mapped values, then the mark and the stamp.
@@ -79,66 +43,8 @@ void bindRow(QSqlQuery& query, const QVariantList& values, int update, const QVa
 
 PriceImport::PriceImport(QSqlDatabase master, QSqlDatabase catalogue, LocaleSeparators separators,
                          MessageText texts)
-    : m_master(std::move(master)), m_separators(separators), m_texts(std::move(texts))
-{
-    m_columns = Sql::columnNames(m_master, Articles);
-    for (const FieldInfo& field : Catalogue::readFields(catalogue, Articles)) {
-        if (!field.isEditable() || field.position() < 0 || field.position() >= m_columns.size())
-            continue;
-        const QString column = m_columns[field.position()].toUpper();
-        m_fields.insert(column, field);
-        if (FieldTypes::info(field.type).control == FieldTypes::Control::TableList && !field.valuetable.isEmpty()) {
-            QSet<QString>& entries = m_entries[column];
-            for (const ValueText& entry : ValueLists::valueList(field.valuetable, m_master, {}))
-                entries.insert(entryKey(entry.value));
-        }
-    }
-}
-
-QList<QPair<QString, QString>> PriceImport::mappableColumns() const
-{
-    QList<QPair<QString, QString>> mappable;
-    for (const QString& column : m_columns) {
-        if (m_fields.contains(column.toUpper()))
-            mappable << qMakePair(column, column + QStringLiteral(" – ") + caption(column.toUpper()));
-    }
-    return mappable;
-}
-
-// A column as the record editor labels it.
-QString PriceImport::caption(const QString& column) const
-{
-    const auto field = m_fields.constFind(column);
-    return field == m_fields.cend() ? column : m_texts(field->nameNumber).trimmed();
-}
-
-bool PriceImport::storedValue(const QString& column, const QString& text, QVariant& stored, QString& reason) const
-{
-    const auto found = m_fields.constFind(column);
-    if (found == m_fields.cend()) {
-        stored = text;
-        return true;
-    }
-    const FieldInfo& field = *found;
-    const FieldTypes::TypeInfo& type = FieldTypes::info(field.type);
-    const QString typed = type.numeric ? withSeparator(text, m_separators.decimal) : text;
-    if (RecordSave::isRequiredInput(RecordField{field, column, {}, 0, 0, 0, 0, false}) && typed.trimmed().isEmpty()) {
-        reason = m_texts(3887, {caption(column)});
-        return false;
-    }
-    if (!FieldTypes::takesText(field, typed, m_separators)) {
-        reason = m_texts(3888, {caption(column), text});
-        return false;
-    }
-    stored = type.numeric && typed.isEmpty() ? QVariant(0) : FieldTypes::storedValue(field, typed, m_separators);
-    const auto entries = m_entries.constFind(column);
-    if (!StoredValueRule::fits(field, stored, m_separators)
-        || (entries != m_entries.cend() && !entries->contains(entryKey(stored)))) {
-        reason = m_texts(3889, {caption(column), text});
-        return false;
-    }
-    return true;
-}
+    : m_master(master), m_texts(texts), m_rule(master, std::move(catalogue), separators, std::move(texts))
+{}
 
 QString PriceImport::encodingName(DelimitedReader::Encoding encoding, int ansiPage)
 {
@@ -183,7 +89,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
                                      const QDateTime& now)
 {
     Result result;
-    if (const QString fault = mapping.check(m_columns); !fault.isEmpty()) {
+    if (const QString fault = mapping.check(m_rule.columns()); !fault.isEmpty()) {
         result.error = fault;
         return result;
     }
@@ -211,7 +117,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
     QSqlQuery find(m_master);
     find.prepare(QStringLiteral("select rowid, %1 from D05 where F1 = ?").arg(quoted.join(QLatin1String(", "))));
     const QVariantMap stamp = changeStampValues(options.user, now);
-    const int update = RecordSave::updateValue(Articles);
+    const int update = RecordSave::updateValue(Tables::Articles);
     QStringList sets;
     for (const QString& column : std::as_const(quoted))
         sets << column + QStringLiteral(" = ?");
@@ -223,6 +129,15 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
     QSqlQuery add(m_master);
     add.prepare(QStringLiteral("insert into D05 (%1, \"Update\", ChangeDate, ChangeTime, ChangeUser) values (%2)")
                     .arg(quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+
+    std::optional<PendingChangeWriter> waiting;
+    if (options.at.isValid()) {
+        if (!PendingChanges::present(m_master)) {
+            result.error = m_texts(3729);
+            return result;
+        }
+        waiting.emplace(m_master);
+    }
 
     QStringList fields;
     qsizetype width = -1;
@@ -256,7 +171,7 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
         bool accepted = true;
         for (auto it = mapping.columns.begin(); it != mapping.columns.end() && accepted; ++it) {
             QVariant stored;
-            accepted = storedValue(it.value(), fields[it.key()].trimmed(), stored, reason);
+            accepted = m_rule.storedValue(it.value(), fields[it.key()].trimmed(), stored, reason);
             values << stored;
         }
         if (accepted && fields[numberColumn].trimmed().isEmpty()) {
@@ -273,6 +188,10 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
             return result;
         }
         if (!find.next()) {
+            if (waiting) {
+                result.refused << Refusal{reader.rowLine(), m_texts(3722, {fields[numberColumn].trimmed()})};
+                continue;
+            }
             if (!options.addNew) {
                 result.refused << Refusal{reader.rowLine(), m_texts(3711, {fields[numberColumn].trimmed()})};
                 continue;
@@ -285,13 +204,28 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
             ++result.added;
             continue;
         }
-        bool same = true;
-        for (int i = 0; i < values.size() && same; ++i)
-            same = sameValue(find.value(i + 1), values[i]);
+        QList<int> differing;
+        for (int i = 0; i < values.size(); ++i) {
+            if (!ArticleValueRule::sameValue(find.value(i + 1), values[i]))
+                differing << i;
+        }
         const qlonglong row = find.value(0).toLongLong();
         find.finish();
-        if (same) {
+        if (differing.isEmpty()) {
             ++result.unchanged;
+            continue;
+        }
+        if (waiting) {
+            const qlonglong article = values[targets.indexOf(QStringLiteral("F1"))].toLongLong();
+            for (const int i : std::as_const(differing)) {
+                const PendingChanges::Change later{0, article, targets[i], waitingText(values[i]), options.at, options.user};
+                DbError error;
+                if (!waiting->add(later, now, &error)) {
+                    result.error = QStringLiteral("line %1: %2").arg(reader.rowLine()).arg(error.description);
+                    return result;
+                }
+            }
+            ++result.changed;
             continue;
         }
         bindRow(change, values, update, stamp);
@@ -309,8 +243,8 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
     if (options.dryRun || (options.allOrNothing && !result.refused.isEmpty()))
         return result;
     DbError error;
-    if (result.added + result.changed > 0
-        && !ChangeFlags::raise(m_master, Articles, true, false, now.date(), &error)) {
+    if (!waiting && result.added + result.changed > 0
+        && !ChangeFlags::raise(m_master, Tables::Articles, true, false, now.date(), &error)) {
         result.error = error.description;
         return result;
     }

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "ArticleValueRule.h"
 #include "DelimitedReader.h"
 #include "PriceMapping.h"
-#include "base/LocaleSeparators.h"
-#include "base/MessageText.h"
-#include "masterdata/FieldInfo.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QSet>
-#include <QSqlDatabase>
 #include <functional>
 
 namespace ruvo {
@@ -18,7 +13,8 @@ namespace ruvo {
 // rows matched to the articles by number, every value checked as the record
 // editor checks it before anything is written, new and changed articles
 // stamped and marked for sending, unchanged ones not touched, none deleted.
-// The accepted rows are written in one transaction.
+// The accepted rows are written in one transaction. With a day to wait for,
+// the changes of existing articles are written as waiting changes instead.
 class PriceImport
 {
 public:
@@ -28,6 +24,9 @@ public:
         bool allOrNothing = false; // one refused line and nothing is written
         bool dryRun = false;       // count and check only
         QString user;              // the stamp's user
+        // A valid day: changes wait for it in PND, the articles stay as they
+        // are; an article that is not there yet cannot wait and is refused.
+        QDate at;
     };
 
     struct Refusal
@@ -71,7 +70,7 @@ public:
 
     // The article columns a file column can fill, in the table's order, each
     // with its caption as the record editor labels it ("F4 – Preis").
-    QList<QPair<QString, QString>> mappableColumns() const;
+    QList<QPair<QString, QString>> mappableColumns() const { return m_rule.mappableColumns(); }
 
     // "UTF-8", "UTF-8 BOM" or "ANSI 1252", as the summary names the encoding.
     static QString encodingName(DelimitedReader::Encoding encoding, int ansiPage);
@@ -79,20 +78,9 @@ public:
     static QString summary(const Result& result, int ansiPage, const MessageText& texts);
 
 private:
-    // The stored value of one file text for an article column, or the reason
-    // it is refused.
-    bool storedValue(const QString& column, const QString& text, QVariant& stored, QString& reason) const;
-
-    QString caption(const QString& column) const;
-
     QSqlDatabase m_master;
-    LocaleSeparators m_separators;
     MessageText m_texts;
-    QStringList m_columns;              // the article table's columns in order
-    QHash<QString, FieldInfo> m_fields; // by article column
-    // The entries of a column chosen from a list (a section, a VAT rate): a
-    // file cannot name one the shop does not have.
-    QHash<QString, QSet<QString>> m_entries;
+    ArticleValueRule m_rule;
 };
 
 } // namespace ruvo

@@ -186,6 +186,10 @@ const QList<SchemaStep>& SchemaStep::all()
         {9, QStringLiteral("D45 rebuild"), d45Rebuild},
         {10, QStringLiteral("UpdateD22"), updateD22},
         {11, QStringLiteral("D05 more columns"), d05MoreColumns},
+        {12, QStringLiteral("PND scheduled changes"),
+         [](const QSqlDatabase& db, const QDateTime&, DbError& error) {
+             return createWithRows(db, QStringLiteral("PND"), error);
+         }},
     };
     return steps;
 }

@@ -86,6 +86,10 @@ const TableDescriptor descriptors[] = {
     {.name = "FIL"_L1, .caption = 2635, .key = D::Key::Number, .keyColumn = "StoreNo"_L1, .newRows = true,
      .reloadAfterSave = true, .numbered = true, .marksForSending = false, .changesPrinterData = false,
      .addressBox = 3},
+    // Changes that wait for their day: the printer never sees them, their
+    // article is marked when they are applied.
+    {.name = "PND"_L1, .caption = 3712, .key = D::Key::Number, .newRows = true, .remove = D::Delete::Row,
+     .reloadAfterSave = true, .numbered = true, .marksForSending = false, .changesPrinterData = false},
 };
 
 // A key that reads as a whole number is compared as one, so " 7" finds 7.

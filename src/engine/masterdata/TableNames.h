@@ -27,5 +27,6 @@ inline constexpr QLatin1StringView PrinterConfiguration{"D45"};
 inline constexpr QLatin1StringView Keyboards{"D91"};
 inline constexpr QLatin1StringView IngredientCodes{"D99"};
 inline constexpr QLatin1StringView Printers{"FIL"};
+inline constexpr QLatin1StringView PendingChanges{"PND"};
 
 } // namespace ruvo::Tables

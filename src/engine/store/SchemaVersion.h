@@ -10,7 +10,7 @@ namespace ruvo {
 namespace SchemaVersion {
 
 // The version a new installation's master database has.
-constexpr int Current = 12;
+constexpr int Current = 13;
 
 // 0 when the database has no XUP (or XUP has no row).
 int read(const QSqlDatabase& db);

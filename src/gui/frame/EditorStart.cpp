@@ -84,6 +84,7 @@ void EditorStart::showMainWindow()
 
 void EditorStart::openFirstView()
 {
+    const PendingChanges::Result scheduled = m_start.applyScheduledChanges();
     ConsoleView* console = createConsole();
     console->setSend([this, console = QPointer<ConsoleView>(console)] { openTransfer(false, console); });
     console->setReport([this] { openGridReport(); });
@@ -95,6 +96,21 @@ void EditorStart::openFirstView()
     connect(console, &ConsoleView::labelImportRequested, labels, &LabelFileActions::importLabel);
     m_console = console;
     m_main->showView(console);
+    reportScheduledChanges(scheduled);
+}
+
+void EditorStart::reportScheduledChanges(const PendingChanges::Result& result)
+{
+    if (result.ok() && result.applied == 0 && result.dropped.isEmpty() && result.kept.isEmpty())
+        return;
+    const QStringList lines = PendingChanges::report(result, m_context.messages());
+    // Changes that went in as planned need no answer; one that was dropped or
+    // keeps waiting does, or the price at the printer stays a surprise.
+    if (result.ok() && result.dropped.isEmpty() && result.kept.isEmpty()) {
+        m_main->ShowStatus(lines.join(u' '));
+        return;
+    }
+    m_context.messageSink()({UserMessage::Icon::Warning, m_context.LoadText(3712), lines.join(u'\n')});
 }
 
 ConsoleView* EditorStart::createConsole()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/PendingChanges.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -40,6 +42,7 @@ private:
     void showMainWindow();
     // The console as the working view once the databases are ready.
     void openFirstView();
+    void reportScheduledChanges(const PendingChanges::Result& result);
     ConsoleView* createConsole();
     void connectEntries();
     void openSettings(bool firstRun);

@@ -5,6 +5,7 @@
 #include "store/Databases.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,8 @@ PriceListDialog::PriceListDialog(AppContext& context, QWidget* parent)
       m_choose(button(text(3926), "cmdFile", this)), m_found(new QLabel(this)),
       m_header(new QCheckBox(text(3927), this)), m_preview(new QTableWidget(this)), m_mapName(new QComboBox(this)),
       m_saveMap(button(text(3962), "cmdSaveMapping", this)), m_addNew(new QCheckBox(text(3928), this)),
-      m_allOrNothing(new QCheckBox(text(3929), this)), m_progress(new QProgressBar(this)),
+      m_allOrNothing(new QCheckBox(text(3929), this)), m_wait(new QCheckBox(text(3725), this)),
+      m_waitUntil(new QDateEdit(QDate::currentDate().addDays(1), this)), m_progress(new QProgressBar(this)),
       m_summary(new QLabel(this)), m_refused(new QListWidget(this)),
       m_saveRefused(button(text(3963), "cmdSaveRefused", this)), m_check(button(text(3959), "cmdCheck", this)),
       m_import(button(text(3960), "cmdImport", this)), m_cancel(button(text(1210), "cmdCancel", this)),
@@ -67,6 +69,19 @@ PriceListDialog::PriceListDialog(AppContext& context, QWidget* parent)
     m_addNew->setObjectName(QStringLiteral("chkAddNew"));
     m_addNew->setChecked(true);
     m_allOrNothing->setObjectName(QStringLiteral("chkAllOrNothing"));
+    m_wait->setObjectName(QStringLiteral("chkWait"));
+    m_waitUntil->setObjectName(QStringLiteral("dtpWaitUntil"));
+    m_waitUntil->setAccessibleName(text(3725));
+    m_waitUntil->setCalendarPopup(true);
+    m_waitUntil->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_waitUntil->setMinimumDate(QDate::currentDate());
+    // Only articles that are there can wait for a day; new ones cannot.
+    const auto waitChanged = [this](bool wait) {
+        m_waitUntil->setEnabled(wait);
+        m_addNew->setEnabled(!wait);
+    };
+    connect(m_wait, &QCheckBox::toggled, this, waitChanged);
+    waitChanged(false);
     m_progress->setObjectName(QStringLiteral("prgImport"));
     m_progress->setAccessibleName(windowTitle());
     m_summary->setObjectName(QStringLiteral("lblSummary"));
@@ -90,8 +105,10 @@ PriceListDialog::PriceListDialog(AppContext& context, QWidget* parent)
     layout->addWidget(mapLabel, 3, 0);
     layout->addWidget(m_mapName, 3, 1, 1, 2);
     layout->addWidget(m_saveMap, 3, 3);
-    layout->addWidget(m_addNew, 4, 0, 1, 2);
-    layout->addWidget(m_allOrNothing, 4, 2, 1, 2);
+    layout->addWidget(m_addNew, 4, 0);
+    layout->addWidget(m_allOrNothing, 4, 1);
+    layout->addWidget(m_wait, 4, 2);
+    layout->addWidget(m_waitUntil, 4, 3);
     layout->addWidget(m_progress, 5, 0, 1, 4);
     layout->addWidget(m_summary, 6, 0, 1, 4);
     layout->addWidget(m_refused, 7, 0, 1, 4);
@@ -242,6 +259,8 @@ void PriceListDialog::start(bool dryRun)
     options.allOrNothing = m_allOrNothing->isChecked();
     options.dryRun = dryRun;
     options.user = QStringLiteral("RUVOImport");
+    if (m_wait->isChecked())
+        options.at = m_waitUntil->date();
     const CodePage ansi = CodePage::byNumber(m_context.settings().ansiCodePage);
     auto worker = std::make_shared<WorkerContext>(m_context);
     const QString path = m_path;
@@ -279,6 +298,8 @@ void PriceListDialog::finish(const PriceImport::Result& result, bool dryRun)
     else {
         lines << PriceImport::summary(result, m_context.settings().ansiCodePage, m_context.messages());
         lines << (dryRun ? text(3921) : result.written ? text(3967) : text(3922));
+        if (result.written && m_wait->isChecked())
+            lines << m_context.messages()(3724, {m_waitUntil->date().toString(QStringLiteral("dd.MM.yyyy"))});
     }
     m_summary->setText(lines.join(u'\n'));
     for (const PriceImport::Refusal& refusal : result.refused)

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDateEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,8 @@ private:
     QPushButton* m_saveMap;
     QCheckBox* m_addNew;
     QCheckBox* m_allOrNothing;
+    QCheckBox* m_wait;
+    QDateEdit* m_waitUntil;
     QProgressBar* m_progress;
     QLabel* m_summary;
     QListWidget* m_refused;

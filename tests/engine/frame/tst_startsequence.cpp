@@ -6,6 +6,7 @@
 #include "frame/StartSequence.h"
 #include "frame/WindowPlacement.h"
 #include "store/Installation.h"
+#include "store/Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,42 @@ private Q_SLOTS:
         QCOMPARE(start.steps(),
                  (QStringList{"splash", "instance", "main window", "databases", "first view"}));
         QCOMPARE(start.mainCaption(), QStringLiteral("Editor für Ostra TR-7200"));
+    }
+
+    // The changes whose day has come go into their articles before the
+    // console shows them; a master without the table is left alone.
+    void scheduledChangesBeforeTheFirstView()
+    {
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(false, {}).ok);
+        const QDate today(2027, 1, 4);
+        {
+            DatabaseHandle master(QStringLiteral("plan"));
+            master.setPath(home.filePath(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(master.open());
+            QVERIFY(Sql::exec(master.db(), QStringLiteral("insert into D05 (F1, F2, F4) values (7, 'Brot', 2)")));
+            QVERIFY(Sql::exec(master.db(), QStringLiteral("insert into PND (F1, F2, F3, F4, F5) values "
+                                                          "(1, 7, 'F4', '2,50', '2027-01-04'), "
+                                                          "(2, 7, 'F4', '3,00', '2027-01-05')")));
+        }
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        StartSequence start(context);
+        QVERIFY(start.claimInstance());
+        start.loadMainWindow();
+        QCOMPARE(start.afterMainWindowShown(), StartSequence::Next::FirstView);
+        const PendingChanges::Result result = start.applyScheduledChanges(today);
+        QVERIFY(result.ok());
+        QCOMPARE(result.applied, 1);
+        QCOMPARE(start.steps().last(), QStringLiteral("scheduled changes"));
+        QCOMPARE(Sql::scalar(context.databases().master().db(), QStringLiteral("select F4 || '/' || \"Update\" from D05"))
+                     .toString(),
+                 QStringLiteral("2.5/1"));
+
+        QString error;
+        QVERIFY(OldMaster::make(context.databases().master().db(), 12, error));
+        const PendingChanges::Result none = start.applyScheduledChanges(today.addDays(5));
+        QVERIFY(none.ok());
+        QCOMPARE(none.applied, 0);
     }
 
     // An older master database gets its update before any view reads it.

@@ -59,6 +59,8 @@ inline bool make(const QSqlDatabase& db, int version, QString& error)
 
     const TableDef d05 = freshLayout(QStringLiteral("D05"));
     const TableDef d45 = freshLayout(QStringLiteral("D45"));
+    if (version <= 12 && !exec(QStringLiteral("drop table PND")))
+        return false;
     if (version <= 11 && !(rebuild(d05.without(columns("F", 32, 33))) && rebuild(d45.without(columns("F", 36, 42)))))
         return false;
     if (version <= 10 && !(exec(QStringLiteral("drop table D22")) && exec(QStringLiteral("drop table D23"))))

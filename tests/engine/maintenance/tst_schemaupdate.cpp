@@ -195,6 +195,11 @@ private Q_SLOTS:
 
         QString error;
         QVERIFY2(OldMaster::make(dbs.master().db(), 5, error), qPrintable(error));
+        // A system database made before the scheduled changes has no rows for them.
+        const QString catalogueRows = QStringLiteral("select (select count(*) from data where \"Table\" = 'PND') || '/' "
+                                                     "|| (select count(*) from field where \"table\" = 'PND')");
+        QVERIFY(Sql::exec(dbs.system().db(), QStringLiteral("delete from data where \"Table\" = 'PND'")));
+        QVERIFY(Sql::exec(dbs.system().db(), QStringLiteral("delete from field where \"table\" = 'PND'")));
         lines.clear();
         result = MasterUpgrade::run(dbs, home.path(), MessageText(), listen);
         QCOMPARE(result.status, MasterUpgrade::Status::Updated);
@@ -208,6 +213,11 @@ private Q_SLOTS:
         QCOMPARE(SchemaVersion::read(dbs.master().db()), SchemaVersion::Current);
         QVERIFY(lines.filter(QStringLiteral("UpdateD17")).size() == 1);
         QCOMPARE(lines.last(), MasterUpgrade::summary(result, MessageText()));
+        // The new table shows in the console: its node and its columns came with it, once.
+        QCOMPARE(Sql::scalar(dbs.system().db(), catalogueRows).toString(), QStringLiteral("1/9"));
+        QVERIFY(OldMaster::make(dbs.master().db(), 12, error));
+        QCOMPARE(MasterUpgrade::run(dbs, home.path(), MessageText()).status, MasterUpgrade::Status::Updated);
+        QCOMPARE(Sql::scalar(dbs.system().db(), catalogueRows).toString(), QStringLiteral("1/9"));
     }
 
     // Without a sound backup not one step runs.

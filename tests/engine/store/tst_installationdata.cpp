@@ -5,6 +5,7 @@
 #include "printer/Layout.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
+#include "store/SchemaVersion.h"
 #include "store/Sql.h"
 
 #include <QTemporaryDir>
@@ -74,10 +75,11 @@ private Q_SLOTS:
         QVERIFY(m_databases.sales().open());
     }
 
-    void masterAtVersion12()
+    // The shipped XUP row and the program's version move together.
+    void masterAtTheCurrentVersion()
     {
         QCOMPARE(Sql::scalar(m_databases.master().db(), QStringLiteral("select Version from XUP")).toInt(),
-                 12);
+                 SchemaVersion::Current);
     }
 
     void columnOrder_data()

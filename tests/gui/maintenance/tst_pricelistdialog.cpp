@@ -5,7 +5,9 @@
 #include "store/Installation.h"
 #include "store/Sql.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +85,41 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return dialog.wrote(); }, 10000));
         QCOMPARE(marked(), QStringLiteral("101=3.79"));
         QVERIFY(summary->text().contains(QStringLiteral("markiert")));
+    }
+
+    // With a day ticked the articles stay as they are and the change waits;
+    // a new article cannot wait, so the box for new articles is off.
+    void importForALaterDay()
+    {
+        const QString file = m_home.filePath(QStringLiteral("montag.csv"));
+        writeFile(file, "Artikel;Preis\n102;0,45\n");
+        PriceListDialog dialog(*m_context);
+        dialog.setChoosers([file](QWidget*, const QString&, const QString&, const QString&) { return file; }, {});
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdFile")), Qt::LeftButton);
+        choose(dialog.findChild<QComboBox*>(QStringLiteral("cboColumn1")), QStringLiteral("F1"));
+        choose(dialog.findChild<QComboBox*>(QStringLiteral("cboColumn2")), QStringLiteral("F4"));
+        auto* wait = dialog.findChild<QCheckBox*>(QStringLiteral("chkWait"));
+        auto* day = dialog.findChild<QDateEdit*>(QStringLiteral("dtpWaitUntil"));
+        QVERIFY(!day->isEnabled());
+        QTest::mouseClick(wait, Qt::LeftButton, {}, QPoint(4, wait->height() / 2));
+        QVERIFY(wait->isChecked());
+        QVERIFY(day->isEnabled());
+        QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("chkAddNew"))->isEnabled());
+        const QDate monday = QDate::currentDate().addDays(3);
+        day->setDate(monday);
+
+        const QString before = marked();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdImport")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return dialog.wrote(); }, 10000));
+        QCOMPARE(marked(), before);
+        QCOMPARE(Sql::scalar(m_context->databases().master().db(),
+                             QStringLiteral("select F2 || ' ' || F3 || '=' || F4 || ' ' || F5 from PND"))
+                     .toString(),
+                 QStringLiteral("102 F4=0.45 ") + monday.toString(Qt::ISODate));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblSummary"))
+                    ->text()
+                    .contains(monday.toString(QStringLiteral("dd.MM.yyyy"))));
     }
 };
 

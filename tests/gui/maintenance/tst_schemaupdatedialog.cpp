@@ -50,7 +50,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("reached");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("from version 0") << 0 << QString() << 12 << "Update DB2";
+        QTest::newRow("from version 0") << 0 << QString() << SchemaVersion::Current << "Update DB2";
         QTest::newRow("step that fails") << 9 << "delete from D45" << 9 << "(Schritt \"D45 rebuild\")";
     }
     void olderDatabaseIsUpdatedBeforeTheConsole()
