@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -260,6 +262,28 @@ int main(int argc, char** argv)
             return false;
         entry->trigger();
         return saved;
+    });
+    shot("scheduled changes", [](RunningEditor&, ConsoleView* console) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+            db.setDatabaseName(QDir(g_home).filePath(QStringLiteral("data/ruvodat.db")));
+            const QString monday = QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek()).toString(Qt::ISODate);
+            const QString first = QDate(QDate::currentDate().addMonths(1).year(), QDate::currentDate().addMonths(1).month(), 1)
+                                      .toString(Qt::ISODate);
+            QSqlQuery insert(db);
+            const bool written = db.open()
+                                 && insert.prepare(QStringLiteral("insert into PND (F1, F2, F3, F4, F5, F6) values "
+                                                                  "(1, 101, 'F4', '2.99', ?, 'Preisliste'), "
+                                                                  "(2, 103, 'F4', '2.79', ?, 'Preisliste'), "
+                                                                  "(3, 104, 'F2', 'Laugenbrezel', ?, 'Anna')"));
+            insert.addBindValue(monday);
+            insert.addBindValue(monday);
+            insert.addBindValue(first);
+            if (!written || !insert.exec())
+                return false;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+        return ConsoleRoad::showTable(console, QStringLiteral("PND")) && save(QStringLiteral("scheduled-changes.png"));
     });
     return g_failures == 0 ? 0 : 1;
 }
