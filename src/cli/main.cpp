@@ -26,6 +26,10 @@
 #include "store/Databases.h"
 
 #include <QGuiApplication>
+#include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -230,5 +234,13 @@ int main(int argc, char* argv[])
         out << commandHelp(command->usage(), command->summary(), options + QList{help});
         return Success;
     }
-    return command->run(parser, env);
+    const int status = command->run(parser, env);
+    // A listing that did not reach its file (a full disk, a closed pipe) is
+    // not a success, or a nightly job would take half a list for the whole.
+    out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        env.fail(env.text(3690, {QString::fromLocal8Bit(std::strerror(errno))}));
+        return status == Success ? Failure : status;
+    }
+    return status;
 }

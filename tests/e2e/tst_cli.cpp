@@ -14,6 +14,33 @@ class TestCli : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A listing that does not reach its file fails, so a nightly job does not
+    // take half a list for the whole.
+    void fullOutputIsAFailure_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("log") << QStringList{QStringLiteral("log")};
+        QTest::newRow("sql") << QStringList{QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                            QStringLiteral("select F1, F2 from D05")};
+        QTest::newRow("prices pending") << QStringList{QStringLiteral("prices"), QStringLiteral("pending")};
+    }
+    void fullOutputIsAFailure()
+    {
+        QFETCH(QStringList, args);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no full device here");
+        static SampleHome home;
+        QVERIFY(home.created());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(RUVO_CLI_PATH), QStringList{QStringLiteral("--home"), home.path()} + args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Ausgabe")));
+        QCOMPARE(home.cli(args).status, 0);
+    }
+
     void initTwice()
     {
         QTemporaryDir home;
