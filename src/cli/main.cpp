@@ -11,6 +11,7 @@
 #include "InitCommand.h"
 #include "LogCommand.h"
 #include "LogoCommand.h"
+#include "MigrateCommand.h"
 #include "ManualPage.h"
 #include "ParseError.h"
 #include "PricesCommand.h"
@@ -55,6 +56,7 @@ std::vector<std::unique_ptr<CliCommand>> makeCommands()
     commands.push_back(std::make_unique<RestoreCommand>());
     commands.push_back(std::make_unique<CleanupCommand>());
     commands.push_back(std::make_unique<UpgradeCommand>());
+    commands.push_back(std::make_unique<MigrateCommand>());
     commands.push_back(std::make_unique<PricesCommand>());
     commands.push_back(std::make_unique<LogoCommand>());
     commands.push_back(std::make_unique<ImportCommand>());

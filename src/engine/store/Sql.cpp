@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include "ServerSchema.h"
+
 #include <QSqlRecord>
 
 namespace ruvo::Sql {
@@ -11,10 +13,28 @@ QString quoteIdentifier(const QString& name)
     return u'"' + quoted + u'"';
 }
 
+bool isServer(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+Dialect dialect(const QSqlDatabase& db)
+{
+    return isServer(db) ? Dialect::Server : Dialect::Sqlite;
+}
+
 QSqlQuery select(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // A server prepares only queries and row changes, not DDL or SET; a
+    // statement without values needs no preparing.
+    if (params.isEmpty() && isServer(db)) {
+        const bool ran = query.exec(sql);
+        if (error)
+            *error = ran ? DbError{} : DbError::fromSql(query.lastError());
+        return query;
+    }
     bool ok = query.prepare(sql);
     if (ok) {
         for (const QVariant& value : params)
@@ -43,6 +63,12 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 bool tableExists(const QSqlDatabase& db, const QString& table)
 {
+    if (isServer(db))
+        return scalar(db,
+                      QStringLiteral("select count(*) from information_schema.tables where table_schema = "
+                                     "current_schema() and lower(table_name) = lower(?)"),
+                      {table})
+                   .toInt() > 0;
     return scalar(db,
                   QStringLiteral(
                       "select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
@@ -53,7 +79,13 @@ bool tableExists(const QSqlDatabase& db, const QString& table)
 QStringList columnNames(const QSqlDatabase& db, const QString& table)
 {
     QStringList names;
-    QSqlQuery query = select(db, QStringLiteral("select name from pragma_table_info(?)"), {table});
+    QSqlQuery query =
+        isServer(db) ? select(db,
+                              QStringLiteral("select column_name from information_schema.columns where "
+                                             "table_schema = current_schema() and table_name = ? and "
+                                             "column_name <> ? order by ordinal_position"),
+                              {table, QLatin1String(ServerSchema::RowIdColumn)})
+                     : select(db, QStringLiteral("select name from pragma_table_info(?)"), {table});
     while (query.next())
         names << query.value(0).toString();
     return names;

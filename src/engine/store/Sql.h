@@ -12,6 +12,18 @@ namespace ruvo::Sql {
 
 QString quoteIdentifier(const QString& name);
 
+// The two SQL dialects the store speaks: SQLite files and a PostgreSQL server.
+enum class Dialect
+{
+    Sqlite,
+    Server,
+};
+
+// A connection to a PostgreSQL server rather than an SQLite file: the few
+// statements whose text differs between the two ask this.
+bool isServer(const QSqlDatabase& db);
+Dialect dialect(const QSqlDatabase& db);
+
 // Runs a statement with "?" placeholders bound to params in order.
 bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
           DbError* error = nullptr);
@@ -25,6 +37,8 @@ QSqlQuery select(const QSqlDatabase& db, const QString& sql, const QVariantList&
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
                 DbError* error = nullptr);
 
+// On a server, tables of the connection's schema; the row number column a
+// server table adds (see ServerSchema) is not among the names.
 bool tableExists(const QSqlDatabase& db, const QString& table);
 QStringList columnNames(const QSqlDatabase& db, const QString& table);
 

@@ -24,6 +24,7 @@ const QHash<QString, FieldType>& typeNames()
         {QStringLiteral("Text"), FieldType::Text},
         {QStringLiteral("LongBinary"), FieldType::LongBinary},
         {QStringLiteral("Memo"), FieldType::Memo},
+        {QStringLiteral("FixedText"), FieldType::FixedText},
     };
     return names;
 }
@@ -127,6 +128,32 @@ QString TableData::encodeValue(const QVariant& value)
     text.replace(u'\n', QLatin1String("\\n"));
     text.replace(u'\r', QLatin1String("\\r"));
     return text;
+}
+
+QString TableData::encodeDefinition(const TableDef& table)
+{
+    QStringList lines{QStringLiteral("@table\t") + table.name()};
+    for (const FieldDef& field : table.fields()) {
+        QStringList parts{QStringLiteral("@column"), field.name, typeNames().key(field.type)};
+        if (field.size > 0)
+            parts << QString::number(field.size);
+        if (field.required)
+            parts << QStringLiteral("required");
+        if (!field.allowZeroLength)
+            parts << QStringLiteral("nozerolength");
+        if (!field.defaultValue.isEmpty())
+            parts << QStringLiteral("default=") + field.defaultValue;
+        lines << parts.join(u'\t');
+    }
+    for (const IndexDef& index : table.indexes()) {
+        QStringList parts{QStringLiteral("@index"), index.name, index.fields.join(u';')};
+        if (index.primary)
+            parts << QStringLiteral("primary");
+        else if (index.unique)
+            parts << QStringLiteral("unique");
+        lines << parts.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
 }
 
 bool TableData::parse(const QByteArray& text, TableData& table, QString& error)

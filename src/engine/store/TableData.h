@@ -27,6 +27,10 @@ struct TableData
     static QVariant decodeValue(const QString& field);
     static QString encodeValue(const QVariant& value);
 
+    // A table's definition in this format: its @table, @column and @index
+    // lines, which parse gives back as the same definition.
+    static QString encodeDefinition(const TableDef& table);
+
     // Creates the table when it is defined here and missing, empties it when
     // asked, and adds the rows; the caller owns the transaction.
     bool apply(const QSqlDatabase& db, DbError& error) const;

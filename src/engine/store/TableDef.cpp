@@ -1,5 +1,6 @@
 #include "TableDef.h"
 
+#include "ServerSchema.h"
 #include "Sql.h"
 
 #include <algorithm>
@@ -8,11 +9,13 @@ namespace ruvo {
 
 namespace {
 
-QString defaultLiteral(const QString& value, FieldType type)
+QString defaultLiteral(const QString& value, FieldType type, Sql::Dialect dialect)
 {
     bool numeric = false;
     value.toDouble(&numeric);
-    if (numeric && !isTextType(type))
+    // A server keeps dates as text and takes no number as a text's default.
+    const bool quoted = isTextType(type) || (dialect == Sql::Dialect::Server && type == FieldType::DateTime);
+    if (numeric && !quoted)
         return value;
     QString text = value;
     text.replace(u'\'', QLatin1String("''"));
@@ -108,10 +111,15 @@ TableDef TableDef::without(const QStringList& columns) const
     return copy;
 }
 
-QString TableDef::columnDefinition(const FieldDef& field) const
+QString TableDef::columnDefinition(const FieldDef& field, Sql::Dialect dialect) const
 {
     const QString column = Sql::quoteIdentifier(field.name);
-    QString definition = column + u' ' + declaredType(field.type, field.size);
+    QString definition = column + u' ';
+    if (dialect == Sql::Dialect::Server)
+        definition += ServerSchema::columnType(field) +
+                      (field.type == FieldType::AutoIncrement ? QStringLiteral(" PRIMARY KEY") : QString());
+    else
+        definition += declaredType(field.type, field.size);
     bool required = field.required;
     for (const IndexDef& index : m_indexes) {
         if (index.required && index.fields.contains(field.name, Qt::CaseInsensitive))
@@ -120,7 +128,7 @@ QString TableDef::columnDefinition(const FieldDef& field) const
     if (required)
         definition += QLatin1String(" NOT NULL");
     if (!field.defaultValue.isEmpty())
-        definition += QLatin1String(" DEFAULT ") + defaultLiteral(field.defaultValue, field.type);
+        definition += QLatin1String(" DEFAULT ") + defaultLiteral(field.defaultValue, field.type, dialect);
     if (isTextType(field.type) && !field.allowZeroLength)
         definition += QStringLiteral(" CHECK (%1 <> '')").arg(column);
     if (!field.validationRule.isEmpty()) {
@@ -131,11 +139,13 @@ QString TableDef::columnDefinition(const FieldDef& field) const
     return definition;
 }
 
-QStringList TableDef::createStatements() const
+QStringList TableDef::createStatements(Sql::Dialect dialect) const
 {
     QStringList columns;
     for (const FieldDef& field : m_fields)
-        columns << columnDefinition(field);
+        columns << columnDefinition(field, dialect);
+    if (dialect == Sql::Dialect::Server)
+        columns << ServerSchema::rowIdDefinition();
     for (const IndexDef& index : m_indexes) {
         if (!index.primary)
             continue;
@@ -170,6 +180,8 @@ QStringList TableDef::createStatements() const
 
 bool TableDef::create(const QSqlDatabase& db, DbError* error) const
 {
+    if (Sql::isServer(db))
+        return ServerSchema::create(db, *this, error);
     for (const QString& statement : createStatements()) {
         if (!Sql::exec(db, statement, {}, error))
             return false;

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FieldType.h"
+#include "Sql.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -62,13 +63,14 @@ public:
     TableDef without(const QStringList& columns) const;
 
     // CREATE TABLE followed by one CREATE INDEX per index that is not primary.
-    QStringList createStatements() const;
+    QStringList createStatements(Sql::Dialect dialect = Sql::Dialect::Sqlite) const;
 
-    // Runs the statements; the caller owns the transaction.
+    // Runs the statements of the connection's dialect; the caller owns the
+    // transaction.
     bool create(const QSqlDatabase& db, DbError* error = nullptr) const;
 
 private:
-    QString columnDefinition(const FieldDef& field) const;
+    QString columnDefinition(const FieldDef& field, Sql::Dialect dialect) const;
     bool hasField(const QString& name) const;
 
     QString m_name;

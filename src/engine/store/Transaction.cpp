@@ -6,7 +6,10 @@ namespace ruvo {
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
-    m_active = Sql::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}, &m_error);
+    // A server's rows are locked row by row as they are written; BEGIN
+    // IMMEDIATE is SQLite's alone.
+    m_active = Sql::exec(m_db, Sql::isServer(m_db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+                         {}, &m_error);
 }
 
 Transaction::~Transaction()

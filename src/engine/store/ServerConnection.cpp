@@ -1,0 +1,93 @@
+#include "ServerConnection.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+namespace ruvo {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+const QString DriverName = QStringLiteral("QPSQL");
+
+} // namespace
+
+ServerConnection::ServerConnection(const QString& role)
+    : m_connectionName(QStringLiteral("ruvo-server-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
+{}
+
+ServerConnection::~ServerConnection()
+{
+    close();
+}
+
+bool ServerConnection::driverAvailable()
+{
+    return QSqlDatabase::isDriverAvailable(DriverName);
+}
+
+QSqlDatabase ServerConnection::db() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool ServerConnection::open(const ServerAddress& address)
+{
+    close();
+    m_error = {};
+    m_noDriver = false;
+    m_entry = address.entry();
+    if (!address.isValid()) {
+        m_error = {1, QStringLiteral("invalid server entry")};
+        return false;
+    }
+    if (!driverAvailable()) {
+        m_noDriver = true;
+        m_error = {1, QStringLiteral("the QPSQL driver is not installed")};
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, m_connectionName);
+        db.setHostName(address.host());
+        db.setPort(address.port());
+        db.setDatabaseName(address.database());
+        // No password: libpq reads it from PGPASSWORD or ~/.pgpass.
+        if (!address.user().isEmpty())
+            db.setUserName(address.user());
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(ConnectTimeout),
+                            QStringLiteral("application_name=ruvo")};
+        if (!address.sslMode().isEmpty())
+            options << QStringLiteral("sslmode=") + address.sslMode();
+        db.setConnectOptions(options.join(u';'));
+        if (db.open()) {
+            m_open = true;
+            return true;
+        }
+        m_error = DbError::fromSql(db.lastError());
+        m_error.description = m_error.description.trimmed();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    return false;
+}
+
+void ServerConnection::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_open = false;
+}
+
+QString ServerConnection::describeError(const MessageText& text) const
+{
+    if (m_noDriver)
+        return text(3988);
+    return text(3987, {m_entry, m_error.description});
+}
+
+} // namespace ruvo
