@@ -31,8 +31,6 @@ ServerAddress ServerAddress::parse(const QString& entry)
         address.m_detail = detail;
         return address;
     };
-    if (!isServerEntry(entry))
-        return refuse(Problem::NotServer);
     // The parts are looked at in the text first: an entry with a password
     // must be refused as such even when it is malformed otherwise, and the
     // messages never repeat it.
@@ -44,6 +42,8 @@ ServerAddress ServerAddress::parse(const QString& entry)
     const qsizetype at = authority.lastIndexOf(u'@');
     if (at >= 0 && authority.left(at).contains(u':'))
         return refuse(Problem::Password);
+    if (!isServerEntry(text))
+        return refuse(Problem::NotServer);
     const QUrlQuery query(queryStart < 0 ? QString() : rest.mid(queryStart + 1));
     QString socket;
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {

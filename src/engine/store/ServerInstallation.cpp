@@ -77,10 +77,15 @@ ServerInstallation::Result ServerInstallation::create(bool sample)
         {ServerSchema::SalesSchema, {QStringLiteral("sales")}},
     };
     QString error;
+    QStringList made;
     const auto fill = [&](const Part& part) {
         const QString schema = QLatin1String(part.schema);
-        if (!Sql::exec(db, QStringLiteral("create schema ") + Sql::quoteIdentifier(schema), {}, &failure) ||
-            !ServerSchema::useSchema(db, schema, &failure)) {
+        if (!Sql::exec(db, QStringLiteral("create schema ") + Sql::quoteIdentifier(schema), {}, &failure)) {
+            error = failure.description;
+            return false;
+        }
+        made << schema;
+        if (!ServerSchema::useSchema(db, schema, &failure)) {
             error = failure.description;
             return false;
         }
@@ -101,9 +106,9 @@ ServerInstallation::Result ServerInstallation::create(bool sample)
     for (const Part& part : parts) {
         if (fill(part))
             continue;
-        // The database was empty before: taking away what was made restores it.
-        for (const QString& schema : ServerSchema::schemas())
-            Sql::exec(db, QStringLiteral("drop schema if exists %1 cascade").arg(Sql::quoteIdentifier(schema)));
+        // The database was empty before: taking away what was made here restores it.
+        for (const QString& schema : made)
+            Sql::exec(db, QStringLiteral("drop schema %1 cascade").arg(Sql::quoteIdentifier(schema)));
         result.created.clear();
         result.error = m_text(3992, {m_address.entry(), error});
         return result;

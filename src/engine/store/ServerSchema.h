@@ -24,7 +24,9 @@ QStringList schemas();
 // unique, numbering new rows as SQLite does. It is the table's last column:
 // writers read "select *" by position, and those positions stay the SQLite
 // file's; only a reader that walks every column of "select *" meets it at
-// the end. Sql::columnNames leaves it out.
+// the end. Sql::columnNames leaves it out. A column that a later layout adds
+// must therefore go before it: on a server that means rebuilding the table,
+// not ALTER TABLE ... ADD COLUMN.
 inline constexpr char RowIdColumn[] = "rowid";
 QString rowIdDefinition();
 

@@ -59,6 +59,7 @@ private slots:
                                             << "PGPASSWORD";
         QTest::newRow("password and a bad port") << "postgresql://shop:secret@server:99x/ruvo" << P::Password
                                                  << "plain text";
+        QTest::newRow("password, other scheme") << "mysql://shop:secret@server/ruvo" << P::Password << "~/.pgpass";
         QTest::newRow("file path") << "/home/shop/data" << P::NotServer << "/home/shop/data";
         QTest::newRow("other scheme") << "mysql://shop@server/ruvo" << P::NotServer << "postgresql://";
         QTest::newRow("no database") << "postgresql://shop@server" << P::NoDatabase << "postgresql://shop@server";
