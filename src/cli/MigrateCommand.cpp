@@ -28,6 +28,12 @@ int MigrateCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return UsageError;
     }
 
+    // Both directions need the home's data folder: its files are the source
+    // or are replaced.
+    if (!env.context.settings().dataPathValid) {
+        env.fail(env.text(3110, {QDir::toNativeSeparators(env.home)}) + u' ' + env.text(3405));
+        return Failure;
+    }
     // No editor may write the files while they are copied, or take them
     // while they are replaced.
     InstanceLock editor(env.home);

@@ -225,6 +225,17 @@ private slots:
         QVERIFY(!run.err.contains(QLatin1String("secret")));
     }
 
+    // A home without an installation has no files to copy or to replace.
+    void homeWithoutInstallation()
+    {
+        QTemporaryDir home;
+        const CliRun from = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("migrate"), QStringLiteral("--from"),
+                                    QStringLiteral("postgresql://ruvo@/ruvo?host=/nonexistent-ruvo-socket")});
+        QCOMPARE(from.status, 1);
+        QVERIFY2(from.err.contains(QLatin1String("ruvo-cli init")), qPrintable(from.err));
+        QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
     void unreachableServer()
     {
         SampleHome home;
