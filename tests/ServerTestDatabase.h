@@ -22,7 +22,9 @@ public:
         if (m_host.isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             return;
         static QAtomicInt counter;
-        m_name = QStringLiteral("ruvo_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        m_name = QStringLiteral("ruvo_test_%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(counter.fetchAndAddRelaxed(1));
         m_created = admin(QStringLiteral("create database ") + ruvo::Sql::quoteIdentifier(m_name));
     }
     ~ServerTestDatabase()
@@ -87,9 +89,9 @@ private:
 
 // Skips the test without a cluster; fails it when a cluster is given but the
 // database cannot be made.
-#define REQUIRE_SERVER(database)                                                                                  \
-    do {                                                                                                          \
-        if (!ServerTestDatabase::clusterGiven())                                                                  \
-            QSKIP("no PostgreSQL test cluster (RUVO_TEST_PG_HOST); scripts/run-tests.sh starts one");            \
-        QVERIFY2((database).isReady(), "the test cluster gives no fresh database");                               \
+#define REQUIRE_SERVER(database)                                                                             \
+    do {                                                                                                     \
+        if (!ServerTestDatabase::clusterGiven())                                                             \
+            QSKIP("no PostgreSQL test cluster (RUVO_TEST_PG_HOST); scripts/run-tests.sh starts one");        \
+        QVERIFY2((database).isReady(), "the test cluster gives no fresh database");                          \
     } while (false)

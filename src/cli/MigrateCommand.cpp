@@ -1,7 +1,6 @@
 #include "MigrateCommand.h"
 
 #include "HomeHold.h"
-
 #include "frame/InstanceLock.h"
 #include "maintenance/DatabaseBackup.h"
 #include "printer/ExchangeLock.h"
@@ -47,14 +46,15 @@ int MigrateCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     migration.setMessageText(env.context.messages());
     migration.setLocalFiles(databases.system().path(), databases.master().path(), databases.sales().path());
     const QString backup = DatabaseBackup::datedFolder(env.home);
-    const ServerMigration::Result result = toServer ? migration.toServer(parser.isSet(m_replace))
-                                                    : migration.fromServer(backup);
+    const ServerMigration::Result result =
+        toServer ? migration.toServer(parser.isSet(m_replace)) : migration.fromServer(backup);
     if (!result.ok) {
         env.fail(result.error);
         return Failure;
     }
     for (const ServerMigration::Copied& copied : result.copied)
-        env.say(env.text(3993, {copied.database, QString::number(copied.tables), QString::number(copied.rows)}));
+        env.say(
+            env.text(3993, {copied.database, QString::number(copied.tables), QString::number(copied.rows)}));
     const QString home = QDir::toNativeSeparators(env.home);
     env.say(env.text(3999, {toServer ? home : address.entry(), toServer ? address.entry() : home}));
     if (!toServer)

@@ -20,16 +20,19 @@ public:
     int run(const QCommandLineParser& parser, CliEnvironment& env) override;
 
 private:
-    QCommandLineOption m_to{QStringLiteral("to"),
-                            QStringLiteral("The server to copy to: postgresql://user@host:port/database (a socket "
-                                           "folder as ?host=/folder; the password from ~/.pgpass or PGPASSWORD)."),
-                            QStringLiteral("URL")};
-    QCommandLineOption m_from{QStringLiteral("from"),
-                              QStringLiteral("The server to copy from; the home's databases are kept in a dated "
-                                             "folder of Backup/ once the copies are checked."),
-                              QStringLiteral("URL")};
-    QCommandLineOption m_replace{QStringLiteral("replace"),
-                                 QStringLiteral("With --to: overwrite the installation's data the server holds.")};
+    QCommandLineOption m_to{
+        QStringLiteral("to"),
+        QStringLiteral("The server to copy to: postgresql://user@host:port/database (a socket "
+                       "folder as ?host=/folder; the password from ~/.pgpass or PGPASSWORD)."),
+        QStringLiteral("URL")};
+    QCommandLineOption m_from{
+        QStringLiteral("from"),
+        QStringLiteral("The server to copy from; the home's databases are kept in a dated "
+                       "folder of Backup/ once the copies are checked."),
+        QStringLiteral("URL")};
+    QCommandLineOption m_replace{
+        QStringLiteral("replace"),
+        QStringLiteral("With --to: overwrite the installation's data the server holds.")};
 };
 
 } // namespace ruvo::cli

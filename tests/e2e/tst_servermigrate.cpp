@@ -109,14 +109,17 @@ private slots:
         for (const FileSet& set : fileSets)
             QCOMPARE(fileSums(home.path(set.file)), before[set.schema]);
         // The replaced files are kept, with the change made after the copy.
-        const QStringList backups = QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList backups =
+            QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(backups.size(), 1);
-        const QString kept = home.path(QStringLiteral("Backup/") + backups.first() + QStringLiteral("/ruvodat.db"));
+        const QString kept =
+            home.path(QStringLiteral("Backup/") + backups.first() + QStringLiteral("/ruvodat.db"));
         QCOMPARE(fileSums(kept).value(QStringLiteral("D30")).rows, 0);
         QVERIFY(from.out.contains(backups.first()));
         // The text database stays where it was.
         QVERIFY(QFileInfo::exists(home.path(QStringLiteral("data/ruvorx.db"))));
-        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup/") + backups.first() + QStringLiteral("/ruvorx.db"))));
+        QVERIFY(!QFileInfo::exists(
+            home.path(QStringLiteral("Backup/") + backups.first() + QStringLiteral("/ruvorx.db"))));
     }
 
     void refusedIntoFilledTarget()
@@ -202,15 +205,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("named");
-        QTest::newRow("password")
-            << QStringList{QStringLiteral("migrate"), QStringLiteral("--to"), QStringLiteral("postgresql://shop:secret@server/ruvo")}
-            << "~/.pgpass";
-        QTest::newRow("no database")
-            << QStringList{QStringLiteral("init"), QStringLiteral("--server"), QStringLiteral("postgresql://shop@server")}
-            << "postgresql://shop@server";
+        QTest::newRow("password") << QStringList{QStringLiteral("migrate"), QStringLiteral("--to"),
+                                                 QStringLiteral("postgresql://shop:secret@server/ruvo")}
+                                  << "~/.pgpass";
+        QTest::newRow("no database") << QStringList{QStringLiteral("init"), QStringLiteral("--server"),
+                                                    QStringLiteral("postgresql://shop@server")}
+                                     << "postgresql://shop@server";
         QTest::newRow("both directions")
-            << QStringList{QStringLiteral("migrate"), QStringLiteral("--to"), QStringLiteral("postgresql://a@b/c"),
-                           QStringLiteral("--from"), QStringLiteral("postgresql://a@b/c")}
+            << QStringList{QStringLiteral("migrate"), QStringLiteral("--to"),
+                           QStringLiteral("postgresql://a@b/c"), QStringLiteral("--from"),
+                           QStringLiteral("postgresql://a@b/c")}
             << "--from URL";
     }
 
@@ -229,7 +233,8 @@ private slots:
     void homeWithoutInstallation()
     {
         QTemporaryDir home;
-        const CliRun from = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("migrate"), QStringLiteral("--from"),
+        const CliRun from = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("migrate"),
+                                    QStringLiteral("--from"),
                                     QStringLiteral("postgresql://ruvo@/ruvo?host=/nonexistent-ruvo-socket")});
         QCOMPARE(from.status, 1);
         QVERIFY2(from.err.contains(QLatin1String("ruvo-cli init")), qPrintable(from.err));

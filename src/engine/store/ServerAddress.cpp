@@ -11,8 +11,9 @@ namespace {
 const QStringList schemes{QStringLiteral("postgresql"), QStringLiteral("postgres")};
 
 // The value goes into libpq's connection string: only its own words.
-const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
-                           QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+const QStringList sslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                           QStringLiteral("prefer"),    QStringLiteral("require"),
+                           QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
 
 } // namespace
 

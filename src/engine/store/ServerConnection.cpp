@@ -14,7 +14,8 @@ const QString DriverName = QStringLiteral("QPSQL");
 } // namespace
 
 ServerConnection::ServerConnection(const QString& role)
-    : m_connectionName(QStringLiteral("ruvo-server-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : m_connectionName(
+          QStringLiteral("ruvo-server-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
 {}
 
 ServerConnection::~ServerConnection()

@@ -24,7 +24,8 @@ QPair<int, qint64> contents(const QSqlDatabase& db)
     const QStringList tables = ServerSchema::tables(db);
     qint64 rows = 0;
     for (const QString& table : tables)
-        rows += Sql::scalar(db, QStringLiteral("select count(*) from ") + Sql::quoteIdentifier(table)).toLongLong();
+        rows += Sql::scalar(db, QStringLiteral("select count(*) from ") + Sql::quoteIdentifier(table))
+                    .toLongLong();
     return {int(tables.size()), rows};
 }
 
@@ -64,16 +65,16 @@ ServerInstallation::Result ServerInstallation::create(bool sample)
     }
     if (!existing.isEmpty()) {
         const QStringList named = existing.mid(0, 5);
-        result.error = m_text(3989, {m_address.database(), named.join(QLatin1String(", ")) +
-                                                                 (existing.size() > 5 ? QStringLiteral(" ...")
-                                                                                      : QString())});
+        result.error = m_text(
+            3989, {m_address.database(), named.join(QLatin1String(", ")) +
+                                             (existing.size() > 5 ? QStringLiteral(" ...") : QString())});
         return result;
     }
 
     const QList<Part> parts{
         {ServerSchema::SystemSchema, {QStringLiteral("system")}},
-        {ServerSchema::MasterSchema,
-         sample ? QStringList{QStringLiteral("master"), QStringLiteral("sample")} : QStringList{QStringLiteral("master")}},
+        {ServerSchema::MasterSchema, sample ? QStringList{QStringLiteral("master"), QStringLiteral("sample")}
+                                            : QStringList{QStringLiteral("master")}},
         {ServerSchema::SalesSchema, {QStringLiteral("sales")}},
     };
     QString error;
@@ -100,7 +101,8 @@ ServerInstallation::Result ServerInstallation::create(bool sample)
             !SampleSales::fill(db, QDate::currentDate(), &error))
             return false;
         const auto [tables, rows] = contents(db);
-        result.created << m_text(3991, {schema, m_address.database(), QString::number(tables), QString::number(rows)});
+        result.created << m_text(
+            3991, {schema, m_address.database(), QString::number(tables), QString::number(rows)});
         return true;
     };
     for (const Part& part : parts) {

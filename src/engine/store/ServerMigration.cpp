@@ -10,9 +10,9 @@
 #include "Transaction.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace ruvo {
 
@@ -51,7 +51,8 @@ bool copyDatabase(const QSqlDatabase& from, const QSqlDatabase& to, const Messag
 {
     const bool fromServer = Sql::isServer(from);
     DbError failure;
-    const QStringList tables = fromServer ? ServerSchema::tables(from, &failure) : SqliteSchema::tables(from, &failure);
+    const QStringList tables =
+        fromServer ? ServerSchema::tables(from, &failure) : SqliteSchema::tables(from, &failure);
     if (failure.isError()) {
         error = failure.description;
         return false;
@@ -93,8 +94,9 @@ QStringList ruvoTables(const QSqlDatabase& db, DbError& error)
     QStringList names;
     QSqlQuery query = Sql::select(
         db,
-        QStringLiteral("select table_schema || '.' || table_name from information_schema.tables where table_schema "
-                       "in (?, ?, ?) order by 1"),
+        QStringLiteral(
+            "select table_schema || '.' || table_name from information_schema.tables where table_schema "
+            "in (?, ?, ?) order by 1"),
         {QLatin1String(ServerSchema::SystemSchema), QLatin1String(ServerSchema::MasterSchema),
          QLatin1String(ServerSchema::SalesSchema)},
         &error);
@@ -105,7 +107,8 @@ QStringList ruvoTables(const QSqlDatabase& db, DbError& error)
 
 QString someOf(const QStringList& names)
 {
-    return names.mid(0, 5).join(QLatin1String(", ")) + (names.size() > 5 ? QStringLiteral(" ...") : QString());
+    return names.mid(0, 5).join(QLatin1String(", ")) +
+           (names.size() > 5 ? QStringLiteral(" ...") : QString());
 }
 
 } // namespace
@@ -144,7 +147,8 @@ ServerMigration::Result ServerMigration::toServer(bool replace)
             return result;
         }
         const QString schema = Sql::quoteIdentifier(local.schema);
-        if ((replace && !Sql::exec(db, QStringLiteral("drop schema if exists %1 cascade").arg(schema), {}, &failure)) ||
+        if ((replace &&
+             !Sql::exec(db, QStringLiteral("drop schema if exists %1 cascade").arg(schema), {}, &failure)) ||
             !Sql::exec(db, QStringLiteral("create schema ") + schema, {}, &failure) ||
             !ServerSchema::useSchema(db, local.schema, &failure)) {
             result.error = m_text(3994, {failure.description});

@@ -91,11 +91,12 @@ bool definition(const QSqlDatabase& db, const QString& table, TableDef& out, QSt
 QStringList tables(const QSqlDatabase& db, DbError* error)
 {
     QStringList names;
-    QSqlQuery query = Sql::select(db,
-                                  QStringLiteral("select table_name from information_schema.tables where "
-                                                 "table_schema = current_schema() and table_type = 'BASE TABLE' "
-                                                 "order by table_name"),
-                                  {}, error);
+    QSqlQuery query =
+        Sql::select(db,
+                    QStringLiteral("select table_name from information_schema.tables where "
+                                   "table_schema = current_schema() and table_type = 'BASE TABLE' "
+                                   "order by table_name"),
+                    {}, error);
     while (query.next())
         names << query.value(0).toString();
     return names;
@@ -128,9 +129,10 @@ bool resetIdentities(const QSqlDatabase& db, const TableDef& table, DbError* err
             columns << field.name;
     }
     for (const QString& column : columns) {
-        const QString sql = QStringLiteral("select setval(pg_get_serial_sequence(?, ?), coalesce(max(%1), 0) + 1, "
-                                           "false) from %2")
-                                .arg(Sql::quoteIdentifier(column), Sql::quoteIdentifier(table.name()));
+        const QString sql =
+            QStringLiteral("select setval(pg_get_serial_sequence(?, ?), coalesce(max(%1), 0) + 1, "
+                           "false) from %2")
+                .arg(Sql::quoteIdentifier(column), Sql::quoteIdentifier(table.name()));
         if (!Sql::exec(db, sql, {Sql::quoteIdentifier(table.name()), column}, error))
             return false;
     }

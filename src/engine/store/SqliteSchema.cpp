@@ -27,8 +27,9 @@ QStringList tables(const QSqlDatabase& db, DbError* error)
 {
     QStringList names;
     QSqlQuery query = Sql::select(
-        db, QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
-                           "escape '\\' order by name"),
+        db,
+        QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
+                       "escape '\\' order by name"),
         {}, error);
     while (query.next())
         names << query.value(0).toString();
@@ -38,9 +39,10 @@ QStringList tables(const QSqlDatabase& db, DbError* error)
 bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& error)
 {
     DbError failure;
-    const QString sql = Sql::scalar(db, QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"),
-                                    {table}, &failure)
-                            .toString();
+    const QString sql =
+        Sql::scalar(db, QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"),
+                    {table}, &failure)
+            .toString();
     if (failure.isError() || sql.isEmpty()) {
         error = QStringLiteral("%1: %2").arg(table, failure.isError() ? failure.description
                                                                       : QStringLiteral("no such table"));
@@ -48,8 +50,9 @@ bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& 
     }
     out = TableDef(table);
     QStringList primary;
-    QSqlQuery columns = Sql::select(db, QStringLiteral("select name, type, \"notnull\", dflt_value, pk from "
-                                                       "pragma_table_info(?) order by cid"),
+    QSqlQuery columns = Sql::select(db,
+                                    QStringLiteral("select name, type, \"notnull\", dflt_value, pk from "
+                                                   "pragma_table_info(?) order by cid"),
                                     {table}, &failure);
     QList<FieldDef> fields;
     QList<int> keyOrder;
@@ -58,7 +61,8 @@ bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& 
         field.name = columns.value(0).toString();
         const QString declared = columns.value(1).toString();
         field.type = fieldTypeFromDeclared(declared);
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(declared);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(declared);
         if (size.hasMatch())
             field.size = size.captured(1).toInt();
         field.required = columns.value(2).toInt() != 0;
@@ -77,7 +81,8 @@ bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& 
         return false;
     }
     // The one column of INTEGER PRIMARY KEY AUTOINCREMENT reads as INTEGER.
-    const bool autoIncrement = primary.size() == 1 && sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    const bool autoIncrement =
+        primary.size() == 1 && sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     for (FieldDef& field : fields) {
         if (autoIncrement && field.name == primary.first())
             field.type = FieldType::AutoIncrement;
@@ -95,7 +100,9 @@ bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& 
 
     // Indexes made by CREATE INDEX carry the table's name in front of their own.
     QSqlQuery indexes = Sql::select(
-        db, QStringLiteral("select name, \"unique\", partial from pragma_index_list(?) where origin = 'c' order by name"),
+        db,
+        QStringLiteral(
+            "select name, \"unique\", partial from pragma_index_list(?) where origin = 'c' order by name"),
         {table}, &failure);
     struct Found
     {
@@ -105,16 +112,19 @@ bool read(const QSqlDatabase& db, const QString& table, TableDef& out, QString& 
     };
     QList<Found> found;
     while (indexes.next())
-        found << Found{indexes.value(0).toString(), indexes.value(1).toInt() != 0, indexes.value(2).toInt() != 0};
+        found << Found{indexes.value(0).toString(), indexes.value(1).toInt() != 0,
+                       indexes.value(2).toInt() != 0};
     for (const Found& index : found) {
         QStringList keys;
-        QSqlQuery info = Sql::select(db, QStringLiteral("select name from pragma_index_info(?) order by seqno"),
-                                     {index.name}, &failure);
+        QSqlQuery info =
+            Sql::select(db, QStringLiteral("select name from pragma_index_info(?) order by seqno"),
+                        {index.name}, &failure);
         while (info.next())
             keys << info.value(0).toString();
         const QString prefix = table + u'_';
         const QString name = index.name.startsWith(prefix) ? index.name.mid(prefix.size()) : index.name;
-        if (keys.isEmpty() || !out.AddIndex(name, keys.join(u';'), false, index.unique, false, index.partial, &failure)) {
+        if (keys.isEmpty() ||
+            !out.AddIndex(name, keys.join(u';'), false, index.unique, false, index.partial, &failure)) {
             error = QStringLiteral("%1: index %2 cannot be read").arg(table, index.name);
             return false;
         }

@@ -36,8 +36,8 @@ QString TableChecksum::canonical(const QVariant& value)
     }
 }
 
-bool TableChecksum::compute(const QSqlDatabase& db, const QString& table, const QStringList& columns, Sum& out,
-                            DbError& error)
+bool TableChecksum::compute(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                            Sum& out, DbError& error)
 {
     QStringList selected{QLatin1String(ServerSchema::RowIdColumn)};
     for (const QString& column : columns)

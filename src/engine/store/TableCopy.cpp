@@ -78,17 +78,17 @@ bool TableCopy::copy(const QSqlDatabase& from, const QSqlDatabase& to, const Tab
     const bool writeRowId = Sql::isServer(to) || !autoIncrement;
     const QStringList targetColumns = writeRowId ? QStringList{rowId} + columns : columns;
     const QString name = Sql::quoteIdentifier(table.name());
-    QSqlQuery source = Sql::select(
-        from,
-        QStringLiteral("select %1, %2 from %3 order by %1").arg(rowId, columns.join(QLatin1String(", ")), name), {},
-        &error);
+    QSqlQuery source = Sql::select(from,
+                                   QStringLiteral("select %1, %2 from %3 order by %1")
+                                       .arg(rowId, columns.join(QLatin1String(", ")), name),
+                                   {}, &error);
     if (error.isError())
         return false;
 
     const int width = int(targetColumns.size());
-    BatchInsert insert(to,
-                       QStringLiteral("insert into %1 (%2) values ").arg(name, targetColumns.join(QLatin1String(", "))),
-                       width);
+    BatchInsert insert(
+        to, QStringLiteral("insert into %1 (%2) values ").arg(name, targetColumns.join(QLatin1String(", "))),
+        width);
     const int batch = batchRows(width);
     QList<QVariantList> pending;
     pending.reserve(batch);

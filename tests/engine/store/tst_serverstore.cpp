@@ -12,8 +12,8 @@
 #include "store/TableCopy.h"
 #include "store/Transaction.h"
 
-#include <QTemporaryDir>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace ruvo;
@@ -136,18 +136,54 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("type");
 
-        QTest::newRow("Long") << "master" << "D15" << "F1" << "integer";
-        QTest::newRow("keyword column") << "master" << "D15" << "Update" << "integer";
-        QTest::newRow("date as ISO text") << "master" << "D15" << "ChangeDate" << "text";
-        QTest::newRow("Text(30)") << "master" << "D15" << "ChangeUser" << "character varying(30)";
-        QTest::newRow("Double") << "master" << "D05" << "F4" << "double precision";
-        QTest::newRow("Integer") << "master" << "D05" << "F12" << "smallint";
-        QTest::newRow("Memo") << "master" << "D05" << "F24" << "text";
-        QTest::newRow("LongBinary") << "master" << "D20" << "F3" << "bytea";
-        QTest::newRow("Boolean keeps -1") << "system" << "field" << "colshow" << "smallint";
-        QTest::newRow("keyword Boolean") << "system" << "field" << "Index" << "smallint";
-        QTest::newRow("sales date") << "sales" << "T01" << "Date" << "text";
-        QTest::newRow("sales Single") << "sales" << "Z03" << "D1" << "double precision";
+        QTest::newRow("Long") << "master"
+                              << "D15"
+                              << "F1"
+                              << "integer";
+        QTest::newRow("keyword column") << "master"
+                                        << "D15"
+                                        << "Update"
+                                        << "integer";
+        QTest::newRow("date as ISO text") << "master"
+                                          << "D15"
+                                          << "ChangeDate"
+                                          << "text";
+        QTest::newRow("Text(30)") << "master"
+                                  << "D15"
+                                  << "ChangeUser"
+                                  << "character varying(30)";
+        QTest::newRow("Double") << "master"
+                                << "D05"
+                                << "F4"
+                                << "double precision";
+        QTest::newRow("Integer") << "master"
+                                 << "D05"
+                                 << "F12"
+                                 << "smallint";
+        QTest::newRow("Memo") << "master"
+                              << "D05"
+                              << "F24"
+                              << "text";
+        QTest::newRow("LongBinary") << "master"
+                                    << "D20"
+                                    << "F3"
+                                    << "bytea";
+        QTest::newRow("Boolean keeps -1") << "system"
+                                          << "field"
+                                          << "colshow"
+                                          << "smallint";
+        QTest::newRow("keyword Boolean") << "system"
+                                         << "field"
+                                         << "Index"
+                                         << "smallint";
+        QTest::newRow("sales date") << "sales"
+                                    << "T01"
+                                    << "Date"
+                                    << "text";
+        QTest::newRow("sales Single") << "sales"
+                                      << "Z03"
+                                      << "D1"
+                                      << "double precision";
     }
 
     void columnTypes()
@@ -166,17 +202,19 @@ private slots:
         ServerConnection connection(QStringLiteral("check"));
         QVERIFY(connection.open(server.address()));
         const QString type =
-            Sql::scalar(connection.db(),
-                        QStringLiteral("select format_type(a.atttypid, a.atttypmod) from pg_attribute a join "
-                                       "pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = "
-                                       "c.relnamespace where n.nspname = ? and c.relname = ? and a.attname = ?"),
-                        {schema, table, column})
+            Sql::scalar(
+                connection.db(),
+                QStringLiteral("select format_type(a.atttypid, a.atttypmod) from pg_attribute a join "
+                               "pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = "
+                               "c.relnamespace where n.nspname = ? and c.relname = ? and a.attname = ?"),
+                {schema, table, column})
                 .toString();
         QTEST(type, "type");
 
         // The row number comes last, after the columns that writers read by position.
         QVERIFY(ServerSchema::useSchema(connection.db(), schema));
-        QSqlQuery all = Sql::select(connection.db(), QStringLiteral("select * from %1").arg(Sql::quoteIdentifier(table)));
+        QSqlQuery all =
+            Sql::select(connection.db(), QStringLiteral("select * from %1").arg(Sql::quoteIdentifier(table)));
         QVERIFY(all.isActive());
         const QSqlRecord record = all.record();
         QCOMPARE(record.fieldName(record.count() - 1), QLatin1String(ServerSchema::RowIdColumn));
@@ -190,7 +228,8 @@ private slots:
         {
             ServerConnection connection(QStringLiteral("prepare"));
             QVERIFY(connection.open(server.address()));
-            QVERIFY(Sql::exec(connection.db(), QStringLiteral("create table public.\"Orders\" (id integer)")));
+            QVERIFY(
+                Sql::exec(connection.db(), QStringLiteral("create table public.\"Orders\" (id integer)")));
         }
         ServerInstallation installation(server.address());
         installation.setMessageText(englishTexts());
@@ -209,8 +248,12 @@ private slots:
         QTest::addColumn<QString>("socket");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("no such socket folder") << "ruvo" << "/nonexistent-ruvo-socket" << "No such file or directory";
-        QTest::newRow("no such database") << "nosuchdb" << "" << "database \"nosuchdb\" does not exist";
+        QTest::newRow("no such socket folder") << "ruvo"
+                                               << "/nonexistent-ruvo-socket"
+                                               << "No such file or directory";
+        QTest::newRow("no such database") << "nosuchdb"
+                                          << ""
+                                          << "database \"nosuchdb\" does not exist";
     }
 
     // The server's own reason reaches the user.
@@ -226,8 +269,9 @@ private slots:
         }
         if (!ServerConnection::driverAvailable())
             QSKIP("no QPSQL driver");
-        const ServerAddress address = ServerAddress::parse(
-            QStringLiteral("postgresql://ruvo@/%1?host=%2").arg(database, QString::fromLatin1(QUrl::toPercentEncoding(socket))));
+        const ServerAddress address =
+            ServerAddress::parse(QStringLiteral("postgresql://ruvo@/%1?host=%2")
+                                     .arg(database, QString::fromLatin1(QUrl::toPercentEncoding(socket))));
         QVERIFY(address.isValid());
         ServerConnection connection(QStringLiteral("unreachable"));
         QVERIFY(!connection.open(address));
@@ -296,11 +340,12 @@ private slots:
         for (int n = 1; n <= rows; ++n) {
             QVariantList values{n * 3};
             values << mixedRow(n);
-            QVERIFY(Sql::exec(source.db(),
-                              QStringLiteral("insert into \"Mixed\" (rowid, \"Code\", \"Name\", \"Price\", \"Weight\", "
-                                             "\"Small\", \"Flag\", \"Note\", \"Logo\", \"ChangeDate\", \"Update\") "
-                                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              values));
+            QVERIFY(Sql::exec(
+                source.db(),
+                QStringLiteral("insert into \"Mixed\" (rowid, \"Code\", \"Name\", \"Price\", \"Weight\", "
+                               "\"Small\", \"Flag\", \"Note\", \"Logo\", \"ChangeDate\", \"Update\") "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values));
         }
         QVERIFY(filling.commit());
         const QStringList columns = columnsOf(table);
@@ -312,7 +357,8 @@ private slots:
         QVERIFY(table.create(connection.db()));
         qint64 copied = -1;
         DbError error;
-        QVERIFY2(TableCopy::copy(source.db(), connection.db(), table, copied, error), qPrintable(error.description));
+        QVERIFY2(TableCopy::copy(source.db(), connection.db(), table, copied, error),
+                 qPrintable(error.description));
         QCOMPARE(copied, rows);
         QCOMPARE(checksum(connection.db(), table.name(), columns), original);
 
@@ -324,11 +370,13 @@ private slots:
         QVERIFY2(ServerSchema::definition(connection.db(), table.name(), kept, message), qPrintable(message));
         QVERIFY(kept.create(back.db()));
         QCOMPARE(SqliteSchema::tables(back.db()), QStringList{table.name()});
-        QVERIFY2(TableCopy::copy(connection.db(), back.db(), kept, copied, error), qPrintable(error.description));
+        QVERIFY2(TableCopy::copy(connection.db(), back.db(), kept, copied, error),
+                 qPrintable(error.description));
         QCOMPARE(checksum(back.db(), table.name(), columns), original);
         // The same layout as the file it came from, types included.
-        QCOMPARE(Sql::scalar(back.db(), QStringLiteral("select sql from sqlite_master where name = 'Mixed'")),
-                 Sql::scalar(source.db(), QStringLiteral("select sql from sqlite_master where name = 'Mixed'")));
+        QCOMPARE(
+            Sql::scalar(back.db(), QStringLiteral("select sql from sqlite_master where name = 'Mixed'")),
+            Sql::scalar(source.db(), QStringLiteral("select sql from sqlite_master where name = 'Mixed'")));
         // The values themselves, not only their sum.
         QSqlQuery a = Sql::select(source.db(), QStringLiteral("select * from \"Mixed\" order by rowid"));
         QSqlQuery b = Sql::select(back.db(), QStringLiteral("select * from \"Mixed\" order by rowid"));
@@ -339,10 +387,12 @@ private slots:
         }
         QVERIFY(!b.next());
 
-        QVERIFY(Sql::exec(connection.db(), QStringLiteral("insert into \"Mixed\" (\"Code\") values (?)"), {-1}));
-        QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("select rowid from \"Mixed\" where \"Code\" = -1"))
-                     .toLongLong(),
-                 qint64(rows) * 3 + 1);
+        QVERIFY(
+            Sql::exec(connection.db(), QStringLiteral("insert into \"Mixed\" (\"Code\") values (?)"), {-1}));
+        QCOMPARE(
+            Sql::scalar(connection.db(), QStringLiteral("select rowid from \"Mixed\" where \"Code\" = -1"))
+                .toLongLong(),
+            qint64(rows) * 3 + 1);
     }
 
     void canonicalValues_data()
@@ -355,13 +405,14 @@ private slots:
         QTest::newRow("int and long long") << QVariant(int(-7)) << QVariant(qlonglong(-7)) << true;
         QTest::newRow("0.1 stays 0.1") << QVariant(0.1) << QVariant(QStringLiteral("0.1")) << true;
         QTest::newRow("0.1 and 0.1000001") << QVariant(0.1) << QVariant(0.1000001) << false;
-        QTest::newRow("NULL and the text \\N") << QVariant(QMetaType::fromType<QString>())
-                                               << QVariant(QStringLiteral("\\N")) << false;
-        QTest::newRow("NULL and empty text") << QVariant(QMetaType::fromType<QString>()) << QVariant(QString(""))
-                                             << false;
-        QTest::newRow("tab inside and tab between") << QVariant(QStringLiteral("a\tb")) << QVariant(QStringLiteral("a\\tb"))
-                                                    << false;
-        QTest::newRow("bytes and their text") << QVariant(QByteArray("AB")) << QVariant(QStringLiteral("AB")) << false;
+        QTest::newRow("NULL and the text \\N")
+            << QVariant(QMetaType::fromType<QString>()) << QVariant(QStringLiteral("\\N")) << false;
+        QTest::newRow("NULL and empty text")
+            << QVariant(QMetaType::fromType<QString>()) << QVariant(QString("")) << false;
+        QTest::newRow("tab inside and tab between")
+            << QVariant(QStringLiteral("a\tb")) << QVariant(QStringLiteral("a\\tb")) << false;
+        QTest::newRow("bytes and their text")
+            << QVariant(QByteArray("AB")) << QVariant(QStringLiteral("AB")) << false;
     }
 
     void canonicalValues()
