@@ -18,11 +18,6 @@ bool isServer(const QSqlDatabase& db)
     return db.driverName() == QLatin1String("QPSQL");
 }
 
-Dialect dialect(const QSqlDatabase& db)
-{
-    return isServer(db) ? Dialect::Server : Dialect::Sqlite;
-}
-
 QSqlQuery select(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
 {
     QSqlQuery query(db);

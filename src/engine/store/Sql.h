@@ -22,7 +22,6 @@ enum class Dialect
 // A connection to a PostgreSQL server rather than an SQLite file: the few
 // statements whose text differs between the two ask this.
 bool isServer(const QSqlDatabase& db);
-Dialect dialect(const QSqlDatabase& db);
 
 // Runs a statement with "?" placeholders bound to params in order.
 bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
