@@ -5,14 +5,17 @@
 #include "Timing.h"
 #include "base/BuiltInTexts.h"
 #include "masterdata/Catalogue.h"
+#include "masterdata/ConsoleQuery.h"
 #include "masterdata/GridLayout.h"
 #include "masterdata/LazyTableModel.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -39,54 +42,73 @@ bool showFirstRows(LazyTableModel& model)
     return characters > 0 || rows == 0;
 }
 
-} // namespace
-
-int runGridBenchmark(int count, QTextStream& out)
+// The pages the file's tables and indexes fill, without its free pages.
+double databaseMb(const QSqlDatabase& db)
 {
-    QTemporaryDir dir;
-    QString error;
-    DatabaseHandle master(QStringLiteral("bench-grid-master"));
-    DatabaseHandle system(QStringLiteral("bench-grid-system"));
-    master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
-    system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
-    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
-        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !fillArticles(master.db(), count, error)) {
-        out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
-        return 1;
-    }
-    // A few articles with a name no other has, for the search.
-    const QVariantList rare{1, std::max(1, count / 2), std::max(1, count - 3)};
-    for (const QVariant& number : rare)
-        Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 = ?"), {RareName, number});
+    const double pages = Sql::scalar(db, QStringLiteral("pragma page_count")).toDouble()
+                         - Sql::scalar(db, QStringLiteral("pragma freelist_count")).toDouble();
+    return pages * Sql::scalar(db, QStringLiteral("pragma page_size")).toDouble() / (1024.0 * 1024.0);
+}
 
-    const auto textOf = [](int number) { return BuiltInTexts::shipped().value(number); };
-    const GridLayout layout = GridLayout::fromCatalogue(
-        QStringLiteral("D05"), Catalogue::readFields(system.db(), QStringLiteral("D05")), master.db(),
-        textOf);
-    const QString select = QStringLiteral("select %1 from D05").arg(layout.selectList());
-    const BoundQuery all{select + QStringLiteral(" order by F1"), {}};
-    const BoundQuery search{select + QStringLiteral(" where F2 like ? order by F1"),
-                            {u'%' + RareName.mid(2, 8) + u'%'}};
+// The name index and the sort indexes gone, as before they were made.
+bool dropIndexes(const QSqlDatabase& db)
+{
+    QStringList statements;
+    {
+        QSqlQuery triggers = Sql::select(
+            db, QStringLiteral("select name from sqlite_master where type = 'trigger' and name like "
+                               "'%\\_Search\\_%' escape '\\'"));
+        while (triggers.next())
+            statements << QStringLiteral("drop trigger ") + Sql::quoteIdentifier(triggers.value(0).toString());
+    }
+    for (const QString& table : SearchIndex::tables())
+        statements << QStringLiteral("drop table if exists ") + Sql::quoteIdentifier(SearchIndex::indexTable(table));
+    for (const char* index : {"D05_Name", "D05_Section", "D05_Price"})
+        statements << QStringLiteral("drop index if exists ") + QLatin1String(index);
+    for (const QString& statement : std::as_const(statements)) {
+        if (!Sql::exec(db, statement))
+            return false;
+    }
+    return Sql::exec(db, QStringLiteral("vacuum"));
+}
+
+struct Figures
+{
+    double firstRows = -1;
+    double searched = -1;
+    int found = 0;
+    double sorted = -1;
+    QString firstName;
+    double scrolled = -1;
+    double peakMb = -1;
+    double dbMb = 0;
+};
+
+Figures measure(const QSqlDatabase& master, const GridLayout& layout)
+{
+    Figures f;
+    const QString table = QStringLiteral("D05");
+    const BoundQuery all = ConsoleQuery::LoadGrid(table, layout.selectList());
+    // The console's own search, as typed into its box.
+    const BoundQuery search =
+        ConsoleQuery::LoadGrid(table, layout.selectList(), ConsoleQuery::ShowSearch(table, RareName.mid(2, 8), master));
 
     resetPeakRss();
     LazyTableModel model;
     model.setLayout(layout);
-    const double firstRows =
-        bestOf3([&] { return model.setQuery(master.db(), all) && showFirstRows(model); });
-    int found = 0;
-    const double searched = bestOf3([&] {
-        if (!model.setQuery(master.db(), search) || !showFirstRows(model))
+    f.firstRows = bestOf3([&] { return model.setQuery(master, all) && showFirstRows(model); });
+    f.searched = bestOf3([&] {
+        if (!model.setQuery(master, search) || !showFirstRows(model) || !model.countAll())
             return false;
-        found = model.rowCount();
-        return found > 0;
+        f.found = model.rowCount();
+        return f.found > 0;
     });
     // A header click on the name column of the grid as it opens.
     const int nameColumn = 1;
     double sorted = 1e12;
     for (int run = 0; run < 3 && sorted >= 0; ++run) {
         model.setSortKeys(layout.sortKeys);
-        if (!model.setQuery(master.db(), all)) {
+        if (!model.setQuery(master, all)) {
             sorted = -1;
             break;
         }
@@ -98,24 +120,85 @@ int runGridBenchmark(int count, QTextStream& out)
         else
             sorted = std::min(sorted, timer.nsecsElapsed() / 1e6);
     }
-    const QString firstName = model.index(0, nameColumn).data().toString();
-    // Scrolling through every row: memory stays with the pages kept.
+    f.sorted = sorted;
+    f.firstName = model.index(0, nameColumn).data().toString();
+    // Scrolling through every row: memory stays with the pages kept. The
+    // count goes on as the rows are scrolled to.
     QElapsedTimer scroll;
     scroll.start();
-    for (int row = 0; row < model.rowCount(); row += LazyTableModel::DefaultPageSize)
-        model.loadRows(row, row);
-    const double scrolled = scroll.nsecsElapsed() / 1e6;
+    if (model.countAll()) {
+        for (int row = 0; row < model.rowCount(); row += LazyTableModel::DefaultPageSize)
+            model.loadRows(row, row);
+        f.scrolled = scroll.nsecsElapsed() / 1e6;
+    }
+    f.peakMb = peakRssMb();
+    f.dbMb = databaseMb(master);
+    return f;
+}
 
-    out << "articles: " << count << '\n'
-        << "first_rows_ms: " << ms(firstRows) << '\n'
-        << "search_ms: " << ms(searched) << '\n'
-        << "search_rows: " << found << '\n'
-        << "sort_ms: " << ms(sorted) << '\n'
-        << "sort_first_name: " << firstName << '\n'
-        << "scroll_all_ms: " << ms(scrolled) << '\n'
-        << "runs: 3\n"
-        << "peak_rss_mb: " << QString::number(peakRssMb(), 'f', 1) << Qt::endl;
-    return firstRows < 0 || searched < 0 || sorted < 0 ? 1 : 0;
+void print(QTextStream& out, const QString& prefix, const Figures& f)
+{
+    out << prefix << "first_rows_ms: " << ms(f.firstRows) << '\n'
+        << prefix << "search_ms: " << ms(f.searched) << '\n'
+        << prefix << "search_rows: " << f.found << '\n'
+        << prefix << "sort_ms: " << ms(f.sorted) << '\n'
+        << prefix << "sort_first_name: " << f.firstName << '\n'
+        << prefix << "scroll_all_ms: " << ms(f.scrolled) << '\n'
+        << prefix << "peak_rss_mb: " << QString::number(f.peakMb, 'f', 1) << '\n'
+        << prefix << "db_mb: " << QString::number(f.dbMb, 'f', 1) << '\n';
+}
+
+bool failed(const Figures& f)
+{
+    return f.firstRows < 0 || f.searched < 0 || f.sorted < 0 || f.scrolled < 0;
+}
+
+} // namespace
+
+int runGridBenchmark(int count, QTextStream& out)
+{
+    QTemporaryDir dir;
+    QString error;
+    DatabaseHandle master(QStringLiteral("bench-grid-master"));
+    DatabaseHandle system(QStringLiteral("bench-grid-system"));
+    master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
+    system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
+    // The articles are written without the indexes, as an installation from
+    // before them holds them; the indexes come afterwards, as at its update.
+    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
+        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
+        !dropIndexes(master.db()) || !fillArticles(master.db(), count, error)) {
+        out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
+        return 1;
+    }
+    // A few articles with a name no other has, for the search.
+    const QVariantList rare{1, std::max(1, count / 2), std::max(1, count - 3)};
+    for (const QVariant& number : rare)
+        Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 = ?"), {RareName, number});
+    ConsoleQuery::prepareConnection(master.db());
+
+    const auto textOf = [](int number) { return BuiltInTexts::shipped().value(number); };
+    const GridLayout layout = GridLayout::fromCatalogue(
+        QStringLiteral("D05"), Catalogue::readFields(system.db(), QStringLiteral("D05")), master.db(),
+        textOf);
+
+    const Figures plain = measure(master.db(), layout);
+    QElapsedTimer indexing;
+    indexing.start();
+    DbError failure;
+    if (!SearchIndex::create(master.db(), &failure)) {
+        out << "error: " << failure.description << Qt::endl;
+        return 1;
+    }
+    const double indexMs = indexing.nsecsElapsed() / 1e6;
+    const Figures indexed = measure(master.db(), layout);
+
+    out << "articles: " << count << '\n';
+    print(out, QString(), indexed);
+    out << "index_build_ms: " << ms(indexMs) << '\n';
+    print(out, QStringLiteral("without_index."), plain);
+    out << "runs: 3" << Qt::endl;
+    return failed(plain) || failed(indexed) ? 1 : 0;
 }
 
 } // namespace ruvo::bench

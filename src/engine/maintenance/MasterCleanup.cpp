@@ -4,6 +4,7 @@
 #include "store/ChangeStamp.h"
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
@@ -67,6 +68,25 @@ Statements statementsFor(const QString& table, const QString& operatorText, cons
         s << qMakePair(QStringLiteral("update UPD set F2 = 0"), QVariantList{});
     }
     return s;
+}
+
+// The compacted copy may number the rows of a table anew; the name index
+// finds rows by their number, so it is read again from the copy.
+bool rebuildSearchIndex(const QString& path, QString* error)
+{
+    const QString connection = QStringLiteral("compact-index-%1").arg(qHash(path));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        DbError failure;
+        ok = db.open() && SearchIndex::rebuild(db, &failure);
+        if (!ok && error)
+            *error = failure.isError() ? failure.description : db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
 }
 
 } // namespace
@@ -143,6 +163,8 @@ bool MasterCleanup::compact(const QString& path, QString* error)
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+    if (ok)
+        ok = rebuildSearchIndex(work, error);
     if (ok) {
         const QString complaint = DatabaseCopy::check(work);
         if (!complaint.isEmpty()) {

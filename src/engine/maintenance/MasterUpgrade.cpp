@@ -5,6 +5,7 @@
 #include "base/MessageText.h"
 #include "store/Databases.h"
 #include "store/SchemaVersion.h"
+#include "store/SearchIndex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,8 @@ MasterUpgrade::Result MasterUpgrade::run(Databases& dbs, const QString& home, co
         result.status = Status::NoMaster;
     else if (result.from > SchemaVersion::Current)
         result.status = Status::Newer;
-    if (result.from < 0 || result.from >= SchemaVersion::Current) {
+    const bool indexesMissing = result.from == SchemaVersion::Current && SchemaUpdate::needed(dbs.master().db());
+    if (result.from < 0 || (result.from >= SchemaVersion::Current && !indexesMissing)) {
         say(summary(result, texts));
         return result;
     }
@@ -53,6 +55,8 @@ MasterUpgrade::Result MasterUpgrade::run(Databases& dbs, const QString& home, co
         return result;
     }
 
+    if (!SearchIndex::present(dbs.master().db()))
+        say(texts(3969));
     result.ladder = SchemaUpdate::run(
         dbs.master().db(),
         [&](const SchemaStep& step) {

@@ -1,13 +1,15 @@
 #include "SchemaUpdate.h"
 
 #include "store/SchemaVersion.h"
+#include "store/SearchIndex.h"
 #include "store/Transaction.h"
 
 namespace ruvo {
 
 bool SchemaUpdate::needed(const QSqlDatabase& db)
 {
-    return SchemaVersion::read(db) < SchemaVersion::Current;
+    const int version = SchemaVersion::read(db);
+    return version < SchemaVersion::Current || (version == SchemaVersion::Current && !SearchIndex::present(db));
 }
 
 SchemaUpdate::Result SchemaUpdate::run(const QSqlDatabase& db,
@@ -37,6 +39,9 @@ SchemaUpdate::Result SchemaUpdate::run(const QSqlDatabase& db,
         }
         result.reached = step.from + 1;
     }
+    // After the steps: a step that rebuilds a table drops its triggers.
+    if (result.reached == SchemaVersion::Current && !SearchIndex::create(db, &result.error))
+        result.failedStep = QStringLiteral("search index");
     return result;
 }
 

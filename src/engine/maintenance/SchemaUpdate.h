@@ -20,9 +20,12 @@ public:
         bool ok() const { return failedStep.isEmpty() && !error.isError(); }
     };
 
+    // Below the current version, or at it without the indexes a new
+    // installation has.
     static bool needed(const QSqlDatabase& db);
 
-    // Runs every step above the stored version; stepStarted hears each one
+    // Runs every step above the stored version, then makes the indexes a new
+    // installation has where they are missing; stepStarted hears each step
     // before it runs.
     static Result run(const QSqlDatabase& db, const std::function<void(const SchemaStep&)>& stepStarted = {},
                       const QDateTime& now = QDateTime::currentDateTime());

@@ -3,6 +3,7 @@
 #include "TableDescriptor.h"
 
 #include "base/TextOps.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
 
 #include <QSqlDriver>
@@ -46,7 +47,7 @@ QString searchText(const QString& boxText)
     return boxText.size() < 2 ? QString() : boxText;
 }
 
-BoundQuery ShowSearch(const QString& table, const QString& text)
+BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatabase& db)
 {
     if (!hasSearch(table))
         return {};
@@ -56,9 +57,18 @@ BoundQuery ShowSearch(const QString& table, const QString& text)
     if (text.isEmpty() || text == QLatin1String("*"))
         return {};
     // instr() finds the text as it is: quotes, "%", "_" and "*" are no patterns.
-    return {QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
-                .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
-            {text}};
+    BoundQuery contains{QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
+                            .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
+                        {text}};
+    const QString trigrams = SearchIndex::matchExpression(text.toCaseFolded());
+    if (trigrams.isEmpty() || !db.isValid() || !SearchIndex::usable(db, table))
+        return contains;
+    // The index narrows the rows to those holding every trigram of the text;
+    // the condition above keeps those that hold the text itself.
+    const QString index = Sql::quoteIdentifier(SearchIndex::indexTable(table));
+    contains.sql.replace(0, 7, QStringLiteral(" where rowid in (select rowid from %1 where %1 match ?) and ").arg(index));
+    contains.params.prepend(trigrams);
+    return contains;
 }
 
 bool matches(const QVariant& value, const QString& wanted)

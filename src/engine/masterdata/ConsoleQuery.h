@@ -20,8 +20,10 @@ QString searchText(const QString& boxText);
 // The condition a search text gives: a number above 0 shows the rows from
 // that number on (F1 >= number); any other text the rows whose name (F2)
 // holds it, without regard to case and taken literally; "" or "*" alone
-// every row (an empty condition).
-BoundQuery ShowSearch(const QString& table, const QString& text);
+// every row (an empty condition). With the database the grid reads, a text
+// of three characters or more finds its rows through the table's name index
+// where the database has one; the rows are the same.
+BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatabase& db = {});
 
 // Whether a cell of the grid holds the value a row is looked for by, as
 // after a save: a number equals as a number (12 finds a cell of 12.0, an

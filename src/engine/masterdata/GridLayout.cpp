@@ -108,9 +108,12 @@ QString orderBy(const QList<GridColumn>& columns, const QList<GridSort>& keys)
 {
     QStringList terms;
     bool firstColumnSorted = false;
+    bool firstDescending = false;
     for (const GridSort& key : keys) {
         if (key.column < 0)
             continue;
+        if (terms.isEmpty())
+            firstDescending = key.order == Qt::DescendingOrder;
         terms << columnRef(columns, key.column) +
                      (key.order == Qt::DescendingOrder ? QStringLiteral(" desc") : QStringLiteral(" asc"));
         firstColumnSorted = firstColumnSorted || key.column == 0;
@@ -120,7 +123,7 @@ QString orderBy(const QList<GridColumn>& columns, const QList<GridSort>& keys)
     // Rows are read a page at a time; equal sort values must come in the same
     // order in every page, so the first column (mostly the key) settles ties.
     if (!firstColumnSorted)
-        terms << columnRef(columns, 0);
+        terms << columnRef(columns, 0) + (firstDescending ? QStringLiteral(" desc") : QString());
     return QStringLiteral(" order by ") + terms.join(QStringLiteral(", "));
 }
 
@@ -135,6 +138,11 @@ BoundQuery page(const BoundQuery& query, const QString& orderBy, qint64 offset, 
 BoundQuery count(const BoundQuery& query)
 {
     return BoundQuery{QStringLiteral("select count(*) from (%1)").arg(query.sql), query.params};
+}
+
+BoundQuery rows(const BoundQuery& query)
+{
+    return BoundQuery{QStringLiteral("select 1 from (%1)").arg(query.sql), query.params};
 }
 
 } // namespace GridSql

@@ -62,12 +62,16 @@ namespace GridSql {
 
 // A column as SQL names it: its quoted name, or its position when it has none.
 QString columnRef(const QList<GridColumn>& columns, int column);
-// " order by ..." for the keys (with the first column to settle ties), or
-// "" for no keys.
+// " order by ..." for the keys (with the first column to settle ties, in
+// the first key's direction, so that an index on a key and the first
+// column serves the whole order), or "" for no keys.
 QString orderBy(const QList<GridColumn>& columns, const QList<GridSort>& keys);
 // The rows of query in the keys' order, limited to count rows from offset.
 BoundQuery page(const BoundQuery& query, const QString& orderBy, qint64 offset, int count);
 BoundQuery count(const BoundQuery& query);
+// A row of one constant for every row of query: stepping through it counts
+// the rows without reading their columns.
+BoundQuery rows(const BoundQuery& query);
 
 } // namespace GridSql
 

@@ -2,6 +2,7 @@
 
 #include "store/Sql.h"
 
+#include <QDeadlineTimer>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -29,6 +30,9 @@ LazyTableModel::LazyTableModel(QObject* parent) : QAbstractTableModel(parent)
     m_closeTimer.setSingleShot(true);
     m_closeTimer.setInterval(CursorIdleMs);
     connect(&m_closeTimer, &QTimer::timeout, this, &LazyTableModel::closeCursor);
+    m_countTimer.setSingleShot(true);
+    m_countTimer.setInterval(0);
+    connect(&m_countTimer, &QTimer::timeout, this, &LazyTableModel::onCountTimer);
 }
 
 void LazyTableModel::closeCursor()
@@ -56,6 +60,13 @@ void LazyTableModel::setPageSize(int rows)
     m_pageSize = std::max(1, rows);
 }
 
+void LazyTableModel::setCountSlice(int milliseconds, int rowsPerCheck)
+{
+    // A slice of the count holds the event loop no longer than a frame or two.
+    m_countSliceMs = std::max(0, milliseconds);
+    m_rowsPerCheck = std::max(1, rowsPerCheck);
+}
+
 void LazyTableModel::setCachedPages(int pages)
 {
     m_maxPages = std::max(2, pages);
@@ -79,6 +90,7 @@ void LazyTableModel::clear()
     ++m_generation;
     m_query = {};
     closeCursor();
+    stopCount();
     m_pages.clear();
     m_rowCount = 0;
     m_error = {};
@@ -89,6 +101,7 @@ bool LazyTableModel::reload()
 {
     ++m_generation;
     closeCursor();
+    stopCount();
     m_pages.clear();
     m_rowCount = 0;
     m_error = {};
@@ -101,20 +114,97 @@ bool LazyTableModel::reload()
     if (!readPage(0, first))
         return false;
     // A short first page is the whole result: a search that finds a few rows
-    // reads the table once.
-    if (first.rows < m_pageSize) {
-        m_rowCount = first.rows;
-    } else {
-        const BoundQuery count = GridSql::count(m_query);
-        RowCursor cursor(m_db, count.sql, count.params);
-        if (!cursor.next()) {
-            m_error = cursor.error().isError() ? cursor.error() : DbError{1, QStringLiteral("no row count")};
-            return false;
-        }
-        m_rowCount = int(cursor.number(0));
-    }
+    // reads the table once. Otherwise the rows of the first page are the
+    // ones known until the count has gone further.
+    m_rowCount = first.rows;
     m_pages.insert(0, std::move(first));
+    if (m_rowCount == m_pageSize)
+        startCount();
     return true;
+}
+
+void LazyTableModel::startCount()
+{
+    const BoundQuery rows = GridSql::rows(m_query);
+    m_counter = RowCursor(m_db, rows.sql, rows.params);
+    m_counted = 0;
+    if (m_counter.isValid())
+        m_countTimer.start();
+}
+
+void LazyTableModel::stopCount()
+{
+    m_countTimer.stop();
+    m_counter = RowCursor();
+    m_counted = 0;
+}
+
+bool LazyTableModel::countSlice(int ms)
+{
+    QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
+    bool more = true;
+    while (more) {
+        for (int i = 0; i < m_rowsPerCheck && (more = m_counter.next()); ++i)
+            ++m_counted;
+        if (deadline.hasExpired())
+            break;
+    }
+    if (more) {
+        // Rows still to count: the known ones show, the scroll bar grows.
+        if (m_counted > m_rowCount)
+            resizeTo(m_counted);
+        return true;
+    }
+    const DbError failure = m_counter.error();
+    const int counted = m_counted;
+    stopCount();
+    if (failure.isError()) {
+        m_error = failure;
+        return false;
+    }
+    resizeTo(counted);
+    Q_EMIT rowsCounted(counted);
+    return true;
+}
+
+void LazyTableModel::onCountTimer()
+{
+    if (!m_counter.isValid())
+        return;
+    if (!countSlice(m_countSliceMs)) {
+        Q_EMIT queryFailed(m_error);
+        return;
+    }
+    if (m_counter.isValid())
+        m_countTimer.start();
+}
+
+bool LazyTableModel::countAll()
+{
+    if (!m_counter.isValid())
+        return !m_error.isError();
+    m_countTimer.stop();
+    if (countSlice(-1))
+        return true;
+    Q_EMIT queryFailed(m_error);
+    return false;
+}
+
+void LazyTableModel::resizeTo(int rows)
+{
+    if (rows > m_rowCount) {
+        beginInsertRows({}, m_rowCount, rows - 1);
+        m_rowCount = rows;
+        endInsertRows();
+    } else if (rows < m_rowCount) {
+        // Rows deleted since the first page was read, by another program.
+        beginRemoveRows({}, rows, m_rowCount - 1);
+        m_rowCount = rows;
+        const int lastPage = rows == 0 ? -1 : (rows - 1) / m_pageSize;
+        for (auto it = m_pages.begin(); it != m_pages.end();)
+            it = it.key() > lastPage ? m_pages.erase(it) : std::next(it);
+        endRemoveRows();
+    }
 }
 
 void LazyTableModel::columnsFromQuery()
@@ -255,7 +345,6 @@ int LazyTableModel::findRow(int column, const QVariant& wanted, int near)
         return -1;
     near = std::clamp(near, 0, m_rowCount - 1);
     const int nearPage = near / m_pageSize;
-    const int pages = (m_rowCount + m_pageSize - 1) / m_pageSize;
     const auto findIn = [&](int page) {
         const int first = page * m_pageSize;
         const int last = std::min(m_rowCount, first + m_pageSize) - 1;
@@ -269,6 +358,9 @@ int LazyTableModel::findRow(int column, const QVariant& wanted, int near)
     };
     if (value(near, column) == wanted)
         return near;
+    if (!countAll())
+        return -1;
+    const int pages = (m_rowCount + m_pageSize - 1) / m_pageSize;
     for (int page = -1; page < pages; ++page) {
         if (page == nearPage)
             continue;

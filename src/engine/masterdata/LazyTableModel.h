@@ -12,10 +12,13 @@
 namespace ruvo {
 
 // The rows of any select statement for a grid, read a page at a time. The
-// row count comes from a count of the query; a page is read when the view
-// first asks for one of its rows, one page per turn of the event loop, so a
-// table of 100,000 rows opens at once and scrolling never waits for more
-// than one page. Pages far from where the view looks are dropped again.
+// first page shows at once; the rest of the rows are counted a slice per
+// turn of the event loop, and the model grows (rows inserted at the end) as
+// the count goes on, so a table of a million rows opens as fast as a small
+// one and the window never waits for the count. A page is read when the
+// view first asks for one of its rows, one page per turn of the event loop,
+// so scrolling never waits for more than one page. Pages far from where the
+// view looks are dropped again.
 //
 // Sorting runs the query again with an ORDER BY; it never reads every row.
 // Cells are read-only.
@@ -53,6 +56,10 @@ public:
     // with the next query.
     void setPageSize(int rows);
     void setCachedPages(int pages);
+    // How long a slice of the count may hold the event loop, and how many
+    // rows it counts between two looks at the clock (at least one such step
+    // per slice).
+    void setCountSlice(int milliseconds, int rowsPerCheck);
 
     // Runs query on db in the order of the sort keys and shows its first
     // page. Results of the query before it are dropped, also those still
@@ -87,6 +94,12 @@ public:
 
     // Reads the pages of rows first to last now, without waiting.
     bool loadRows(int first, int last);
+    // Whether the rows are still being counted: rowCount() holds the rows
+    // known so far and grows.
+    bool isCounting() const { return m_counter.isValid(); }
+    // Ends the count now, for work that needs every row (a print, a find
+    // over the whole result); false with lastError() when it fails.
+    bool countAll();
     bool isRowLoaded(int row) const;
     // The stored value of a loaded cell; no value for one not read yet.
     QVariant value(int row, int column) const;
@@ -94,10 +107,10 @@ public:
     quint64 generation() const { return m_generation; }
     int pendingPages() const { return int(m_pending.size()); }
     int cachedPages() const { return int(m_pages.size()); }
-    // Whether a statement is still open to read on where the last page
-    // ended; it is closed a moment after the last page is read, so other
-    // programs can write to the file.
-    bool isReading() const { return m_cursor.isValid(); }
+    // Whether a statement is still open: to read on where the last page
+    // ended (closed a moment after the last page is read, so other programs
+    // can write to the file) or to count.
+    bool isReading() const { return m_cursor.isValid() || m_counter.isValid(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -109,6 +122,8 @@ Q_SIGNALS:
     void queryFailed(const ruvo::DbError& error);
     // Rows first to last have been read and can be shown.
     void rowsLoaded(int first, int last);
+    // The count has reached the end of the result: rows is the row count.
+    void rowsCounted(int rows);
 
 private:
     struct Page
@@ -130,6 +145,13 @@ private:
     const Page* pageOf(int row) const;
     void closeCursor();
     void columnsFromQuery();
+    void startCount();
+    void stopCount();
+    // Counts on for at most ms milliseconds (all when negative); false when
+    // the count failed.
+    bool countSlice(int ms);
+    void onCountTimer();
+    void resizeTo(int rows);
 
     QList<GridColumn> m_columns;
     QList<GridSort> m_sortKeys;
@@ -158,6 +180,14 @@ private:
     quint64 m_cursorGeneration = 0;
     bool m_cursorBounded = false; // holds the first page only
     QTimer m_closeTimer;
+
+    // Steps through the rows of the query without reading them; a count of
+    // the whole result would keep the grid from showing until it ends.
+    RowCursor m_counter;
+    int m_counted = 0;
+    int m_countSliceMs = 15;
+    int m_rowsPerCheck = 2048;
+    QTimer m_countTimer;
 };
 
 } // namespace ruvo

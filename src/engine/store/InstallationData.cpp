@@ -1,6 +1,7 @@
 #include "InstallationData.h"
 
 #include "DatabaseHandle.h"
+#include "SearchIndex.h"
 #include "Sql.h"
 #include "TableData.h"
 #include "Transaction.h"
@@ -76,6 +77,11 @@ bool createDatabase(DatabaseHandle& handle, const QStringList& folders, QString&
     for (const QString& folder : folders) {
         if (!load(handle.db(), folder, error))
             return false;
+    }
+    DbError failure;
+    if (folders.contains(QStringLiteral("master")) && !SearchIndex::create(handle.db(), &failure)) {
+        error = failure.description;
+        return false;
     }
     return true;
 }

@@ -427,7 +427,8 @@ void ConsoleView::ShowSearch(const QString& searchText)
     const int group = m_grid->groupColumn();
     if (searchText.isEmpty())
         m_grid->clear();
-    LoadGrid(table, ConsoleQuery::ShowSearch(table, searchText), gridDatabase());
+    const int database = gridDatabase();
+    LoadGrid(table, ConsoleQuery::ShowSearch(table, searchText, databaseOf(m_context, database)), database);
     if (group >= 0 && m_grid->groupColumn() != group)
         m_grid->groupBy(group, Qt::AscendingOrder);
     m_searchBox->setFocus();

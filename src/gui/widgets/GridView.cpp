@@ -5,6 +5,7 @@
 #include "GridItemDelegate.h"
 #include "ScreenResolution.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace ruvo {
@@ -289,8 +291,9 @@ QAbstractItemView* GridView::activeView() const
 
 int GridView::rowCount() const
 {
+    // Every row, also those the flat grid has not counted yet.
     if (!isGrouped())
-        return m_table->rowCount();
+        return m_table->countAll() ? m_table->rowCount() : 0;
     int rows = 0;
     for (int group = 0; group < m_grouping->groupCount(); ++group)
         rows += m_grouping->groupIndex(group).data(GroupingModel::GroupCountRole).toInt();
@@ -334,6 +337,9 @@ QVariant GridView::valueAt(const QModelIndex& index, int column) const
 
 void GridView::onHeaderClicked(int section)
 {
+    // A column without an index sorts the whole result before the first page.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     m_indicatorOnGroup = isGrouped() && section == m_grouping->groupColumn();
     if (isGrouped())
         m_grouping->toggleSort(section);

@@ -4,6 +4,7 @@
 #include "store/DatabaseCopy.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
 
 #include <QDir>
@@ -159,6 +160,16 @@ private Q_SLOTS:
         QCOMPARE(name(QDir(result.safetyFolder).filePath(QStringLiteral("ruvodat.db"))), QStringLiteral("Nachher"));
         QVERIFY(m_dbs.OpenDatabases({}));
         QVERIFY(m_dbs.openMaster());
+        // The name index came back with its rows, in step with them.
+        const QSqlDatabase master = m_dbs.master().db();
+        QVERIFY(SearchIndex::present(master));
+        const QString found = QStringLiteral("select group_concat(F1) from D05 where rowid in "
+                                             "(select rowid from D05_Search where D05_Search match ?)");
+        QCOMPARE(Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("mischbrot"))}).toString(),
+                 QStringLiteral("101"));
+        QCOMPARE(Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("nachher"))}).toString(),
+                 QString());
+        QVERIFY(Sql::exec(master, QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
     }
 
     // A backup that fails its check, or is not one of ours, changes nothing.

@@ -6,6 +6,7 @@
 #include "maintenance/MasterCleanup.h"
 #include "store/DatabaseCopy.h"
 #include "store/Installation.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
 
 #include <QDir>
@@ -105,6 +106,30 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(result.copy));
         QCOMPARE(settings.read(QStringLiteral("Backup"), QStringLiteral("NextNumber")).trimmed(), QStringLiteral("1"));
         QCOMPARE(value(QStringLiteral("select count(*) from UPD where F2 <> 0")).toInt(), 0);
+    }
+
+    // The compaction reads the name index again from its table: an index out
+    // of step before (a name written without its trigger) is in step after.
+    void compactionRebuildsTheNameIndex()
+    {
+        const QString trigger =
+            value(QStringLiteral("select sql from sqlite_master where name = 'D05_Search_Update'")).toString();
+        QVERIFY(!trigger.isEmpty());
+        QVERIFY(Sql::exec(master(), QStringLiteral("drop trigger D05_Search_Update")));
+        QVERIFY(Sql::exec(master(), QStringLiteral("update D05 set F2 = 'Zwetschgendatschi' "
+                                                   "where F1 = (select min(F1) from D05)")));
+        QVERIFY(Sql::exec(master(), trigger));
+        const auto found = [this] {
+            return Sql::scalar(master(), QStringLiteral("select count(*) from D05_Search where D05_Search match ?"),
+                               {SearchIndex::matchExpression(QStringLiteral("etschgen"))})
+                .toInt();
+        };
+        QCOMPARE(found(), 0);
+        const MasterCleanup::Result result = cleanup({QStringLiteral("UPD")});
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(result.compacted);
+        QCOMPARE(found(), 1);
+        QVERIFY(Sql::exec(master(), QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
     }
 
     // A compaction that cannot finish leaves the database whole and as it was.

@@ -8,6 +8,7 @@
 #include "store/Databases.h"
 #include "store/Installation.h"
 #include "store/SchemaVersion.h"
+#include "store/SearchIndex.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -50,10 +51,15 @@ class TestSchemaUpdate : public QObject
     }
 
     // Every table with its columns (name, type, not null, default, key) and
-    // its indexes (name, unique, columns), in the order SQLite keeps them.
+    // its indexes (name, unique, columns), in the order SQLite keeps them;
+    // the statements of virtual tables and triggers as they were made.
     static QStringList schema(const QSqlDatabase& db)
     {
         QStringList lines;
+        QSqlQuery made = Sql::select(db, QStringLiteral("select type, name, sql from sqlite_master where type = "
+                                                        "'trigger' or sql like 'create virtual%' order by name"));
+        while (made.next())
+            lines << made.value(0).toString() + u' ' + made.value(1).toString() + u' ' + made.value(2).toString();
         QSqlQuery tables =
             Sql::select(db, QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
         while (tables.next()) {
@@ -218,6 +224,61 @@ private Q_SLOTS:
         QVERIFY(OldMaster::make(dbs.master().db(), 12, error));
         QCOMPARE(MasterUpgrade::run(dbs, home.path(), MessageText()).status, MasterUpgrade::Status::Updated);
         QCOMPARE(Sql::scalar(dbs.system().db(), catalogueRows).toString(), QStringLiteral("1/9"));
+    }
+
+    // A master at the current version from before the name and sort
+    // indexes gets them at its update, after a backup, and then equals a new
+    // one; so does a master whose table was rebuilt without the triggers.
+    void aCurrentMasterGetsTheMissingIndexes_data()
+    {
+        QTest::addColumn<QStringList>("drops");
+        QStringList all{"drop index D05_Name", "drop index D05_Price", "drop index D05_Section"};
+        for (const QString& table : SearchIndex::tables()) {
+            for (const char* trigger : {"Insert", "Delete", "Update"})
+                all << QStringLiteral("drop trigger %1_Search_%2").arg(table, QLatin1String(trigger));
+            all << QStringLiteral("drop table %1_Search").arg(table);
+        }
+        QTest::newRow("no index") << all;
+        QTest::newRow("a sort index") << QStringList{"drop index D05_Section"};
+        QTest::newRow("a trigger") << QStringList{"drop trigger D08_Search_Update"};
+    }
+    void aCurrentMasterGetsTheMissingIndexes()
+    {
+        QFETCH(QStringList, drops);
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(true, {}).ok);
+        Databases dbs;
+        dbs.setPaths(QDir(home.path()).filePath(QStringLiteral("data")));
+        QVERIFY(dbs.OpenDatabases({}));
+        QVERIFY(dbs.openMaster());
+        const QSqlDatabase db = dbs.master().db();
+        const QStringList wanted = schema(db);
+        QVERIFY(SearchIndex::present(db));
+        QVERIFY(!SchemaUpdate::needed(db));
+        const QString articles = value(db, QStringLiteral("select count(*) from D05"));
+        QVERIFY(articles.toInt() > 0);
+        for (const QString& drop : drops)
+            QVERIFY2(Sql::exec(db, drop), qPrintable(drop));
+        // Rows written meanwhile, without the triggers that index them.
+        QVERIFY(Sql::exec(db, QStringLiteral("update D05 set F2 = 'Zwetschgendatschi' where F1 = (select min(F1) from D05)")));
+        QVERIFY(Sql::exec(db, QStringLiteral("insert into D08 (F1, F2) values (991, 'Bäckerei Zwetschge')")));
+        QVERIFY(!SearchIndex::present(db));
+        QVERIFY(SchemaUpdate::needed(db));
+
+        const MasterUpgrade::Result result = MasterUpgrade::run(dbs, home.path(), MessageText());
+        QCOMPARE(result.status, MasterUpgrade::Status::Updated);
+        QCOMPARE(DatabaseBackup::check(result.backup.folder), QStringList());
+        QVERIFY(SearchIndex::present(db));
+        QCOMPARE(schema(db), wanted);
+        const auto found = [&db](const QString& table, const QString& text) {
+            return Sql::scalar(db, QStringLiteral("select count(*) from %1_Search where %1_Search match ?").arg(table),
+                               {SearchIndex::matchExpression(text)})
+                .toInt();
+        };
+        QCOMPARE(found(QStringLiteral("D05"), QStringLiteral("etschgen")), 1);
+        QCOMPARE(found(QStringLiteral("D08"), QStringLiteral("zwetschge")), 1);
+        QCOMPARE(value(db, QStringLiteral("select count(*) from D05")), articles);
+        QCOMPARE(MasterUpgrade::run(dbs, home.path(), MessageText()).status, MasterUpgrade::Status::UpToDate);
     }
 
     // Without a sound backup not one step runs.

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "base/BuiltInTexts.h"
+#include "base/TextOps.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleEdits.h"
 #include "masterdata/ConsoleMenu.h"
@@ -9,7 +10,9 @@
 #include "masterdata/GridLayout.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/SearchIndex.h"
 #include "store/Sql.h"
+#include "store/Transaction.h"
 
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -79,13 +82,18 @@ private:
         return out;
     }
 
-    QStringList searchKeys(const QString& box)
+    // The keys a search finds, by reading the table or, given the database,
+    // through its name index where the text is long enough.
+    QStringList searchKeys(const QString& box, const QSqlDatabase& indexed = {},
+                           const QString& table = QStringLiteral("D05"))
     {
-        const BoundQuery condition =
-            ConsoleQuery::ShowSearch(QStringLiteral("D05"), ConsoleQuery::searchText(box));
-        const BoundQuery query =
-            ConsoleQuery::LoadGrid(QStringLiteral("D05"), QStringLiteral("F1"), condition);
+        const BoundQuery condition = ConsoleQuery::ShowSearch(table, ConsoleQuery::searchText(box), indexed);
+        const BoundQuery query = ConsoleQuery::LoadGrid(table, QStringLiteral("F1"), condition);
         return rows(query.sql, query.params);
+    }
+    static bool readsIndex(const QString& table, const QString& box, const QSqlDatabase& db)
+    {
+        return ConsoleQuery::ShowSearch(table, box, db).sql.contains(SearchIndex::indexTable(table));
     }
 
 private Q_SLOTS:
@@ -215,13 +223,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("keys");
-        const QStringList all{"5", "12", "13", "20", "21", "22", "23", "24", "25"};
-        QTest::newRow("number: from that number on")
-            << "12" << QStringList{"12", "13", "20", "21", "22", "23", "24", "25"};
-        QTest::newRow("number with text after it")
-            << "20x" << QStringList{"20", "21", "22", "23", "24", "25"};
+        const QStringList all{"5", "12", "13", "20", "21", "22", "23", "24", "25", "27", "28", "29", "30"};
+        QTest::newRow("number: from that number on") << "12" << all.mid(1);
+        QTest::newRow("number with text after it") << "20x" << all.mid(3);
         QTest::newRow("text in any case") << "BROT" << QStringList{"5", "12"};
+        QTest::newRow("inside a word") << "genbr" << QStringList{"5"};
         QTest::newRow("umlauts in any case") << "käse" << QStringList{"20", "21"};
+        QTest::newRow("umlaut in capitals") << "ÄSE" << QStringList{"20", "21"};
+        QTest::newRow("umlaut and sharp s") << "süß" << QStringList{"27"};
+        QTest::newRow("trigrams of the text in another order") << "brotbr" << QStringList{};
+        QTest::newRow("two characters") << "ro" << QStringList{"5", "12"};
+        QTest::newRow("two characters with percent") << "0%" << QStringList{"22", "28"};
+        QTest::newRow("percent and underscore") << "%_" << QStringList{"28"};
+        QTest::newRow("underscore as any character") << "a_c" << QStringList{};
+        QTest::newRow("double quote") << "\"Bio" << QStringList{"29"};
         QTest::newRow("quote taken literally") << "Bio's" << QStringList{"20"};
         QTest::newRow("percent taken literally") << "% Frucht" << QStringList{"22"};
         QTest::newRow("underscore taken literally") << "a_b" << QStringList{"24"};
@@ -237,9 +252,129 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         exec(QStringLiteral("insert into D05 (F1, F2) values (25, 'Star*t'), (12, 'Weizenbrot'), "
                             "(5, 'Roggenbrot'), (13, 'Milch'), (20, 'Bio''s Käse'), (21, 'KÄSE hart'), "
-                            "(22, 'Saft 10% Frucht'), (23, 'Saft 10 Frucht'), (24, 'a_b'), (26, null)"));
+                            "(22, 'Saft 10% Frucht'), (23, 'Saft 10 Frucht'), (24, 'a_b'), (26, null), "
+                            "(27, 'SÜSS oder SÜß'), (28, '50%_Rabatt'), (29, '\"Bio\" Apfel'), (30, 'abc')"));
         exec(QStringLiteral("delete from D05 where F2 is null"));
         QCOMPARE(searchKeys(box), keys);
+        // Through the name index the same rows, whenever the text has three characters.
+        QCOMPARE(searchKeys(box, master()), keys);
+        const QString text = ConsoleQuery::searchText(box);
+        QCOMPARE(readsIndex(QStringLiteral("D05"), text, master()),
+                 text.size() >= 3 && text != QLatin1String("*") && leadingNumber(text) <= 0);
+    }
+
+    // The name index is written with the rows: a search through it finds a
+    // name as soon as it is stored and no longer once it is changed or gone.
+    void nameIndexFollowsEveryWrite_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const QString& table : SearchIndex::tables())
+            QTest::newRow(qPrintable(table)) << table;
+    }
+    void nameIndexFollowsEveryWrite()
+    {
+        QFETCH(QString, table);
+        QVERIFY(SearchIndex::usable(master(), table));
+        const QString t = Sql::quoteIdentifier(table);
+        exec(QStringLiteral("delete from %1").arg(t));
+        exec(QStringLiteral("insert into %1 (F1, F2) values (1, 'Roggenmischbrot'), (2, 'Kümmelbrötchen')").arg(t));
+        QCOMPARE(searchKeys(QStringLiteral("MISCH"), master(), table), QStringList{"1"});
+        exec(QStringLiteral("update %1 set F2 = 'Dinkelbrot' where F1 = 1").arg(t));
+        QCOMPARE(searchKeys(QStringLiteral("misch"), master(), table), QStringList{});
+        QCOMPARE(searchKeys(QStringLiteral("kelb"), master(), table), QStringList{"1"});
+        // A change of another column leaves the name's entry as it is.
+        exec(QStringLiteral("update %1 set F1 = 3 where F1 = 1").arg(t));
+        QCOMPARE(searchKeys(QStringLiteral("kelb"), master(), table), QStringList{"3"});
+        exec(QStringLiteral("delete from %1 where F1 = 3").arg(t));
+        QCOMPARE(searchKeys(QStringLiteral("brot"), master(), table), QStringList{});
+        QCOMPARE(searchKeys(QStringLiteral("BRÖT"), master(), table), QStringList{"2"});
+        const QString index = Sql::quoteIdentifier(SearchIndex::indexTable(table));
+        DbError error;
+        QVERIFY2(Sql::exec(master(), QStringLiteral("insert into %1 (%1) values ('integrity-check')").arg(index), {},
+                           &error),
+                 qPrintable(error.description));
+    }
+
+    // The index folds case its own way, the search's condition Qt's way: for
+    // every letter of the Basic Multilingual Plane that has another case, a
+    // text holding it in the other case finds the same rows either way. The
+    // Latin letters go through the index; others whose case the index folds
+    // otherwise (Cyrillic beside its old variants) are read from the table.
+    void indexAndScanFoldEveryLetterAlike()
+    {
+        exec(QStringLiteral("delete from D05"));
+        QStringList texts;
+        {
+            Transaction transaction(master());
+            QSqlQuery insert(master());
+            insert.prepare(QStringLiteral("insert into D05 (F1, F2) values (?, ?)"));
+            int number = 0;
+            for (char32_t c = 0x41; c < 0x10000; ++c) {
+                const QChar letter(c);
+                if (letter.isSurrogate() || !letter.isLetter())
+                    continue;
+                const QString folded = QString(letter).toCaseFolded();
+                for (const QString& other : {QString(letter).toUpper(), QString(letter).toLower(), folded}) {
+                    if (other == QString(letter) || other.toCaseFolded() != folded)
+                        continue;
+                    insert.addBindValue(++number);
+                    insert.addBindValue(QStringLiteral("x") + letter + QStringLiteral("yz"));
+                    QVERIFY(insert.exec());
+                    texts << QStringLiteral("x") + other + QStringLiteral("y");
+                    break;
+                }
+            }
+            QVERIFY(transaction.commit());
+        }
+        QStringList differ;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QStringList wanted = searchKeys(texts[i]);
+            if (!wanted.contains(QString::number(i + 1)) || searchKeys(texts[i], master()) != wanted)
+                differ << texts[i].mid(1, texts[i].size() - 2);
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u' ')));
+        QVERIFY(readsIndex(QStringLiteral("D05"), QStringLiteral("xÄy"), master()));
+        QVERIFY(readsIndex(QStringLiteral("D05"), QStringLiteral("xǅy"), master()));
+        QVERIFY(!readsIndex(QStringLiteral("D05"), QStringLiteral("xвy"), master()));
+    }
+
+    // A header click reads the first page through the index of the column
+    // sorted by, either way round; a column without one sorts every row.
+    void sortReadsTheFirstPageThroughAnIndex_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("index");
+        const QStringList names{"D05_Main", "D05_Name", "D05_Price", "D05_Section"};
+        for (int column = 0; column < names.size(); ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                QTest::addRow("%s %s", qPrintable(names[column]), order == Qt::AscendingOrder ? "asc" : "desc")
+                    << column << int(order) << names[column];
+            }
+        }
+        QTest::newRow("no index") << 4 << int(Qt::AscendingOrder) << QString();
+    }
+    void sortReadsTheFirstPageThroughAnIndex()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QString, index);
+        QList<GridColumn> columns;
+        for (const char* name : {"F1", "F2", "F4", "F5", "F3"}) {
+            GridColumn c;
+            c.name = QLatin1String(name);
+            columns << c;
+        }
+        for (const QString& box : {QString(), QStringLiteral("brot")}) {
+            const BoundQuery grid = ConsoleQuery::LoadGrid(QStringLiteral("D05"), QStringLiteral("F1, F2, F4, F5, F3"),
+                                                           ConsoleQuery::ShowSearch(QStringLiteral("D05"), box));
+            const BoundQuery page =
+                GridSql::page(grid, GridSql::orderBy(columns, {GridSort{column, Qt::SortOrder(order)}}), 0, 256);
+            const QString plan = rows(QStringLiteral("explain query plan ") + page.sql, page.params).join(u'\n');
+            QVERIFY2(plan.contains(QStringLiteral("TEMP B-TREE")) == index.isEmpty(), qPrintable(plan));
+            if (!index.isEmpty())
+                QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+        }
     }
 
     void searchOnlyForSearchableTables()

@@ -29,7 +29,7 @@ QList<GridColumn> columnsOfT()
 const BoundQuery AllRows{QStringLiteral("select F1, F2, F3, F4 from T order by F1"), {}};
 
 // F1 of the rows of T in the order of a sort on column (0 number, 1 name),
-// equal names by number.
+// equal names by number in the same direction.
 QList<int> sortedNumbers(int column, Qt::SortOrder order)
 {
     QList<int> numbers;
@@ -40,8 +40,6 @@ QList<int> sortedNumbers(int column, Qt::SortOrder order)
             const bool less = GridFixture::nameOf(a) < GridFixture::nameOf(b);
             return order == Qt::AscendingOrder ? less : !less;
         }
-        if (column == 1)
-            return a < b;
         return order == Qt::AscendingOrder ? a < b : a > b;
     });
     return numbers;
@@ -71,9 +69,9 @@ private Q_SLOTS:
     {
         auto m = model();
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
-        QCOMPARE(m->rowCount(), Rows);
         QCOMPARE(m->cachedPages(), 1);
         QCOMPARE(m->index(PageSize - 1, 0).data().toString(), QString::number(PageSize));
+        QTRY_COMPARE(m->rowCount(), Rows);
         QVERIFY(!m->isRowLoaded(900));
 
         // Asking for an unread row answers at once with nothing and reads
@@ -97,11 +95,13 @@ private Q_SLOTS:
         auto m = model();
         QAbstractItemModelTester tester(m.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QTRY_COMPARE(m->rowCount(), Rows);
         for (int row : {100, 400, 999})
             m->index(row, 0).data();
         QVERIFY(m->pendingPages() > 0);
         // Sorting and a new query while pages are still wanted.
         m->sort(1, Qt::DescendingOrder);
+        QVERIFY(m->countAll());
         m->index(500, 1).data();
         QTRY_COMPARE(m->pendingPages(), 0);
         QVERIFY(
@@ -117,6 +117,7 @@ private Q_SLOTS:
         auto m = model();
         QVERIFY(m->setQuery(m_fixture.db(),
                             {QStringLiteral("select F1, F2, F3, F4 from T where F1 <= 500"), {}}));
+        QVERIFY(m->countAll());
         m->index(300, 0).data(); // wanted, not read yet
         QCOMPARE(m->pendingPages(), 1);
         const quint64 before = m->generation();
@@ -130,9 +131,93 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 0);
         QVERIFY(!m->isRowLoaded(300));
         QCOMPARE(m->cachedPages(), 1);
-        QCOMPARE(m->rowCount(), 500);
+        QTRY_COMPARE(m->rowCount(), 500);
         QVERIFY(m->loadRows(300, 300));
         QCOMPARE(m->value(300, 0).toInt(), 801);
+    }
+
+    // The first page shows before the rows are counted; the count goes on a
+    // slice per turn of the event loop and the rows it passes are inserted
+    // at the end, so the scroll bar grows.
+    void rowsGrowAsTheyAreCounted()
+    {
+        auto m = model();
+        m->setCountSlice(0, 100);
+        QAbstractItemModelTester tester(m.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy counted(m.get(), &LazyTableModel::rowsCounted);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QCOMPARE(m->rowCount(), PageSize);
+        QVERIFY(m->isCounting());
+        QCOMPARE(m->index(PageSize - 1, 0).data().toInt(), PageSize);
+        QTRY_VERIFY(!m->isCounting());
+        QCOMPARE(m->rowCount(), Rows);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().at(0).toInt(), Rows);
+        QVERIFY(inserted.size() > 1);
+        int next = PageSize;
+        for (const QList<QVariant>& step : std::as_const(inserted)) {
+            QCOMPARE(step.at(1).toInt(), next);
+            next = step.at(2).toInt() + 1;
+        }
+        QCOMPARE(next, Rows);
+        // Rows the count reached are read as any other.
+        QVERIFY(m->loadRows(Rows - 1, Rows - 1));
+        QCOMPARE(m->value(Rows - 1, 0).toInt(), Rows);
+    }
+
+    // A new query, a cleared grid or a table read again after a change end
+    // the count that was going on: its rows never reach the new result.
+    void aCountEndsWithItsQuery()
+    {
+        auto m = model();
+        m->setCountSlice(0, 100);
+        QAbstractItemModelTester tester(m.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QTRY_VERIFY(m->rowCount() > PageSize);
+        QVERIFY(m->isCounting());
+        QSignalSpy counted(m.get(), &LazyTableModel::rowsCounted);
+        QVERIFY(m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F1 <= 300"), {}}));
+        QCOMPARE(m->rowCount(), PageSize);
+        QTRY_VERIFY(!m->isCounting());
+        QCOMPARE(m->rowCount(), 300);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().at(0).toInt(), 300);
+
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QVERIFY(m->isCounting());
+        m->clear();
+        QVERIFY(!m->isCounting());
+        QTest::qWait(20);
+        QCOMPARE(m->rowCount(), 0);
+
+        // The table grows while it is counted: read again, it is counted again.
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QTRY_VERIFY(m->rowCount() > PageSize);
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("insert into T select F1 + ?, F2, F3, F4 from T where F1 <= 50"),
+                          {Rows}));
+        QVERIFY(m->refresh());
+        QTRY_VERIFY(!m->isCounting());
+        QCOMPARE(m->rowCount(), Rows + 50);
+        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("delete from T where F1 > ?"), {Rows}));
+        QVERIFY(m->refresh());
+        QVERIFY(m->countAll());
+        QCOMPARE(m->rowCount(), Rows);
+    }
+
+    void countAllEndsTheCountAtOnce()
+    {
+        auto m = model();
+        m->setCountSlice(0, 10);
+        QSignalSpy counted(m.get(), &LazyTableModel::rowsCounted);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QVERIFY(m->countAll());
+        QVERIFY(!m->isCounting());
+        QCOMPARE(m->rowCount(), Rows);
+        QCOMPARE(counted.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(m->rowCount(), Rows);
+        QCOMPARE(counted.size(), 1);
     }
 
     void aFewRowsNeedNoCount()
@@ -142,6 +227,7 @@ private Q_SLOTS:
                                              {QStringLiteral("%07")}}));
         // 1000 rows, 50 names: 20 rows carry this one.
         QCOMPARE(m->rowCount(), 20);
+        QVERIFY(!m->isCounting());
         for (int row = 0; row < 20; ++row)
             QCOMPARE(m->index(row, 1).data().toString(), QStringLiteral("Name07"));
     }
@@ -184,6 +270,7 @@ private Q_SLOTS:
         QCOMPARE(m->sortOrder(), order);
         // Only the first page has been read: the order came from SQL.
         QCOMPARE(m->cachedPages(), 1);
+        QVERIFY(m->countAll());
         QCOMPARE(m->rowCount(), Rows);
 
         const QList<int> expected = sortedNumbers(column, order);
@@ -200,10 +287,11 @@ private Q_SLOTS:
         auto m = model();
         QVERIFY(
             m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F4 = ?"), {3}}));
+        QVERIFY(m->countAll());
         const int count = m->rowCount();
-        QVERIFY(count > 0 && count < Rows);
+        QVERIFY(count > PageSize && count < Rows);
         m->sort(1, Qt::DescendingOrder);
-        QCOMPARE(m->rowCount(), count);
+        QTRY_COMPARE(m->rowCount(), count);
         QVERIFY(m->loadRows(0, count - 1));
         for (int row = 0; row < count; ++row)
             QCOMPARE(m->value(row, 3).toInt(), 3);
@@ -221,6 +309,7 @@ private Q_SLOTS:
         auto m = model();
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
         m->sort(1, Qt::DescendingOrder);
+        QVERIFY(m->countAll());
         QVERIFY(m->loadRows(0, Rows - 1));
         const int moved = m->value(300, 0).toInt();
         const int stays = m->value(500, 0).toInt();
@@ -229,8 +318,8 @@ private Q_SLOTS:
         QVERIFY(m->refresh());
         QCOMPARE(m->sortColumn(), 1);
         QCOMPARE(m->sortOrder(), Qt::DescendingOrder);
-        QCOMPARE(m->rowCount(), Rows);
         QCOMPARE(m->findRow(0, moved, 300), 0);
+        QCOMPARE(m->rowCount(), Rows);
         QCOMPARE(m->value(0, 1).toString(), QStringLiteral("Name99"));
         QCOMPARE(m->findRow(0, stays, 500), 500);
         QCOMPARE(m->findRow(0, Rows + 1, 10), -1);
@@ -243,6 +332,7 @@ private Q_SLOTS:
         auto m = model();
         m->setCachedPages(4);
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QVERIFY(m->countAll());
         QVERIFY(m->loadRows(0, Rows - 1));
         QCOMPARE(m->cachedPages(), 4);
         QVERIFY(m->isRowLoaded(Rows - 1));
@@ -257,6 +347,8 @@ private Q_SLOTS:
         auto m = model();
         m->sort(1, Qt::AscendingOrder);
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QVERIFY(m->isReading());
+        QTRY_VERIFY(!m->isCounting());
         // Pages after the first are read on from one open statement.
         QVERIFY(m->loadRows(PageSize, 3 * PageSize - 1));
         QVERIFY(m->isReading());

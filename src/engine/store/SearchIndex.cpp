@@ -1,0 +1,233 @@
+#include "SearchIndex.h"
+
+#include "InstallationData.h"
+#include "Sql.h"
+#include "SqliteHandle.h"
+#include "TableData.h"
+#include "Transaction.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace ruvo::SearchIndex {
+
+namespace {
+
+const QString NameColumn = QStringLiteral("F2");
+// The end of the Latin letters (Basic Latin to Latin Extended-B).
+constexpr uint LastLatinLetter = 0x250;
+
+QString triggerName(const QString& table, const char* event)
+{
+    return indexTable(table) + u'_' + QLatin1String(event);
+}
+
+QStringList triggerNames(const QString& table)
+{
+    return {triggerName(table, "Insert"), triggerName(table, "Delete"), triggerName(table, "Update")};
+}
+
+int countInSchema(const QSqlDatabase& db, const QString& type, const QStringList& names)
+{
+    QStringList marks;
+    QVariantList params{type};
+    for (const QString& name : names) {
+        marks << QStringLiteral("?");
+        params << name;
+    }
+    return Sql::scalar(db,
+                       QStringLiteral("select count(*) from sqlite_master where type = ? and name in (%1)")
+                           .arg(marks.join(u',')),
+                       params)
+        .toInt();
+}
+
+// The statements of the installation's indexes of table that db lacks.
+bool missingSortIndexes(const QSqlDatabase& db, const QString& table, QStringList& statements, DbError* error)
+{
+    TableData data;
+    QString message;
+    if (!InstallationData::table(QStringLiteral("master"), table, data, message)) {
+        if (error)
+            *error = {1, message};
+        return false;
+    }
+    // createStatements() lists the table first, then its other indexes in order.
+    const QStringList all = data.definition.createStatements();
+    qsizetype next = 1;
+    for (const IndexDef& index : data.definition.indexes()) {
+        if (index.primary)
+            continue;
+        const QString name = table + u'_' + index.name;
+        if (countInSchema(db, QStringLiteral("index"), {name}) == 0)
+            statements << all.value(next);
+        ++next;
+    }
+    return true;
+}
+
+bool exec(const QSqlDatabase& db, const QString& sql, DbError* error)
+{
+    return Sql::exec(db, sql, {}, error);
+}
+
+// The name index of table with its triggers, filled from the table.
+bool makeNameIndex(const QSqlDatabase& db, const QString& table, DbError* error)
+{
+    const QString index = Sql::quoteIdentifier(indexTable(table));
+    const QString source = Sql::quoteIdentifier(table);
+    const QString name = Sql::quoteIdentifier(NameColumn);
+    for (const QString& trigger : triggerNames(table)) {
+        if (!exec(db, QStringLiteral("drop trigger if exists %1").arg(Sql::quoteIdentifier(trigger)), error))
+            return false;
+    }
+    // Only which rows hold a trigram is kept (detail none): a search checks
+    // the order of the trigrams on the few rows found, and the index stays
+    // small beside its table.
+    if (!exec(db, QStringLiteral("drop table if exists %1").arg(index), error)
+        || !exec(db,
+                 QStringLiteral("create virtual table %1 using fts5(%2, content=%3, content_rowid='rowid', "
+                                "tokenize='trigram', detail='none', columnsize=0)")
+                     .arg(index, name, Sql::quoteIdentifier(table)),
+                 error))
+        return false;
+    const QStringList triggers = triggerNames(table);
+    const QString insertNew = QStringLiteral("insert into %1 (rowid, %2) values (new.rowid, new.%2);").arg(index, name);
+    const QString deleteOld =
+        QStringLiteral("insert into %1 (%1, rowid, %2) values ('delete', old.rowid, old.%2);").arg(index, name);
+    return exec(db,
+                QStringLiteral("create trigger %1 after insert on %2 begin %3 end")
+                    .arg(Sql::quoteIdentifier(triggers[0]), source, insertNew),
+                error)
+        && exec(db,
+                QStringLiteral("create trigger %1 after delete on %2 begin %3 end")
+                    .arg(Sql::quoteIdentifier(triggers[1]), source, deleteOld),
+                error)
+        && exec(db,
+                QStringLiteral("create trigger %1 after update of %2 on %3 begin %4 %5 end")
+                    .arg(Sql::quoteIdentifier(triggers[2]), name, source, deleteOld, insertNew),
+                error)
+        && exec(db, QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index), error);
+}
+
+} // namespace
+
+const QStringList& tables()
+{
+    static const QStringList list{QStringLiteral("D05"), QStringLiteral("D08"), QStringLiteral("D99")};
+    return list;
+}
+
+QString indexTable(const QString& table)
+{
+    return table + QStringLiteral("_Search");
+}
+
+bool supported(const QSqlDatabase& db)
+{
+    // The trigram tokenizer came with SQLite 3.34.
+    return sqliteHandle(db) && sqlite3_compileoption_used("ENABLE_FTS5")
+        && sqlite3_libversion_number() >= 3034000;
+}
+
+bool usable(const QSqlDatabase& db, const QString& table)
+{
+    if (!tables().contains(table) || !sqliteHandle(db))
+        return false;
+    return countInSchema(db, QStringLiteral("table"), {indexTable(table)}) == 1
+        && countInSchema(db, QStringLiteral("trigger"), triggerNames(table)) == 3;
+}
+
+bool present(const QSqlDatabase& db)
+{
+    if (!sqliteHandle(db))
+        return true;
+    const bool names = supported(db);
+    for (const QString& table : tables()) {
+        if (!Sql::tableExists(db, table))
+            continue;
+        QStringList statements;
+        if (!missingSortIndexes(db, table, statements, nullptr) || !statements.isEmpty())
+            return false;
+        if (names && !usable(db, table))
+            return false;
+    }
+    return true;
+}
+
+bool create(const QSqlDatabase& db, DbError* error)
+{
+    if (!sqliteHandle(db))
+        return true;
+    const bool names = supported(db);
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    for (const QString& table : tables()) {
+        if (!Sql::tableExists(db, table))
+            continue;
+        QStringList statements;
+        if (!missingSortIndexes(db, table, statements, error))
+            return false;
+        for (const QString& statement : std::as_const(statements)) {
+            if (!exec(db, statement, error))
+                return false;
+        }
+        if (names && !usable(db, table) && !makeNameIndex(db, table, error))
+            return false;
+    }
+    if (!transaction.commit()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+bool rebuild(const QSqlDatabase& db, DbError* error)
+{
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    for (const QString& table : tables()) {
+        if (!usable(db, table))
+            continue;
+        const QString index = Sql::quoteIdentifier(indexTable(table));
+        if (!exec(db, QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index), error))
+            return false;
+    }
+    if (!transaction.commit()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+QString matchExpression(const QString& text)
+{
+    const QList<uint> points = text.toUcs4();
+    // SQLite folds case by an older Unicode table than Qt: for letters beyond
+    // the Latin ones (Cyrillic, Georgian, Cherokee, later additions) a name
+    // the search finds could be missing from the index's answer.
+    const auto latin = [](uint point) { return point < LastLatinLetter; };
+    if (points.size() < 3 || !std::all_of(points.cbegin(), points.cend(), latin))
+        return {};
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), 3);
+        // A phrase in quotes is taken as it is; a quote inside is doubled.
+        QString phrase = u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        if (!trigrams.contains(phrase))
+            trigrams << phrase;
+    }
+    return trigrams.join(u' ');
+}
+
+} // namespace ruvo::SearchIndex
