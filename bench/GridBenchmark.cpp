@@ -27,6 +27,7 @@ namespace {
 // Rows a grid shows at once on a large screen.
 constexpr int Screenful = 40;
 const QString RareName = QStringLiteral("Zwetschgendatschi");
+const QString CommonPart = QStringLiteral("mischbrot");
 
 // The first screenful as a view would show it: every cell's text.
 bool showFirstRows(LazyTableModel& model)
@@ -77,6 +78,8 @@ struct Figures
     double firstRows = -1;
     double searched = -1;
     int found = 0;
+    double searchedCommon = -1;
+    int foundCommon = 0;
     double sorted = -1;
     QString firstName;
     double scrolled = -1;
@@ -103,6 +106,12 @@ Figures measure(const QSqlDatabase& master, const GridLayout& layout)
         f.found = model.rowCount();
         return f.found > 0;
     });
+    // A part of a name many articles share: the first page shows, the rest
+    // is counted afterwards.
+    const BoundQuery common = ConsoleQuery::LoadGrid(table, layout.selectList(),
+                                                     ConsoleQuery::ShowSearch(table, CommonPart, master));
+    f.searchedCommon = bestOf3([&] { return model.setQuery(master, common) && showFirstRows(model); });
+    f.foundCommon = model.countAll() ? model.rowCount() : -1;
     // A header click on the name column of the grid as it opens.
     const int nameColumn = 1;
     double sorted = 1e12;
@@ -141,6 +150,8 @@ void print(QTextStream& out, const QString& prefix, const Figures& f)
     out << prefix << "first_rows_ms: " << ms(f.firstRows) << '\n'
         << prefix << "search_ms: " << ms(f.searched) << '\n'
         << prefix << "search_rows: " << f.found << '\n'
+        << prefix << "search_common_ms: " << ms(f.searchedCommon) << '\n'
+        << prefix << "search_common_rows: " << f.foundCommon << '\n'
         << prefix << "sort_ms: " << ms(f.sorted) << '\n'
         << prefix << "sort_first_name: " << f.firstName << '\n'
         << prefix << "scroll_all_ms: " << ms(f.scrolled) << '\n'
@@ -150,7 +161,7 @@ void print(QTextStream& out, const QString& prefix, const Figures& f)
 
 bool failed(const Figures& f)
 {
-    return f.firstRows < 0 || f.searched < 0 || f.sorted < 0 || f.scrolled < 0;
+    return f.firstRows < 0 || f.searched < 0 || f.searchedCommon < 0 || f.sorted < 0 || f.scrolled < 0;
 }
 
 } // namespace

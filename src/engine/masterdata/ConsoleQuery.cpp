@@ -14,6 +14,8 @@ namespace ruvo::ConsoleQuery {
 namespace {
 
 const char FoldFunction[] = "ruvo_fold";
+// More rows than this found through the name index are not sorted at once.
+constexpr int ManyFound = 5000;
 
 void foldText(sqlite3_context* context, int, sqlite3_value** values)
 {
@@ -66,7 +68,15 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
     // The index narrows the rows to those holding every trigram of the text;
     // the condition above keeps those that hold the text itself.
     const QString index = Sql::quoteIdentifier(SearchIndex::indexTable(table));
-    contains.sql.replace(0, 7, QStringLiteral(" where rowid in (select rowid from %1 where %1 match ?) and ").arg(index));
+    const QString found = QStringLiteral("select rowid from %1 where %1 match ?").arg(index);
+    // A few rows found are fetched by their row numbers and sorted. Many are
+    // met soon along the order of the grid (by number): reading that order
+    // and keeping the rows found fills the first page without sorting them all.
+    const int candidates =
+        Sql::scalar(db, QStringLiteral("select count(*) from (%1 limit ?)").arg(found), {trigrams, ManyFound})
+            .toInt();
+    const QString rowid = candidates < ManyFound ? QStringLiteral("rowid") : QStringLiteral("+rowid");
+    contains.sql.replace(0, 7, QStringLiteral(" where %1 in (%2) and ").arg(rowid, found));
     contains.params.prepend(trigrams);
     return contains;
 }

@@ -295,6 +295,42 @@ private Q_SLOTS:
                  qPrintable(error.description));
     }
 
+    // Many rows found through the index are read along the grid's order
+    // instead of being sorted at once; they are the same rows.
+    void manyRowsFoundAreTheSameRows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("sortedAtOnce");
+        QTest::newRow("a few") << 40 << true;
+        QTest::newRow("many") << 6000 << false;
+    }
+    void manyRowsFoundAreTheSameRows()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, sortedAtOnce);
+        {
+            Transaction transaction(master());
+            QSqlQuery insert(master());
+            insert.prepare(QStringLiteral("insert into D05 (F1, F2) values (?, ?)"));
+            for (int n = 1; n <= 2 * count; ++n) {
+                insert.addBindValue(n);
+                // Every other row holds the text, in turns of case; a few hold its trigrams apart.
+                insert.addBindValue(n % 2 ? QStringLiteral("Roggen %1 Mischbrot").arg(n)
+                                          : QStringLiteral("%1 Brotmisch %2").arg(n % 7 ? u'x' : u'X').arg(n));
+                QVERIFY(insert.exec());
+            }
+            QVERIFY(transaction.commit());
+        }
+        const BoundQuery condition = ConsoleQuery::ShowSearch(QStringLiteral("D05"), QStringLiteral("MISCHBROT"), master());
+        QVERIFY(condition.sql.contains(SearchIndex::indexTable(QStringLiteral("D05"))));
+        QCOMPARE(condition.sql.contains(QStringLiteral("+rowid")), !sortedAtOnce);
+        const QStringList found = searchKeys(QStringLiteral("MISCHBROT"), master());
+        QCOMPARE(found.size(), count);
+        QCOMPARE(found, searchKeys(QStringLiteral("MISCHBROT")));
+        QCOMPARE(found.first(), QStringLiteral("1"));
+        QCOMPARE(found.last(), QString::number(2 * count - 1));
+    }
+
     // The index folds case its own way, the search's condition Qt's way: for
     // every letter of the Basic Multilingual Plane that has another case, a
     // text holding it in the other case finds the same rows either way. The
