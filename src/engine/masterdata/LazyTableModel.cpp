@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 
 namespace ruvo {
 
@@ -130,6 +131,8 @@ void LazyTableModel::startCount()
     m_counted = 0;
     if (m_counter.isValid())
         m_countTimer.start();
+    else
+        m_error = m_counter.error(); // the rows of the first page stay
 }
 
 void LazyTableModel::stopCount()
@@ -139,11 +142,11 @@ void LazyTableModel::stopCount()
     m_counted = 0;
 }
 
-bool LazyTableModel::countSlice(int ms)
+bool LazyTableModel::countSlice(int ms, int enough)
 {
     QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
     bool more = true;
-    while (more) {
+    while (more && m_counted < enough) {
         for (int i = 0; i < m_rowsPerCheck && (more = m_counter.next()); ++i)
             ++m_counted;
         if (deadline.hasExpired())
@@ -181,11 +184,21 @@ void LazyTableModel::onCountTimer()
 
 bool LazyTableModel::countAll()
 {
+    return countTo(std::numeric_limits<int>::max());
+}
+
+bool LazyTableModel::countTo(int rows)
+{
     if (!m_counter.isValid())
         return !m_error.isError();
-    m_countTimer.stop();
-    if (countSlice(-1))
+    if (m_rowCount >= rows)
         return true;
+    m_countTimer.stop();
+    if (countSlice(-1, rows)) {
+        if (m_counter.isValid())
+            m_countTimer.start();
+        return true;
+    }
     Q_EMIT queryFailed(m_error);
     return false;
 }
@@ -343,6 +356,10 @@ int LazyTableModel::findRow(int column, const QVariant& wanted, int near)
 {
     if (m_rowCount == 0 || column < 0 || column >= m_columns.size() || !wanted.isValid() || wanted.isNull())
         return -1;
+    // The page of near first: a row read again after a change mostly keeps
+    // its place, and the rows up to there are soon counted.
+    if (!countTo(near + 1))
+        return -1;
     near = std::clamp(near, 0, m_rowCount - 1);
     const int nearPage = near / m_pageSize;
     const auto findIn = [&](int page) {
@@ -358,13 +375,16 @@ int LazyTableModel::findRow(int column, const QVariant& wanted, int near)
     };
     if (value(near, column) == wanted)
         return near;
+    const int nearby = findIn(nearPage);
+    if (nearby != -1)
+        return std::max(-1, nearby);
     if (!countAll())
         return -1;
     const int pages = (m_rowCount + m_pageSize - 1) / m_pageSize;
-    for (int page = -1; page < pages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         if (page == nearPage)
             continue;
-        const int found = findIn(page < 0 ? nearPage : page);
+        const int found = findIn(page);
         if (found != -1)
             return std::max(-1, found);
     }

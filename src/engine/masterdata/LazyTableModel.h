@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <limits>
 
 namespace ruvo {
 
@@ -147,9 +148,11 @@ private:
     void columnsFromQuery();
     void startCount();
     void stopCount();
-    // Counts on for at most ms milliseconds (all when negative); false when
-    // the count failed.
-    bool countSlice(int ms);
+    // Counts on for at most ms milliseconds (all when negative) or until
+    // enough rows are known; false when the count failed.
+    bool countSlice(int ms, int enough = std::numeric_limits<int>::max());
+    // Counts now until rows rows are known or all are.
+    bool countTo(int rows);
     void onCountTimer();
     void resizeTo(int rows);
 

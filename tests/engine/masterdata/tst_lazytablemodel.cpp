@@ -205,6 +205,21 @@ private Q_SLOTS:
         QCOMPARE(m->rowCount(), Rows);
     }
 
+    // Finding a row again where it was counts no further than there; a row
+    // elsewhere is looked for in every row.
+    void findingANearRowLeavesTheCountGoing()
+    {
+        auto m = model();
+        m->setCountSlice(0, 100);
+        QVERIFY(m->setQuery(m_fixture.db(), AllRows));
+        QCOMPARE(m->findRow(0, 150, 149), 149);
+        QVERIFY(m->isCounting());
+        QVERIFY(m->rowCount() < Rows);
+        QCOMPARE(m->findRow(0, 990, 0), 989);
+        QVERIFY(!m->isCounting());
+        QCOMPARE(m->rowCount(), Rows);
+    }
+
     void countAllEndsTheCountAtOnce()
     {
         auto m = model();

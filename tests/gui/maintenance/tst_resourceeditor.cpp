@@ -143,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(model->columnCount(), 10);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), m_context->LoadText(2100));
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), m_context->LoadText(2370));
-        QVERIFY(model->rowCount() > 500);
+        // The rows after the first page come as they are counted.
+        QTRY_VERIFY(model->rowCount() > 500);
         QVERIFY(view.grid()->alternatingRowColors());
         QVERIFY(!view.grid()->verticalHeader()->isHidden());
         QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));

@@ -118,6 +118,26 @@ private Q_SLOTS:
         QCOMPARE(grid.tableModel()->index(0, 0).data().toString(), QStringLiteral("1"));
     }
 
+    // The grid shows its first page at once; its rows, and so the scroll
+    // bar, grow as the rest of the rows are counted.
+    void rowsGrowAsTheyAreCounted()
+    {
+        GridView grid(textOf);
+        grid.tableModel()->setCountSlice(0, 10);
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.setQuery(m_fixture.db(), AllRows, layoutOfT()));
+        QVERIFY(grid.tableModel()->isCounting());
+        QCOMPARE(grid.tableView()->verticalHeader()->count(), LazyTableModel::DefaultPageSize);
+        QTRY_COMPARE(grid.tableView()->verticalHeader()->count(), Rows);
+        QVERIFY(!grid.tableModel()->isCounting());
+        grid.tableView()->setFocus();
+        QTest::keyClick(grid.tableView(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.tableView()->currentIndex().row(), Rows - 1);
+        QTRY_COMPARE(grid.tableModel()->index(Rows - 1, 0).data().toString(), QString::number(Rows));
+    }
+
     // A catalogue width narrower than its caption would cut a right-aligned caption's start.
     void columnsAreNeverNarrowerThanTheirCaption()
     {
@@ -255,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(!grid.isGrouped());
         QVERIFY(grid.tableView()->isVisible());
         QVERIFY(grid.groupBox()->hintLabel()->isVisible());
-        QCOMPARE(grid.tableModel()->rowCount(), Rows);
+        QTRY_COMPARE(grid.tableModel()->rowCount(), Rows);
         QCOMPARE(grid.tableModel()->sortColumn(), 1);
     }
 
