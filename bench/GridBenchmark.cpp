@@ -46,8 +46,8 @@ bool showFirstRows(LazyTableModel& model)
 // The pages the file's tables and indexes fill, without its free pages.
 double databaseMb(const QSqlDatabase& db)
 {
-    const double pages = Sql::scalar(db, QStringLiteral("pragma page_count")).toDouble()
-                         - Sql::scalar(db, QStringLiteral("pragma freelist_count")).toDouble();
+    const double pages = Sql::scalar(db, QStringLiteral("pragma page_count")).toDouble() -
+                         Sql::scalar(db, QStringLiteral("pragma freelist_count")).toDouble();
     return pages * Sql::scalar(db, QStringLiteral("pragma page_size")).toDouble() / (1024.0 * 1024.0);
 }
 
@@ -60,10 +60,12 @@ bool dropIndexes(const QSqlDatabase& db)
             db, QStringLiteral("select name from sqlite_master where type = 'trigger' and name like "
                                "'%\\_Search\\_%' escape '\\'"));
         while (triggers.next())
-            statements << QStringLiteral("drop trigger ") + Sql::quoteIdentifier(triggers.value(0).toString());
+            statements << QStringLiteral("drop trigger ") +
+                              Sql::quoteIdentifier(triggers.value(0).toString());
     }
     for (const QString& table : SearchIndex::tables())
-        statements << QStringLiteral("drop table if exists ") + Sql::quoteIdentifier(SearchIndex::indexTable(table));
+        statements << QStringLiteral("drop table if exists ") +
+                          Sql::quoteIdentifier(SearchIndex::indexTable(table));
     for (const char* index : {"D05_Name", "D05_Section", "D05_Price"})
         statements << QStringLiteral("drop index if exists ") + QLatin1String(index);
     for (const QString& statement : std::as_const(statements)) {
@@ -93,8 +95,8 @@ Figures measure(const QSqlDatabase& master, const GridLayout& layout)
     const QString table = QStringLiteral("D05");
     const BoundQuery all = ConsoleQuery::LoadGrid(table, layout.selectList());
     // The console's own search, as typed into its box.
-    const BoundQuery search =
-        ConsoleQuery::LoadGrid(table, layout.selectList(), ConsoleQuery::ShowSearch(table, RareName.mid(2, 8), master));
+    const BoundQuery search = ConsoleQuery::LoadGrid(
+        table, layout.selectList(), ConsoleQuery::ShowSearch(table, RareName.mid(2, 8), master));
 
     resetPeakRss();
     LazyTableModel model;

@@ -67,8 +67,8 @@ StartSequence::Next StartSequence::afterMainWindowShown()
     }
     // Before any view reads the master data.
     const int version = MasterUpgrade::storedVersion(m_context.databases());
-    if (version >= 0 && version <= SchemaVersion::Current
-        && SchemaUpdate::needed(m_context.databases().master().db())) {
+    if (version >= 0 && version <= SchemaVersion::Current &&
+        SchemaUpdate::needed(m_context.databases().master().db())) {
         m_steps << QStringLiteral("schema update");
         return Next::SchemaUpdate;
     }

@@ -33,7 +33,8 @@ MasterUpgrade::Result MasterUpgrade::run(Databases& dbs, const QString& home, co
         result.status = Status::NoMaster;
     else if (result.from > SchemaVersion::Current)
         result.status = Status::Newer;
-    const bool indexesMissing = result.from == SchemaVersion::Current && SchemaUpdate::needed(dbs.master().db());
+    const bool indexesMissing =
+        result.from == SchemaVersion::Current && SchemaUpdate::needed(dbs.master().db());
     if (result.from < 0 || (result.from >= SchemaVersion::Current && !indexesMissing)) {
         say(summary(result, texts));
         return result;

@@ -9,7 +9,8 @@ namespace ruvo {
 bool SchemaUpdate::needed(const QSqlDatabase& db)
 {
     const int version = SchemaVersion::read(db);
-    return version < SchemaVersion::Current || (version == SchemaVersion::Current && !SearchIndex::present(db));
+    return version < SchemaVersion::Current ||
+           (version == SchemaVersion::Current && !SearchIndex::present(db));
 }
 
 SchemaUpdate::Result SchemaUpdate::run(const QSqlDatabase& db,

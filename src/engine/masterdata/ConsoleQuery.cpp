@@ -1,7 +1,6 @@
 #include "ConsoleQuery.h"
 
 #include "TableDescriptor.h"
-
 #include "base/TextOps.h"
 #include "store/SearchIndex.h"
 #include "store/Sql.h"

@@ -84,30 +84,32 @@ bool makeNameIndex(const QSqlDatabase& db, const QString& table, DbError* error)
     // Only which rows hold a trigram is kept (detail none): a search checks
     // the order of the trigrams on the few rows found, and the index stays
     // small beside its table.
-    if (!exec(db, QStringLiteral("drop table if exists %1").arg(index), error)
-        || !exec(db,
-                 QStringLiteral("create virtual table %1 using fts5(%2, content=%3, content_rowid='rowid', "
-                                "tokenize='trigram', detail='none', columnsize=0)")
-                     .arg(index, name, Sql::quoteIdentifier(table)),
-                 error))
+    if (!exec(db, QStringLiteral("drop table if exists %1").arg(index), error) ||
+        !exec(db,
+              QStringLiteral("create virtual table %1 using fts5(%2, content=%3, content_rowid='rowid', "
+                             "tokenize='trigram', detail='none', columnsize=0)")
+                  .arg(index, name, Sql::quoteIdentifier(table)),
+              error))
         return false;
     const QStringList triggers = triggerNames(table);
-    const QString insertNew = QStringLiteral("insert into %1 (rowid, %2) values (new.rowid, new.%2);").arg(index, name);
+    const QString insertNew =
+        QStringLiteral("insert into %1 (rowid, %2) values (new.rowid, new.%2);").arg(index, name);
     const QString deleteOld =
-        QStringLiteral("insert into %1 (%1, rowid, %2) values ('delete', old.rowid, old.%2);").arg(index, name);
+        QStringLiteral("insert into %1 (%1, rowid, %2) values ('delete', old.rowid, old.%2);")
+            .arg(index, name);
     return exec(db,
                 QStringLiteral("create trigger %1 after insert on %2 begin %3 end")
                     .arg(Sql::quoteIdentifier(triggers[0]), source, insertNew),
-                error)
-        && exec(db,
+                error) &&
+           exec(db,
                 QStringLiteral("create trigger %1 after delete on %2 begin %3 end")
                     .arg(Sql::quoteIdentifier(triggers[1]), source, deleteOld),
-                error)
-        && exec(db,
+                error) &&
+           exec(db,
                 QStringLiteral("create trigger %1 after update of %2 on %3 begin %4 %5 end")
                     .arg(Sql::quoteIdentifier(triggers[2]), name, source, deleteOld, insertNew),
-                error)
-        && exec(db, QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index), error);
+                error) &&
+           exec(db, QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index), error);
 }
 
 } // namespace
@@ -126,16 +128,16 @@ QString indexTable(const QString& table)
 bool supported(const QSqlDatabase& db)
 {
     // The trigram tokenizer came with SQLite 3.34.
-    return sqliteHandle(db) && sqlite3_compileoption_used("ENABLE_FTS5")
-        && sqlite3_libversion_number() >= 3034000;
+    return sqliteHandle(db) && sqlite3_compileoption_used("ENABLE_FTS5") &&
+           sqlite3_libversion_number() >= 3034000;
 }
 
 bool usable(const QSqlDatabase& db, const QString& table)
 {
     if (!tables().contains(table) || !sqliteHandle(db))
         return false;
-    return countInSchema(db, QStringLiteral("table"), {indexTable(table)}) == 1
-        && countInSchema(db, QStringLiteral("trigger"), triggerNames(table)) == 3;
+    return countInSchema(db, QStringLiteral("table"), {indexTable(table)}) == 1 &&
+           countInSchema(db, QStringLiteral("trigger"), triggerNames(table)) == 3;
 }
 
 bool present(const QSqlDatabase& db)
@@ -221,7 +223,8 @@ QString matchExpression(const QString& text)
         return {};
     QStringList trigrams;
     for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
-        const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), 3);
+        const QString trigram =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), 3);
         // A phrase in quotes is taken as it is; a quote inside is doubled.
         QString phrase = u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"';
         if (!trigrams.contains(phrase))

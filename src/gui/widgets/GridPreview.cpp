@@ -134,7 +134,8 @@ QList<GridPreview::Line> GridPreview::collect(QAbstractItemModel* model)
     if (!model)
         return lines;
     // A flat grid reads its pages as they are scrolled to; a printout needs all.
-    if (auto* table = qobject_cast<LazyTableModel*>(model); table && table->countAll() && table->rowCount() > 0)
+    if (auto* table = qobject_cast<LazyTableModel*>(model);
+        table && table->countAll() && table->rowCount() > 0)
         table->loadRows(0, table->rowCount() - 1);
     collectRows(model, {}, lines);
     return lines;

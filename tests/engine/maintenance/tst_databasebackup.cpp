@@ -165,11 +165,14 @@ private Q_SLOTS:
         QVERIFY(SearchIndex::present(master));
         const QString found = QStringLiteral("select group_concat(F1) from D05 where rowid in "
                                              "(select rowid from D05_Search where D05_Search match ?)");
-        QCOMPARE(Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("mischbrot"))}).toString(),
+        QCOMPARE(Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("mischbrot"))})
+                     .toString(),
                  QStringLiteral("101"));
-        QCOMPARE(Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("nachher"))}).toString(),
-                 QString());
-        QVERIFY(Sql::exec(master, QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
+        QCOMPARE(
+            Sql::scalar(master, found, {SearchIndex::matchExpression(QStringLiteral("nachher"))}).toString(),
+            QString());
+        QVERIFY(Sql::exec(master,
+                          QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
     }
 
     // A backup that fails its check, or is not one of ours, changes nothing.

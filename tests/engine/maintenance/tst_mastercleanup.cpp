@@ -113,14 +113,16 @@ private Q_SLOTS:
     void compactionRebuildsTheNameIndex()
     {
         const QString trigger =
-            value(QStringLiteral("select sql from sqlite_master where name = 'D05_Search_Update'")).toString();
+            value(QStringLiteral("select sql from sqlite_master where name = 'D05_Search_Update'"))
+                .toString();
         QVERIFY(!trigger.isEmpty());
         QVERIFY(Sql::exec(master(), QStringLiteral("drop trigger D05_Search_Update")));
         QVERIFY(Sql::exec(master(), QStringLiteral("update D05 set F2 = 'Zwetschgendatschi' "
                                                    "where F1 = (select min(F1) from D05)")));
         QVERIFY(Sql::exec(master(), trigger));
         const auto found = [this] {
-            return Sql::scalar(master(), QStringLiteral("select count(*) from D05_Search where D05_Search match ?"),
+            return Sql::scalar(master(),
+                               QStringLiteral("select count(*) from D05_Search where D05_Search match ?"),
                                {SearchIndex::matchExpression(QStringLiteral("etschgen"))})
                 .toInt();
         };
@@ -129,7 +131,8 @@ private Q_SLOTS:
         QVERIFY2(result.ok(), qPrintable(result.error));
         QVERIFY(result.compacted);
         QCOMPARE(found(), 1);
-        QVERIFY(Sql::exec(master(), QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
+        QVERIFY(Sql::exec(master(),
+                          QStringLiteral("insert into D05_Search (D05_Search) values ('integrity-check')")));
     }
 
     // A compaction that cannot finish leaves the database whole and as it was.

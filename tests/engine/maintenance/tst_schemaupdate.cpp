@@ -56,10 +56,12 @@ class TestSchemaUpdate : public QObject
     static QStringList schema(const QSqlDatabase& db)
     {
         QStringList lines;
-        QSqlQuery made = Sql::select(db, QStringLiteral("select type, name, sql from sqlite_master where type = "
-                                                        "'trigger' or sql like 'create virtual%' order by name"));
+        QSqlQuery made =
+            Sql::select(db, QStringLiteral("select type, name, sql from sqlite_master where type = "
+                                           "'trigger' or sql like 'create virtual%' order by name"));
         while (made.next())
-            lines << made.value(0).toString() + u' ' + made.value(1).toString() + u' ' + made.value(2).toString();
+            lines << made.value(0).toString() + u' ' + made.value(1).toString() + u' ' +
+                         made.value(2).toString();
         QSqlQuery tables =
             Sql::select(db, QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
         while (tables.next()) {
@@ -260,7 +262,9 @@ private Q_SLOTS:
         for (const QString& drop : drops)
             QVERIFY2(Sql::exec(db, drop), qPrintable(drop));
         // Rows written meanwhile, without the triggers that index them.
-        QVERIFY(Sql::exec(db, QStringLiteral("update D05 set F2 = 'Zwetschgendatschi' where F1 = (select min(F1) from D05)")));
+        QVERIFY(Sql::exec(
+            db,
+            QStringLiteral("update D05 set F2 = 'Zwetschgendatschi' where F1 = (select min(F1) from D05)")));
         QVERIFY(Sql::exec(db, QStringLiteral("insert into D08 (F1, F2) values (991, 'Bäckerei Zwetschge')")));
         QVERIFY(!SearchIndex::present(db));
         QVERIFY(SchemaUpdate::needed(db));
@@ -271,8 +275,10 @@ private Q_SLOTS:
         QVERIFY(SearchIndex::present(db));
         QCOMPARE(schema(db), wanted);
         const auto found = [&db](const QString& table, const QString& text) {
-            return Sql::scalar(db, QStringLiteral("select count(*) from %1_Search where %1_Search match ?").arg(table),
-                               {SearchIndex::matchExpression(text)})
+            return Sql::scalar(
+                       db,
+                       QStringLiteral("select count(*) from %1_Search where %1_Search match ?").arg(table),
+                       {SearchIndex::matchExpression(text)})
                 .toInt();
         };
         QCOMPARE(found(QStringLiteral("D05"), QStringLiteral("etschgen")), 1);

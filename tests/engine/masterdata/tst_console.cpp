@@ -277,7 +277,8 @@ private Q_SLOTS:
         QVERIFY(SearchIndex::usable(master(), table));
         const QString t = Sql::quoteIdentifier(table);
         exec(QStringLiteral("delete from %1").arg(t));
-        exec(QStringLiteral("insert into %1 (F1, F2) values (1, 'Roggenmischbrot'), (2, 'Kümmelbrötchen')").arg(t));
+        exec(QStringLiteral("insert into %1 (F1, F2) values (1, 'Roggenmischbrot'), (2, 'Kümmelbrötchen')")
+                 .arg(t));
         QCOMPARE(searchKeys(QStringLiteral("MISCH"), master(), table), QStringList{"1"});
         exec(QStringLiteral("update %1 set F2 = 'Dinkelbrot' where F1 = 1").arg(t));
         QCOMPARE(searchKeys(QStringLiteral("misch"), master(), table), QStringList{});
@@ -290,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(searchKeys(QStringLiteral("BRÖT"), master(), table), QStringList{"2"});
         const QString index = Sql::quoteIdentifier(SearchIndex::indexTable(table));
         DbError error;
-        QVERIFY2(Sql::exec(master(), QStringLiteral("insert into %1 (%1) values ('integrity-check')").arg(index), {},
+        QVERIFY2(Sql::exec(master(),
+                           QStringLiteral("insert into %1 (%1) values ('integrity-check')").arg(index), {},
                            &error),
                  qPrintable(error.description));
     }
@@ -315,13 +317,15 @@ private Q_SLOTS:
             for (int n = 1; n <= 2 * count; ++n) {
                 insert.addBindValue(n);
                 // Every other row holds the text, in turns of case; a few hold its trigrams apart.
-                insert.addBindValue(n % 2 ? QStringLiteral("Roggen %1 Mischbrot").arg(n)
-                                          : QStringLiteral("%1 Brotmisch %2").arg(n % 7 ? u'x' : u'X').arg(n));
+                insert.addBindValue(n % 2
+                                        ? QStringLiteral("Roggen %1 Mischbrot").arg(n)
+                                        : QStringLiteral("%1 Brotmisch %2").arg(n % 7 ? u'x' : u'X').arg(n));
                 QVERIFY(insert.exec());
             }
             QVERIFY(transaction.commit());
         }
-        const BoundQuery condition = ConsoleQuery::ShowSearch(QStringLiteral("D05"), QStringLiteral("MISCHBROT"), master());
+        const BoundQuery condition =
+            ConsoleQuery::ShowSearch(QStringLiteral("D05"), QStringLiteral("MISCHBROT"), master());
         QVERIFY(condition.sql.contains(SearchIndex::indexTable(QStringLiteral("D05"))));
         QCOMPARE(condition.sql.contains(QStringLiteral("+rowid")), !sortedAtOnce);
         const QStringList found = searchKeys(QStringLiteral("MISCHBROT"), master());
@@ -384,7 +388,8 @@ private Q_SLOTS:
         const QStringList names{"D05_Main", "D05_Name", "D05_Price", "D05_Section"};
         for (int column = 0; column < names.size(); ++column) {
             for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-                QTest::addRow("%s %s", qPrintable(names[column]), order == Qt::AscendingOrder ? "asc" : "desc")
+                QTest::addRow("%s %s", qPrintable(names[column]),
+                              order == Qt::AscendingOrder ? "asc" : "desc")
                     << column << int(order) << names[column];
             }
         }
@@ -402,11 +407,13 @@ private Q_SLOTS:
             columns << c;
         }
         for (const QString& box : {QString(), QStringLiteral("brot")}) {
-            const BoundQuery grid = ConsoleQuery::LoadGrid(QStringLiteral("D05"), QStringLiteral("F1, F2, F4, F5, F3"),
-                                                           ConsoleQuery::ShowSearch(QStringLiteral("D05"), box));
-            const BoundQuery page =
-                GridSql::page(grid, GridSql::orderBy(columns, {GridSort{column, Qt::SortOrder(order)}}), 0, 256);
-            const QString plan = rows(QStringLiteral("explain query plan ") + page.sql, page.params).join(u'\n');
+            const BoundQuery grid =
+                ConsoleQuery::LoadGrid(QStringLiteral("D05"), QStringLiteral("F1, F2, F4, F5, F3"),
+                                       ConsoleQuery::ShowSearch(QStringLiteral("D05"), box));
+            const BoundQuery page = GridSql::page(
+                grid, GridSql::orderBy(columns, {GridSort{column, Qt::SortOrder(order)}}), 0, 256);
+            const QString plan =
+                rows(QStringLiteral("explain query plan ") + page.sql, page.params).join(u'\n');
             QVERIFY2(plan.contains(QStringLiteral("TEMP B-TREE")) == index.isEmpty(), qPrintable(plan));
             if (!index.isEmpty())
                 QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));

@@ -177,7 +177,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m->rowCount() > PageSize);
         QVERIFY(m->isCounting());
         QSignalSpy counted(m.get(), &LazyTableModel::rowsCounted);
-        QVERIFY(m->setQuery(m_fixture.db(), {QStringLiteral("select F1, F2, F3, F4 from T where F1 <= 300"), {}}));
+        QVERIFY(m->setQuery(m_fixture.db(),
+                            {QStringLiteral("select F1, F2, F3, F4 from T where F1 <= 300"), {}}));
         QCOMPARE(m->rowCount(), PageSize);
         QTRY_VERIFY(!m->isCounting());
         QCOMPARE(m->rowCount(), 300);
@@ -194,7 +195,8 @@ private Q_SLOTS:
         // The table grows while it is counted: read again, it is counted again.
         QVERIFY(m->setQuery(m_fixture.db(), AllRows));
         QTRY_VERIFY(m->rowCount() > PageSize);
-        QVERIFY(Sql::exec(m_fixture.db(), QStringLiteral("insert into T select F1 + ?, F2, F3, F4 from T where F1 <= 50"),
+        QVERIFY(Sql::exec(m_fixture.db(),
+                          QStringLiteral("insert into T select F1 + ?, F2, F3, F4 from T where F1 <= 50"),
                           {Rows}));
         QVERIFY(m->refresh());
         QTRY_VERIFY(!m->isCounting());
