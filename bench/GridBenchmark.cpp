@@ -28,6 +28,10 @@ namespace {
 constexpr int Screenful = 40;
 const QString RareName = QStringLiteral("Zwetschgendatschi");
 const QString CommonPart = QStringLiteral("mischbrot");
+// A name only the articles with the highest numbers have, more of them than
+// the index's answer is sorted at once for.
+const QString LateName = QStringLiteral("Pflaumenkuchen");
+constexpr int LateArticles = 25000;
 
 // The first screenful as a view would show it: every cell's text.
 bool showFirstRows(LazyTableModel& model)
@@ -82,6 +86,7 @@ struct Figures
     int found = 0;
     double searchedCommon = -1;
     int foundCommon = 0;
+    double searchedLate = -1;
     double sorted = -1;
     QString firstName;
     double scrolled = -1;
@@ -114,6 +119,9 @@ Figures measure(const QSqlDatabase& master, const GridLayout& layout)
                                                      ConsoleQuery::ShowSearch(table, CommonPart, master));
     f.searchedCommon = bestOf3([&] { return model.setQuery(master, common) && showFirstRows(model); });
     f.foundCommon = model.countAll() ? model.rowCount() : -1;
+    const BoundQuery late = ConsoleQuery::LoadGrid(table, layout.selectList(),
+                                                   ConsoleQuery::ShowSearch(table, LateName.mid(3, 8), master));
+    f.searchedLate = bestOf3([&] { return model.setQuery(master, late) && showFirstRows(model); });
     // A header click on the name column of the grid as it opens.
     const int nameColumn = 1;
     double sorted = 1e12;
@@ -154,6 +162,7 @@ void print(QTextStream& out, const QString& prefix, const Figures& f)
         << prefix << "search_rows: " << f.found << '\n'
         << prefix << "search_common_ms: " << ms(f.searchedCommon) << '\n'
         << prefix << "search_common_rows: " << f.foundCommon << '\n'
+        << prefix << "search_late_ms: " << ms(f.searchedLate) << '\n'
         << prefix << "sort_ms: " << ms(f.sorted) << '\n'
         << prefix << "sort_first_name: " << f.firstName << '\n'
         << prefix << "scroll_all_ms: " << ms(f.scrolled) << '\n'
@@ -163,7 +172,8 @@ void print(QTextStream& out, const QString& prefix, const Figures& f)
 
 bool failed(const Figures& f)
 {
-    return f.firstRows < 0 || f.searched < 0 || f.searchedCommon < 0 || f.sorted < 0 || f.scrolled < 0;
+    return f.firstRows < 0 || f.searched < 0 || f.searchedCommon < 0 || f.searchedLate < 0 || f.sorted < 0 ||
+           f.scrolled < 0;
 }
 
 } // namespace
@@ -186,6 +196,8 @@ int runGridBenchmark(int count, QTextStream& out)
     }
     // A few articles with a name no other has, for the search.
     const QVariantList rare{1, std::max(1, count / 2), std::max(1, count - 3)};
+    Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 > ?"),
+              {LateName, std::max(count / 2, count - LateArticles)});
     for (const QVariant& number : rare)
         Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 = ?"), {RareName, number});
     ConsoleQuery::prepareConnection(master.db());

@@ -14,7 +14,7 @@ namespace {
 
 const char FoldFunction[] = "ruvo_fold";
 // More rows than this found through the name index are not sorted at once.
-constexpr int ManyFound = 5000;
+constexpr int ManyFound = 20000;
 
 void foldText(sqlite3_context* context, int, sqlite3_value** values)
 {

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("sortedAtOnce");
         QTest::newRow("a few") << 40 << true;
-        QTest::newRow("many") << 6000 << false;
+        QTest::newRow("many") << 21000 << false;
     }
     void manyRowsFoundAreTheSameRows()
     {
