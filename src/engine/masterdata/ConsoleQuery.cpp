@@ -71,9 +71,14 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
     // A few rows found are fetched by their row numbers and sorted. Many are
     // met soon along the order of the grid (by number): reading that order
     // and keeping the rows found fills the first page without sorting them all.
+    DbError failure;
     const int candidates =
-        Sql::scalar(db, QStringLiteral("select count(*) from (%1 limit ?)").arg(found), {trigrams, ManyFound})
+        Sql::scalar(db, QStringLiteral("select count(*) from (%1 limit ?)").arg(found), {trigrams, ManyFound},
+                    &failure)
             .toInt();
+    // An index that cannot be read is passed by: the table answers alone.
+    if (failure.isError())
+        return contains;
     const QString rowid = candidates < ManyFound ? QStringLiteral("rowid") : QStringLiteral("+rowid");
     contains.sql.replace(0, 7, QStringLiteral(" where %1 in (%2) and ").arg(rowid, found));
     contains.params.prepend(trigrams);

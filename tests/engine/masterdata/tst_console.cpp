@@ -297,6 +297,18 @@ private Q_SLOTS:
                  qPrintable(error.description));
     }
 
+    // A name index that cannot be read leaves the search to the table.
+    void aDamagedIndexIsPassedBy()
+    {
+        exec(QStringLiteral("insert into D05 (F1, F2) values (1, 'Roggenmischbrot'), (2, 'Weizenbrot'), (3, 'Milch')"));
+        exec(QStringLiteral("update D05_Search_data set block = x'ffffffffffff' where id > 1"));
+        QVERIFY(!Sql::scalar(master(), QStringLiteral("select count(*) from D05_Search where D05_Search match ?"),
+                             {SearchIndex::matchExpression(QStringLiteral("brot"))})
+                     .isValid());
+        QVERIFY(!readsIndex(QStringLiteral("D05"), QStringLiteral("brot"), master()));
+        QCOMPARE(searchKeys(QStringLiteral("BROT"), master()), (QStringList{"1", "2"}));
+    }
+
     // Many rows found through the index are read along the grid's order
     // instead of being sorted at once; they are the same rows.
     void manyRowsFoundAreTheSameRows_data()
