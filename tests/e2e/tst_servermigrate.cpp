@@ -2,6 +2,7 @@
 #include "ServerTestDatabase.h"
 #include "TestMain.h"
 #include "store/DatabaseHandle.h"
+#include "store/SearchIndex.h"
 #include "store/ServerSchema.h"
 #include "store/SqliteSchema.h"
 #include "store/TableChecksum.h"
@@ -108,6 +109,14 @@ private slots:
         QVERIFY2(from.status == 0, qPrintable(from.err));
         for (const FileSet& set : fileSets)
             QCOMPARE(fileSums(home.path(set.file)), before[set.schema]);
+        // The console's name index is made again from the articles that came back.
+        {
+            DatabaseHandle back(QStringLiteral("back"));
+            back.setPath(master);
+            QVERIFY(back.open(true));
+            QVERIFY(SearchIndex::present(back.db()));
+            QVERIFY(SearchIndex::usable(back.db(), QStringLiteral("D05")));
+        }
         // The replaced files are kept, with the change made after the copy.
         const QStringList backups =
             QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);

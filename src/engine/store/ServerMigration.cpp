@@ -1,6 +1,7 @@
 #include "ServerMigration.h"
 
 #include "DatabaseHandle.h"
+#include "SearchIndex.h"
 #include "ServerConnection.h"
 #include "ServerSchema.h"
 #include "Sql.h"
@@ -231,6 +232,11 @@ ServerMigration::Result ServerMigration::fromServer(const QString& backupFolder)
         if (!copyDatabase(db, handle.db(), m_text, copied, error) || !transaction.commit())
             return fail(m_text(3994, {local.schema + QStringLiteral(", ") +
                                       (error.isEmpty() ? transaction.error().description : error)}));
+        // The console's name index is not on the server: the local master
+        // gets it made from its rows again.
+        if (local.schema == QLatin1String(ServerSchema::MasterSchema) && SearchIndex::supported(handle.db())
+            && !SearchIndex::create(handle.db(), &failure))
+            return fail(m_text(3994, {local.schema + QStringLiteral(", ") + failure.description}));
         result.copied << copied;
     }
     Sql::exec(db, QStringLiteral("commit"));

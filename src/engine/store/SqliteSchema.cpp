@@ -28,8 +28,10 @@ QStringList tables(const QSqlDatabase& db, DbError* error)
     QStringList names;
     QSqlQuery query = Sql::select(
         db,
-        QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
-                       "escape '\\' order by name"),
+        // A full-text index and the tables beneath it are the program's own
+        // and are made again from their table; they are not data to copy.
+        QStringLiteral("select name from pragma_table_list where schema = 'main' and type = 'table' "
+                       "and name not like 'sqlite\\_%' escape '\\' order by name"),
         {}, error);
     while (query.next())
         names << query.value(0).toString();
