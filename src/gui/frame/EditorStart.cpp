@@ -103,7 +103,10 @@ void EditorStart::reportScheduledChanges(const PendingChanges::Result& result)
 {
     if (result.ok() && result.applied == 0 && result.dropped.isEmpty() && result.kept.isEmpty())
         return;
-    const QStringList lines = PendingChanges::report(result, m_context.messages());
+    QStringList lines = PendingChanges::report(result, m_context.messages());
+    // "0 applied" says nothing beside the change that needs an answer.
+    if (result.ok() && result.applied == 0 && lines.size() > 1)
+        lines.removeFirst();
     // Changes that went in as planned need no answer; one that was dropped or
     // keeps waiting does, or the price at the printer stays a surprise.
     if (result.ok() && result.dropped.isEmpty() && result.kept.isEmpty()) {

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -260,6 +262,51 @@ private Q_SLOTS:
         });
         QVERIFY(!editor.begin());
         QCOMPARE(shown, QStringLiteral("Diese Anwendung ist bereits gestartet!"));
+    }
+
+    // Scheduled changes due at start go in before the console shows: a line
+    // in the status bar when all went in, a warning naming the change that
+    // was dropped, without the "0 applied" line.
+    void scheduledChangesAtStart_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("applied") << "(1, 101, 'F4', '2,95', '2026-12-01', 'Anna')"
+                                 << "1 geplante Änderungen übernommen, 1 Artikel geändert" << QString();
+        QTest::newRow("article gone") << "(2, 4711, 'F4', '1', '2026-12-01', 'Anna')" << QString()
+                                      << "Änderung 2: Artikel 4711 gibt es nicht mehr, die Änderung ist verworfen";
+    }
+    void scheduledChangesAtStart()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, status);
+        QFETCH(QString, warning);
+        QTemporaryDir home;
+        QVERIFY(Installation(home.path(), QStringLiteral("till-1")).create(true, {}).ok);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+            db.setDatabaseName(home.filePath(QStringLiteral("data/ruvodat.db")));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into PND (F1, F2, F3, F4, F5, F6) values ") + rows));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+        AppContext context(home.path(), {}, QStringLiteral("till-1"));
+        RunningEditor editor(context);
+        QString shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        watch.start(20);
+        QVERIFY(editor.begin());
+        QVERIFY(editor.front<ConsoleView>(10000));
+        QTest::qWait(100);
+        QCOMPARE(shown, warning);
+        QCOMPARE(editor.window()->statusText(), status);
     }
 
     // Quitting asks every open view, the newest first, and stays when one says no.
