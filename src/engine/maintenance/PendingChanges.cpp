@@ -73,9 +73,17 @@ PendingChanges::Result PendingChanges::applyDue(const QSqlDatabase& master, cons
         return result;
     };
     const auto keep = [&](const Change& change, const QString& reason) { result.kept << Kept{change, reason}; };
-    while (due.next()) {
-        const qlonglong row = due.value(0).toLongLong();
-        const Change change = changeOf(due, 1);
+    // Read first, then written: the rows of PND go while they are applied,
+    // and a select does not walk a table that changes beneath it.
+    QList<QPair<qlonglong, Change>> dueRows;
+    while (due.next())
+        dueRows << qMakePair(due.value(0).toLongLong(), changeOf(due, 1));
+    if (due.lastError().isValid()) {
+        result.error = DbError::fromSql(due.lastError());
+        return result;
+    }
+    due.finish();
+    for (const auto& [row, change] : std::as_const(dueRows)) {
         find.bindValue(0, change.article);
         if (!find.exec())
             return fail(find);
