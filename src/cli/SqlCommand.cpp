@@ -37,6 +37,10 @@ int SqlCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return Failure;
     }
     if (!handle->open(true)) {
+        if (handle->isServer()) {
+            env.fail(context.serverProblem(*handle));
+            return Failure;
+        }
         const QString file = QDir::toNativeSeparators(handle->path());
         const QString description = handle->lastError().description;
         if (handle->lastError().number == DbError::FileNotFound)

@@ -63,6 +63,16 @@ QStringList IniFile::loadLines() const
 
 QString IniFile::read(const QString& section, const QString& key, const QString& fallback) const
 {
+    return lookup(section, key).value_or(fallback).left(MaxValueLength);
+}
+
+QString IniFile::readWhole(const QString& section, const QString& key) const
+{
+    return lookup(section, key).value_or(QString());
+}
+
+std::optional<QString> IniFile::lookup(const QString& section, const QString& key) const
+{
     bool inSection = false;
     const QStringList lines = loadLines();
     for (const QString& line : lines) {
@@ -75,9 +85,9 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
             continue;
         const int eq = keyLineSplit(line, key);
         if (eq >= 0)
-            return unquote(line.mid(eq + 1).trimmed()).left(MaxValueLength);
+            return unquote(line.mid(eq + 1).trimmed());
     }
-    return fallback.left(MaxValueLength);
+    return std::nullopt;
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ruvo {
 
@@ -20,6 +21,10 @@ public:
 
     // The value, or fallback when the file, the section or the key is missing.
     QString read(const QString& section, const QString& key, const QString& fallback = {}) const;
+    // The whole value, for the few keys that are the program's own and whose
+    // values may be longer than the old limit (a server entry with a socket
+    // folder): cut, such a value would name another place.
+    QString readWhole(const QString& section, const QString& key) const;
 
     struct Entry
     {
@@ -40,6 +45,7 @@ public:
 
 private:
     QStringList loadLines() const;
+    std::optional<QString> lookup(const QString& section, const QString& key) const;
     static void setEntry(QStringList& lines, const Entry& entry);
 
     QString m_path;

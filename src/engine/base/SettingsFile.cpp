@@ -107,6 +107,7 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
 
     s.dataFolder = ini.read(Database, QStringLiteral("Datapath"), QStringLiteral("?"));
     s.dataPathValid = !s.dataFolder.isEmpty() && !s.dataFolder.startsWith(u'?');
+    s.serverEntry = ini.readWhole(Database, QStringLiteral("Server")).trimmed();
 
     s.ostracomPath = ini.read(General, QStringLiteral("OstracomPath"), QStringLiteral("?"));
     s.flags = leadingNumber(ini.read(General, QStringLiteral("Flags"), QStringLiteral("0")));
@@ -136,7 +137,7 @@ bool WriteSettings(const WorkstationSettings& s)
     IniFile ini(s.settingsFilePath());
     // One replacement of the whole file: a crash while saving leaves the old
     // settings, never a file that holds half of the new ones.
-    const QList<IniFile::Entry> entries{
+    QList<IniFile::Entry> entries{
         {General, QStringLiteral("Language"), signPadded(s.language)},
         {General, QStringLiteral("Flags"), signPadded(s.flags)},
         {General, QStringLiteral("COM-Port"), signPadded(s.comPort)},
@@ -145,6 +146,9 @@ bool WriteSettings(const WorkstationSettings& s)
         {General, QStringLiteral("OstracomPath"), s.ostracomPath},
         {Database, QStringLiteral("Datapath"), s.dataFolder},
     };
+    // A workstation that never chose a server keeps its file as it was.
+    if (!s.serverEntry.isEmpty() || !ini.readWhole(Database, QStringLiteral("Server")).isEmpty())
+        entries.append({Database, QStringLiteral("Server"), s.serverEntry});
     if (ini.write(entries))
         return true;
     // A new workstation has no folder of its own yet.

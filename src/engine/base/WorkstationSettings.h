@@ -42,6 +42,10 @@ struct WorkstationSettings
     quint32 highlightColor = DefaultHighlightColor;
     quint32 lockedColor = 0xF0F0F0;
     bool dataPathValid = false;
+    // [Database] Server: the connection entry of the PostgreSQL server that
+    // holds the system, master and sales databases, as read; empty: the files
+    // of the data folder. Checked where the databases are opened.
+    QString serverEntry;
 
     // Timing of the communication program driver, section "Communication":
     // a technician can give a slow link more time, and tests run it fast.

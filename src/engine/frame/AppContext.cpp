@@ -10,13 +10,25 @@ AppContext::AppContext(const QString& home, const QString& customerFolder, const
       m_customer(customerFolder)
 {
     m_databases.setPaths(m_settings.dataFolder, m_customer);
+    m_databases.setServer(m_settings.serverEntry);
     m_texts.InitLanguage();
 }
 
 void AppContext::OpenDatabases()
 {
-    if (!m_databases.OpenDatabases(m_sink))
-        m_settings.dataPathValid = false;
+    if (m_databases.OpenDatabases(m_sink))
+        return;
+    m_settings.dataPathValid = false;
+    if (m_databases.usesServer())
+        showMessage({UserMessage::Icon::Error, LoadText(1002), serverProblem(m_databases.system())});
+}
+
+QString AppContext::serverProblem(const DatabaseHandle& handle)
+{
+    const ServerAddress& server = m_databases.server();
+    if (!server.isValid())
+        return messages()(3843, {m_settings.settingsFilePath(), server.describeProblem(messages())});
+    return messages()(3987, {server.entry(), handle.lastError().description});
 }
 
 void AppContext::openResourceAtStart()

@@ -29,8 +29,11 @@ public:
     }
 
     // Opens the sales and the system database; a system database that cannot
-    // be opened makes the data path unusable.
+    // be opened makes the data path unusable. On a server the reason is shown.
     void OpenDatabases();
+    // Why a database of the server in the settings cannot be used: the entry's
+    // fault, or the server's own reason.
+    QString serverProblem(const DatabaseHandle& handle);
     // With the resource editor option at start: opens the resource database,
     // creating and filling it when missing.
     void openResourceAtStart();

@@ -6,6 +6,7 @@
 #include "base/TextOps.h"
 #include "store/DatabaseHandle.h"
 #include "store/Databases.h"
+#include "store/ServerAddress.h"
 #include "store/Sql.h"
 
 #include <QCoreApplication>
@@ -94,13 +95,30 @@ SettingsForm::Values SettingsForm::load()
     v.interfaceIndex = s.stdPort == 3 ? 1 : 0;
     v.comPort = QString::number(s.comPort);
     v.ipAddress = s.ipAddress;
+    v.serverEntry = s.serverEntry;
     return v;
+}
+
+QString SettingsForm::serverProblem(const QString& entry) const
+{
+    if (entry.trimmed().isEmpty())
+        return {};
+    return ServerAddress::parse(entry).describeProblem(m_context.messages());
+}
+
+bool SettingsForm::serverChanged() const
+{
+    const Databases& databases = m_context.databases();
+    const QString running = databases.usesServer() ? databases.server().entry().trimmed() : QString();
+    return m_context.settings().serverEntry != running;
 }
 
 std::optional<UserMessage> SettingsForm::refusal(const Values& values) const
 {
     if (stdPortOfIndex(values.interfaceIndex) == 3 && values.ipAddress.trimmed().isEmpty())
         return UserMessage{UserMessage::Icon::Error, m_context.LoadText(1002), m_context.LoadText(1536)};
+    if (const QString problem = serverProblem(values.serverEntry); !problem.isEmpty())
+        return UserMessage{UserMessage::Icon::Error, m_context.LoadText(1002), problem};
     return std::nullopt;
 }
 
@@ -119,6 +137,11 @@ SettingsForm::Values SettingsForm::SaveData(const Values& values, bool* ok, User
     s.stdPort = stdPortOfIndex(values.interfaceIndex);
     shown.ipAddress = NormalizeIP(values.ipAddress);
     s.ipAddress = shown.ipAddress.trimmed();
+    // The settings file is plain text: an entry with a password is never
+    // written, whoever calls this without asking refusal() first.
+    const QString server = values.serverEntry.trimmed();
+    const bool password = ServerAddress::parse(server).problem() == ServerAddress::Problem::Password;
+    s.serverEntry = password ? QString() : server;
 
     const bool written = WriteSettings(s);
     if (ok)
@@ -137,6 +160,7 @@ SettingsForm::Values SettingsForm::SaveData(const Values& values, bool* ok, User
     shown.dataPath = s.dataFolder;
     shown.ostracomPath = s.ostracomPath;
     shown.comPort = QString::number(s.comPort);
+    shown.serverEntry = s.serverEntry;
     return shown;
 }
 
@@ -150,7 +174,10 @@ void SettingsForm::renameFirstPrinter()
     DatabaseHandle& shared = m_context.databases().master();
     DatabaseHandle own(QStringLiteral("settings-master"));
     DatabaseHandle* master = &shared;
-    if (!shared.isOpen() || QFileInfo(shared.path()) != QFileInfo(paths.master().path())) {
+    // On a server the master is the one the program runs on, never a file.
+    if (shared.isServer() && !shared.isOpen())
+        return;
+    if (!shared.isServer() && (!shared.isOpen() || QFileInfo(shared.path()) != QFileInfo(paths.master().path()))) {
         own.setPath(paths.master().path());
         if (!own.open())
             return;

@@ -29,6 +29,7 @@ public:
         int interfaceIndex = 0; // 0 RS-232, 1 Ethernet
         QString comPort;
         QString ipAddress;
+        QString serverEntry; // empty: the databases in the data folder
     };
 
     explicit SettingsForm(AppContext& context);
@@ -47,8 +48,13 @@ public:
     // the home folder's Ostracom, in the settings too.
     Values load();
 
-    // The message that refuses to save values: Ethernet needs an address.
+    // The message that refuses to save values: Ethernet needs an address; a
+    // server entry must be valid (and never holds a password).
     std::optional<UserMessage> refusal(const Values& values) const;
+    // Why a server entry cannot be used; empty when it can, or is empty.
+    QString serverProblem(const QString& entry) const;
+    // After a save: the server chosen differs from the one the program runs on.
+    bool serverChanged() const;
 
     // Writes the values to the settings file and reads the file back, so
     // every setting, the data path's validity included, is what the file

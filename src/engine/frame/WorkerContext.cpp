@@ -10,8 +10,8 @@ WorkerContext::WorkerContext(AppContext& context)
     : m_settings(context.settings()), m_texts(context.texts(), m_settings, m_resource)
 {
     Databases& databases = context.databases();
-    m_master.setPath(databases.master().path());
-    m_system.setPath(databases.system().path());
+    m_master.setSameDatabaseAs(databases.master());
+    m_system.setSameDatabaseAs(databases.system());
     m_resource.setPath(databases.resource().path());
 }
 
@@ -24,8 +24,9 @@ bool WorkerContext::open(QString& error)
 {
     for (DatabaseHandle* handle : {&m_master, &m_system}) {
         if (!handle->open()) {
-            error =
-                messages()(3112, {QDir::toNativeSeparators(handle->path()), handle->lastError().description});
+            const QString where =
+                handle->isServer() ? handle->location() : QDir::toNativeSeparators(handle->path());
+            error = messages()(3112, {where, handle->lastError().description});
             close();
             return false;
         }

@@ -57,7 +57,11 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
         return {QStringLiteral(" where %1 >= ?").arg(Sql::quoteIdentifier(QStringLiteral("F1"))), {number}};
     if (text.isEmpty() || text == QLatin1String("*"))
         return {};
-    // instr() finds the text as it is: quotes, "%", "_" and "*" are no patterns.
+    // strpos() and instr() find the text as it is: quotes, "%", "_" and "*"
+    // are no patterns. The server's lower() knows every letter already.
+    if (db.isValid() && Sql::isServer(db))
+        return {QStringLiteral(" where strpos(lower(%1), lower(?)) > 0").arg(Sql::quoteIdentifier(QStringLiteral("F2"))),
+                {text}};
     BoundQuery contains{QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
                             .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
                         {text}};

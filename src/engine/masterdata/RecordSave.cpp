@@ -294,6 +294,15 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
     const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
                             .arg(Sql::quoteIdentifier(table), quoted.join(u", "),
                                  QStringList(names.size(), QStringLiteral("?")).join(u", "));
+    // A server numbers the row in its own column and says which number it gave.
+    if (Sql::isServer(m_master)) {
+        rowId = Sql::scalar(m_master, sql + QStringLiteral(" returning rowid"), values, &error).toLongLong();
+        if (error.isError()) {
+            result = failed(error.description);
+            return false;
+        }
+        return true;
+    }
     if (!Sql::exec(m_master, sql, values, &error)) {
         result = failed(error.description);
         return false;

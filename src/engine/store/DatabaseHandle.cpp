@@ -1,5 +1,7 @@
 #include "DatabaseHandle.h"
 
+#include "ServerConnection.h"
+#include "ServerSchema.h"
 #include "Sql.h"
 
 #include <QAtomicInt>
@@ -25,7 +27,60 @@ DatabaseHandle::~DatabaseHandle()
 
 QSqlDatabase DatabaseHandle::db() const
 {
+    if (m_connection)
+        return m_connection->db();
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void DatabaseHandle::setServer(const ServerAddress& address, const QString& schema)
+{
+    close();
+    m_server = address;
+    m_schema = schema;
+}
+
+void DatabaseHandle::setSameDatabaseAs(const DatabaseHandle& other)
+{
+    setPath(other.path());
+    setServer(other.server(), other.schema());
+}
+
+QString DatabaseHandle::location() const
+{
+    if (isServer())
+        return QStringLiteral("%1 [%2]").arg(m_server.entry(), m_schema);
+    return m_path;
+}
+
+bool DatabaseHandle::connectServer(bool readOnly)
+{
+    if (!m_server.isValid()) {
+        m_error = {1, QStringLiteral("the server entry is not valid")};
+        return false;
+    }
+    if (!m_connection)
+        m_connection = std::make_unique<ServerConnection>(m_connectionName);
+    if (!m_connection->open(m_server)) {
+        m_error = m_connection->lastError();
+        return false;
+    }
+    const QSqlDatabase db = m_connection->db();
+    // A schema that is missing would leave every table unknown; say so at once.
+    if (!Sql::scalar(db, QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"),
+                     {m_schema}, &m_error)
+             .toBool() &&
+        !m_error.isError())
+        m_error = {1, QStringLiteral("the server database has no schema \"%1\"").arg(m_schema)};
+    if (!m_error.isError())
+        ServerSchema::useSchema(db, m_schema, &m_error);
+    if (!m_error.isError() && readOnly)
+        Sql::exec(db, QStringLiteral("set session characteristics as transaction read only"), {}, &m_error);
+    if (m_error.isError()) {
+        m_connection->close();
+        return false;
+    }
+    m_open = true;
+    return true;
 }
 
 bool DatabaseHandle::connect(bool readOnly)
@@ -65,6 +120,8 @@ bool DatabaseHandle::open(bool readOnly)
 {
     close();
     m_error = {};
+    if (isServer())
+        return connectServer(readOnly);
     if (m_path.isEmpty() || !QFileInfo(m_path).isFile()) {
         m_error = DbError::fileNotFound(m_path);
         return false;
@@ -83,13 +140,17 @@ bool DatabaseHandle::open(bool readOnly)
 
 bool DatabaseHandle::hasJournal() const
 {
-    return QFileInfo(m_path + QStringLiteral("-journal")).size() > 0;
+    return !isServer() && QFileInfo(m_path + QStringLiteral("-journal")).size() > 0;
 }
 
 bool DatabaseHandle::createNew()
 {
     close();
     m_error = {};
+    if (isServer()) {
+        m_error = {1, QStringLiteral("a server database is made by init --server, not here")};
+        return false;
+    }
     if (QFileInfo::exists(m_path))
         QFile::remove(m_path);
     return connect(false);
@@ -97,6 +158,8 @@ bool DatabaseHandle::createNew()
 
 void DatabaseHandle::close()
 {
+    if (m_connection)
+        m_connection->close();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);

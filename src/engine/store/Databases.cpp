@@ -1,6 +1,7 @@
 #include "Databases.h"
 
 #include "SalesDatabase.h"
+#include "ServerSchema.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -52,8 +53,23 @@ void Databases::setPaths(const QString& dataFolder, const QString& customerFolde
     m_resource.setPath(base + QLatin1String(ResourceFile));
 }
 
+void Databases::setServer(const QString& entry)
+{
+    m_usesServer = !entry.trimmed().isEmpty();
+    m_server = m_usesServer ? ServerAddress::parse(entry) : ServerAddress();
+    const auto place = [this](DatabaseHandle& handle, const char* schema) {
+        handle.setServer(m_server, m_usesServer ? QLatin1String(schema) : QString());
+    };
+    place(m_system, ServerSchema::SystemSchema);
+    place(m_master, ServerSchema::MasterSchema);
+    place(m_sales, ServerSchema::SalesSchema);
+}
+
 bool Databases::OpenDB3(const MessageSink& sink)
 {
+    // The server's sales tables are made with the installation, by init --server.
+    if (m_sales.isServer())
+        return m_sales.isOpen() || m_sales.open();
     if (m_sales.isOpen() || m_sales.path().isEmpty())
         return m_sales.isOpen();
     if (!m_sales.open() && m_sales.lastError().number == DbError::FileNotFound) {

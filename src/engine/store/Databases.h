@@ -28,6 +28,14 @@ public:
     void setPaths(const QString& dataFolder, const QString& customerFolder = {});
     const QString& customerFolder() const { return m_customer; }
 
+    // The system, master and sales databases on a PostgreSQL server instead
+    // of the files (the resource database stays a file); empty: the files.
+    // An entry that is not valid is kept as such: the databases then do not
+    // open, and nothing falls back to a file.
+    void setServer(const QString& entry);
+    bool usesServer() const { return m_usesServer; }
+    const ServerAddress& server() const { return m_server; }
+
     DatabaseHandle& master() { return m_master; }
     DatabaseHandle& system() { return m_system; }
     DatabaseHandle& sales() { return m_sales; }
@@ -49,6 +57,8 @@ private:
     DatabaseHandle m_sales{QStringLiteral("sales")};
     DatabaseHandle m_resource{QStringLiteral("resource")};
     QString m_customer;
+    ServerAddress m_server;
+    bool m_usesServer = false;
 };
 
 // The data folder with its separator, to which file names are appended.

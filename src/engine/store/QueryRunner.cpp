@@ -1,5 +1,9 @@
 #include "QueryRunner.h"
 
+#include "ServerNames.h"
+#include "Sql.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -7,9 +11,63 @@
 
 namespace ruvo {
 
+namespace {
+
+// The server's code for a statement that would write in a read-only transaction.
+const QString ReadOnlyViolation = QStringLiteral("25006");
+
+bool readRows(QSqlQuery& query, QStringList& columns, const QueryRunner::RowCallback& onRow, DbError& error)
+{
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << query.value(i);
+        onRow(row);
+    }
+    if (query.lastError().isValid()) {
+        error = DbError::fromSql(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// The server itself refuses every write inside a read-only transaction, and a
+// prepared statement is one statement, so a "commit" cannot end it early.
+bool runOnServer(const QSqlDatabase& db, const QString& sql, QStringList& columns,
+                 const QueryRunner::RowCallback& onRow, DbError& error)
+{
+    if (!Sql::exec(db, QStringLiteral("begin transaction read only"), {}, &error))
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(ServerNames::adapt(db, sql)) || !query.exec()) {
+            const QSqlError failure = query.lastError();
+            error = failure.nativeErrorCode() == ReadOnlyViolation
+                        ? DbError{QueryRunner::NotAQuery, QStringLiteral("only a query that reads is accepted")}
+                        : DbError::fromSql(failure);
+        } else if (!query.isSelect()) {
+            error = {QueryRunner::NotAQuery, QStringLiteral("only a query that reads is accepted")};
+        } else {
+            ok = readRows(query, columns, onRow, error);
+        }
+    }
+    Sql::exec(db, QStringLiteral("rollback"));
+    return ok;
+}
+
+} // namespace
+
 bool QueryRunner::runReadOnly(const QSqlDatabase& db, const QString& sql, QStringList& columns,
                               const RowCallback& onRow, DbError& error)
 {
+    if (Sql::isServer(db))
+        return runOnServer(db, sql, columns, onRow, error);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -28,21 +86,7 @@ bool QueryRunner::runReadOnly(const QSqlDatabase& db, const QString& sql, QStrin
         error = DbError::fromSql(query.lastError());
         return false;
     }
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
-        onRow(row);
-    }
-    if (query.lastError().isValid()) {
-        error = DbError::fromSql(query.lastError());
-        return false;
-    }
-    return true;
+    return readRows(query, columns, onRow, error);
 }
 
 } // namespace ruvo

@@ -1,8 +1,11 @@
 #include "RowCursor.h"
 
 #include "SqliteHandle.h"
+#include "Sql.h"
 
 #include <QLocale>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlDriver>
 #include <QStringDecoder>
 #include <sqlite3.h>
@@ -11,6 +14,14 @@ namespace ruvo {
 
 RowCursor::RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
+    if (Sql::isServer(db)) {
+        auto query = std::make_unique<QSqlQuery>(Sql::select(db, sql, params, &m_error));
+        if (m_error.isError())
+            return;
+        m_columns = query->record().count();
+        m_query = std::move(query);
+        return;
+    }
     sqlite3* handle = sqliteHandle(db);
     if (!handle) {
         m_error = {1, QStringLiteral("the database is not open")};
@@ -33,8 +44,8 @@ RowCursor::~RowCursor()
 }
 
 RowCursor::RowCursor(RowCursor&& other) noexcept
-    : m_statement(std::exchange(other.m_statement, nullptr)), m_columns(other.m_columns),
-      m_error(other.m_error)
+    : m_statement(std::exchange(other.m_statement, nullptr)), m_query(std::move(other.m_query)),
+      m_columns(other.m_columns), m_error(other.m_error)
 {}
 
 RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
@@ -42,6 +53,7 @@ RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
     if (this != &other) {
         sqlite3_finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_query = std::move(other.m_query);
         m_columns = other.m_columns;
         m_error = other.m_error;
     }
@@ -50,6 +62,14 @@ RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
 
 bool RowCursor::next()
 {
+    if (m_query) {
+        if (m_query->next())
+            return true;
+        if (m_query->lastError().isValid())
+            m_error = DbError::fromSql(m_query->lastError());
+        m_query.reset();
+        return false;
+    }
     if (!m_statement)
         return false;
     const int result = sqlite3_step(m_statement);
@@ -67,8 +87,15 @@ int RowCursor::columnCount() const
     return m_columns;
 }
 
+QVariant RowCursor::serverValue(int column) const
+{
+    return inRange(column) ? m_query->value(column) : QVariant();
+}
+
 bool RowCursor::isNull(int column) const
 {
+    if (m_query)
+        return serverValue(column).isNull();
     return !inRange(column) || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
@@ -78,6 +105,12 @@ double RowCursor::number(int column, bool* ok) const
         *ok = true;
     if (!inRange(column))
         return 0;
+    if (m_query) {
+        const QVariant v = serverValue(column);
+        if (v.isNull())
+            return 0;
+        return v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(ok) : v.toDouble();
+    }
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return double(sqlite3_column_int64(m_statement, column));
@@ -94,6 +127,12 @@ QString RowCursor::text(int column) const
 {
     if (isNull(column))
         return {};
+    if (m_query) {
+        const QVariant v = serverValue(column);
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return v.toString();
+    }
     if (sqlite3_column_type(m_statement, column) == SQLITE_FLOAT)
         return QString::number(sqlite3_column_double(m_statement, column), 'g',
                                QLocale::FloatingPointShortest);
@@ -103,7 +142,7 @@ QString RowCursor::text(int column) const
 
 QStringView RowCursor::textInto(int column, QString& buffer) const
 {
-    if (isNull(column) || sqlite3_column_type(m_statement, column) == SQLITE_FLOAT) {
+    if (m_query || isNull(column) || sqlite3_column_type(m_statement, column) == SQLITE_FLOAT) {
         buffer = text(column);
         return buffer;
     }
@@ -129,6 +168,8 @@ QVariant RowCursor::value(int column) const
 {
     if (isNull(column))
         return {};
+    if (m_query)
+        return serverValue(column);
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return qlonglong(sqlite3_column_int64(m_statement, column));

@@ -3,7 +3,9 @@
 #include "DbError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVariantList>
+#include <memory>
 
 struct sqlite3_stmt;
 
@@ -12,7 +14,8 @@ namespace ruvo {
 // Steps through the rows of a query on the SQLite handle beneath a Qt
 // connection. The record writers read hundreds of thousands of rows; this
 // reads each column as the writer needs it instead of converting every
-// column of every row into a QVariant first.
+// column of every row into a QVariant first. On a server it steps through
+// Qt's query instead; the values read the same.
 class RowCursor
 {
 public:
@@ -24,7 +27,7 @@ public:
     RowCursor(const RowCursor&) = delete;
     RowCursor& operator=(const RowCursor&) = delete;
 
-    bool isValid() const { return m_statement != nullptr; }
+    bool isValid() const { return m_statement != nullptr || m_query != nullptr; }
     const DbError& error() const { return m_error; }
 
     bool next();
@@ -41,9 +44,11 @@ public:
     QVariantList values() const;
 
 private:
-    bool inRange(int column) const { return m_statement && column >= 0 && column < m_columns; }
+    bool inRange(int column) const { return isValid() && column >= 0 && column < m_columns; }
+    QVariant serverValue(int column) const;
 
     sqlite3_stmt* m_statement = nullptr;
+    std::unique_ptr<QSqlQuery> m_query;
     int m_columns = 0;
     DbError m_error;
 };

@@ -1,5 +1,7 @@
 #include "ServerConnection.h"
 
+#include "ServerNames.h"
+
 #include <QAtomicInt>
 #include <QSqlError>
 
@@ -77,6 +79,7 @@ void ServerConnection::close()
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            ServerNames::forget(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(m_connectionName);

@@ -1,5 +1,6 @@
 #include "Sql.h"
 
+#include "ServerNames.h"
 #include "ServerSchema.h"
 
 #include <QSqlRecord>
@@ -18,8 +19,9 @@ bool isServer(const QSqlDatabase& db)
     return db.driverName() == QLatin1String("QPSQL");
 }
 
-QSqlQuery select(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
+QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList& params, DbError* error)
 {
+    const QString sql = isServer(db) ? ServerNames::adapt(db, text) : text;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // A server prepares only queries and row changes, not DDL or SET; a

@@ -132,6 +132,16 @@ void SettingsView::build()
     m_ipAddress = new QLineEdit(this);
     m_ipAddress->setMaximumWidth(200);
     addRow(1532, m_ipAddress, "ipAddress");
+    m_server = new QLineEdit(this);
+    m_server->setPlaceholderText(m_context.LoadText(3842));
+    addRow(3840, m_server, "serverEntry");
+    // Why the entry cannot be used, while it is typed: the save refuses it anyway.
+    m_serverProblem = new QLabel(this);
+    m_serverProblem->setObjectName(QStringLiteral("serverProblem"));
+    m_serverProblem->setAccessibleName(QStringLiteral("3840"));
+    m_serverProblem->setWordWrap(true);
+    m_serverProblem->setVisible(false);
+    form->addRow(QString(), m_serverProblem);
 
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page"));
@@ -142,7 +152,12 @@ void SettingsView::build()
     outer->addStretch(1);
 
     m_fields = new FieldBehaviour(m_context.settings(), this);
-    for (QLineEdit* box : {m_dataPath, m_ostracomPath, m_ipAddress}) {
+    connect(m_server, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString problem = m_form.serverProblem(text);
+        m_serverProblem->setText(problem);
+        m_serverProblem->setVisible(!problem.isEmpty());
+    });
+    for (QLineEdit* box : {m_dataPath, m_ostracomPath, m_ipAddress, m_server}) {
         m_fields->attach(box);
         connect(box, &QLineEdit::textChanged, this, [this] {
             if (!m_loading)
@@ -190,6 +205,7 @@ void SettingsView::load()
     m_interface->setCurrentIndex(v.interfaceIndex);
     m_comPort->setText(v.comPort);
     m_ipAddress->setText(v.ipAddress);
+    m_server->setText(v.serverEntry);
     m_loading = false;
     m_changed = false;
 }
@@ -205,6 +221,7 @@ SettingsForm::Values SettingsView::values() const
     v.interfaceIndex = m_interface->currentIndex();
     v.comPort = m_comPort->text();
     v.ipAddress = m_ipAddress->text();
+    v.serverEntry = m_server->text();
     return v;
 }
 
@@ -219,7 +236,8 @@ void SettingsView::save(bool fromExit)
     const SettingsForm::Values input = values();
     if (const std::optional<UserMessage> refusal = m_form.refusal(input)) {
         showBox(this, boxIcon(refusal->icon), refusal->caption, refusal->text);
-        m_ipAddress->setFocus(Qt::OtherFocusReason);
+        QLineEdit* wrong = m_form.serverProblem(input.serverEntry).isEmpty() ? m_ipAddress : m_server;
+        wrong->setFocus(Qt::OtherFocusReason);
         return;
     }
     bool written = false;
@@ -227,6 +245,7 @@ void SettingsView::save(bool fromExit)
     const SettingsForm::Values shown = m_form.SaveData(input, &written, &failure);
     m_loading = true;
     m_ipAddress->setText(shown.ipAddress);
+    m_server->setText(shown.serverEntry);
     m_loading = false;
     if (!written) {
         showBox(this, boxIcon(failure.icon), failure.caption, failure.text);
@@ -244,6 +263,9 @@ void SettingsView::save(bool fromExit)
         // A first run starts the program again anyway; here the windows stay as they are.
         if (const QString note = m_form.languageNote(m_languageAtStart); !note.isEmpty())
             showBox(this, QMessageBox::Information, m_context.LoadText(1001), note);
+        // The open views read the databases they started with.
+        if (m_form.serverChanged())
+            showBox(this, QMessageBox::Information, m_context.LoadText(1001), m_context.LoadText(3841));
         emit saved(false);
         finish();
     } else if (fromExit) {

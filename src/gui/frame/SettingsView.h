@@ -7,6 +7,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolBar;
@@ -79,6 +80,8 @@ private:
     QListWidget* m_options = nullptr;
     QComboBox* m_interface = nullptr;
     QLineEdit* m_comPort = nullptr;
+    QLineEdit* m_server = nullptr;
+    QLabel* m_serverProblem = nullptr;
     QLineEdit* m_ipAddress = nullptr;
 };
 

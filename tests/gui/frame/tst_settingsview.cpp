@@ -82,6 +82,11 @@ struct Fixture
 const QByteArray Stored = "[General]\nLanguage= 1\nStdPort= 1\nIP=10.0.0.1\nCOM-Port= 2\n"
                           "[Database]\nDatapath=/srv/ruvo/data/\n";
 
+QByteArray storedWithServer(const QString& server)
+{
+    return Stored + "Server=" + server.toUtf8() + "\n";
+}
+
 } // namespace
 
 class TestSettingsView : public QObject
@@ -169,6 +174,73 @@ private Q_SLOTS:
         QVERIFY(!f.closed());
     }
 
+    // The server entry is checked while it is typed and again at the save,
+    // which refuses it with the same reason and writes nothing.
+    void unusableServerEntryIsRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("password") << "postgresql://ruvo:geheim@db.shop/ruvo"
+                                  << "Der Servereintrag enthält ein Kennwort";
+        QTest::newRow("password parameter") << "postgresql://ruvo@db.shop/ruvo?password=geheim"
+                                            << "Der Servereintrag enthält ein Kennwort";
+        QTest::newRow("port") << "postgresql://ruvo@db.shop:99999/ruvo" << "99999";
+        QTest::newRow("another scheme") << "mysql://ruvo@db.shop/ruvo" << "postgresql://";
+        QTest::newRow("no database") << "postgresql://ruvo@db.shop" << "postgresql://ruvo@db.shop";
+    }
+    void unusableServerEntryIsRefused()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, reason);
+        Fixture f(Stored);
+        auto* problem = f.find<QLabel>("serverProblem");
+        QVERIFY(problem->isHidden());
+        f.type("serverEntry", entry);
+        QVERIFY(problem->isVisible());
+        QVERIFY2(problem->text().contains(reason), qPrintable(problem->text()));
+        QVERIFY(!problem->text().contains(QLatin1String("geheim")));
+        f.type("dataPath", QStringLiteral("/srv/other"));
+        BoxAnswers boxes({QMessageBox::Ok});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, problem->text());
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(f.view->focusWidget(), f.find<QLineEdit>("serverEntry"));
+        QCOMPARE(f.file(), Stored);
+        QVERIFY(!f.closed());
+    }
+
+    void serverEntryIsSavedAndCleared()
+    {
+        // Longer than the 99 characters the old keys are cut at: it must come back whole.
+        const QString entry =
+            QStringLiteral("postgresql://ruvo@/ruvo_shop?host=%2Fvar%2Frun%2Fpostgresql%2Fshops%2Fnorth-region%2Fhead-office%2Fcluster-15");
+        QVERIFY(entry.size() > 99);
+        {
+            Fixture f(Stored);
+            QCOMPARE(f.find<QLineEdit>("serverEntry")->text(), QString());
+            f.type("serverEntry", entry);
+            QVERIFY(f.find<QLabel>("serverProblem")->isHidden());
+            BoxAnswers boxes({QMessageBox::Ok});
+            f.click("save");
+            // The program runs on the files until its next start, and says so.
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].text, f.context->LoadText(3841));
+            QVERIFY2(f.file().contains("\nServer=" + entry.toUtf8() + "\n"), f.file().constData());
+            QCOMPARE(f.context->settings().serverEntry, entry);
+            QVERIFY(f.closed());
+        }
+        Fixture f(storedWithServer(entry));
+        QCOMPARE(f.find<QLineEdit>("serverEntry")->text(), entry);
+        QVERIFY(f.context->databases().usesServer());
+        f.type("serverEntry", QString());
+        BoxAnswers boxes({QMessageBox::Ok});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(f.file().contains("\nServer=\n"), f.file().constData());
+        QVERIFY(f.context->settings().serverEntry.isEmpty());
+    }
+
     void saveStoresWhatWasTyped_data()
     {
         QTest::addColumn<QString>("dataPath");
@@ -202,6 +274,8 @@ private Q_SLOTS:
         QVERIFY2(file.contains("\nIP=" + storedIp.toUtf8() + "\n"), file.constData());
         QVERIFY(file.contains("\nDatapath=" + storedPath + "\n"));
         QVERIFY(file.contains(interface == 1 ? "StdPort= 3\n" : "StdPort= 1\n"));
+        // A workstation that never chose a server gets no entry for one.
+        QVERIFY(!file.contains("Server="));
         QCOMPARE(f.find<QLineEdit>("ipAddress")->text(), storedIp);
         // A usable data folder: the view is done.
         QCOMPARE(saved.size(), 1);

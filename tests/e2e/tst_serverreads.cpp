@@ -1,0 +1,231 @@
+#include "CliRunner.h"
+#include "ServerTestDatabase.h"
+#include "TestMain.h"
+#include "base/SettingsFile.h"
+#include "frame/AppContext.h"
+#include "masterdata/Catalogue.h"
+#include "masterdata/ConsoleQuery.h"
+#include "masterdata/LazyTableModel.h"
+#include "masterdata/RecordForm.h"
+#include "masterdata/RecordSave.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace ruvo;
+
+namespace {
+
+const QString Computer = QStringLiteral("till-1");
+
+// A home whose workstation keeps its system, master and sales databases on
+// the test cluster: the sample shop made there by init --server --sample.
+// The data folder holds no database file at all.
+class ServerHome
+{
+public:
+    ServerHome()
+    {
+        if (!server.isReady())
+            return;
+        const CliRun init =
+            cli({QStringLiteral("init"), QStringLiteral("--server"), server.url(), QStringLiteral("--sample")});
+        if (init.status != 0) {
+            qWarning() << init.err;
+            return;
+        }
+        QDir(home.path()).mkpath(QStringLiteral("data"));
+        const QByteArray settings = "[Database]\nDatapath=" + home.filePath(QStringLiteral("data/")).toUtf8() +
+                                    "\nServer=" + server.url().toUtf8() + "\n";
+        for (const QString& computer : {Computer, GetWorkstationName()})
+            writeFile(settingsFilePath(home.path(), computer), settings);
+        ready = true;
+    }
+
+    CliRun cli(const QStringList& args) const { return runCli(QStringList{QStringLiteral("--home"), home.path()} + args); }
+
+    // What the server holds, read past the program.
+    QStringList rows(const QString& sql) const
+    {
+        QStringList lines;
+        const QString connection = QStringLiteral("check-%1").arg(++m_checks);
+        {
+            QSqlDatabase db = server.open(connection);
+            QSqlQuery query(db);
+            query.exec(sql);
+            while (query.next()) {
+                QStringList fields;
+                for (int i = 0; i < query.record().count(); ++i)
+                    fields << query.value(i).toString();
+                lines << fields.join(u'\t');
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return lines;
+    }
+
+    ServerTestDatabase server;
+    QTemporaryDir home;
+    bool ready = false;
+
+private:
+    mutable int m_checks = 0;
+};
+
+#define REQUIRE_SERVER_HOME(h)                                                                               \
+    do {                                                                                                     \
+        REQUIRE_SERVER((h).server);                                                                          \
+        QVERIFY2((h).ready, "init --server --sample failed");                                                \
+    } while (false)
+
+} // namespace
+
+class TestServerReads : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The names are written as SQLite takes them, in any case and unquoted.
+    void cliQueryReadsTheServer()
+    {
+        ServerHome h;
+        REQUIRE_SERVER_HOME(h);
+        const QStringList expected =
+            h.rows(QStringLiteral("select \"F1\", \"F2\" from master.\"D05\" order by \"F1\" limit 3"));
+        QCOMPARE(expected.size(), 3);
+        const CliRun run = h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                  QStringLiteral("select f1, F2 from d05 order by F1 limit 3")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, expected.join(u'\n') + u'\n');
+
+        const CliRun system = h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("system"),
+                                     QStringLiteral("select count(*) from (select * from field where \"TABLE\" = 'D05')")});
+        QVERIFY2(system.status == 0, qPrintable(system.err));
+        QVERIFY2(system.out.trimmed().toInt() > 5, qPrintable(system.out));
+    }
+
+    void cliQueryDoesNotWrite_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("delete") << "delete from D05";
+        QTest::newRow("delete returning") << "delete from D05 returning F1";
+        QTest::newRow("two statements") << "select 1; delete from D05";
+        QTest::newRow("commit first") << "commit; delete from D05";
+    }
+    void cliQueryDoesNotWrite()
+    {
+        QFETCH(QString, sql);
+        ServerHome h;
+        REQUIRE_SERVER_HOME(h);
+        const QStringList before = h.rows(QStringLiteral("select count(*) from master.\"D05\""));
+        const CliRun run = h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(h.rows(QStringLiteral("select count(*) from master.\"D05\"")), before);
+        QVERIFY(before.value(0).toInt() > 0);
+    }
+
+    void catalogueAndGrid()
+    {
+        ServerHome h;
+        REQUIRE_SERVER_HOME(h);
+        AppContext context(h.home.path(), {}, Computer);
+        context.OpenDatabases();
+        QVERIFY(context.settings().dataPathValid);
+        Databases& dbs = context.databases();
+        QVERIFY2(dbs.openMaster(), qPrintable(dbs.master().lastError().description));
+        QVERIFY(dbs.master().isServer());
+
+        DbError error;
+        const QList<FieldInfo> fields = Catalogue::readFields(dbs.system().db(), QStringLiteral("D05"), &error);
+        QVERIFY2(!error.isError(), qPrintable(error.description));
+        QCOMPARE(QString::number(fields.size()),
+                 h.rows(QStringLiteral("select count(*) from system.field where \"table\" = 'D05'")).value(0));
+        const QList<CatalogueNode> nodes = Catalogue::readNodes(dbs.system().db(), &error);
+        QVERIFY2(!error.isError(), qPrintable(error.description));
+        QVERIFY(!Catalogue::buildTree(nodes, false).isEmpty());
+
+        // The console's grid of the articles, all of them, then a search by name.
+        const QSqlDatabase master = dbs.master().db();
+        LazyTableModel grid;
+        QVERIFY2(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), {})),
+                 qPrintable(grid.lastError().description));
+        QVERIFY(grid.countAll());
+        const QStringList articles = h.rows(QStringLiteral("select \"F1\", \"F2\" from master.\"D05\" order by \"F1\""));
+        QCOMPARE(grid.rowCount(), articles.size());
+        QCOMPARE(grid.value(0, 0).toString(), articles.first().section(u'\t', 0, 0));
+        QCOMPARE(grid.value(grid.rowCount() - 1, 0).toString(), articles.last().section(u'\t', 0, 0));
+
+        const QString name = articles.first().section(u'\t', 1);
+        const QString part = name.mid(1, 3).toUpper();
+        QVERIFY(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), {},
+                                                             ConsoleQuery::ShowSearch(QStringLiteral("D05"), part, master))));
+        QVERIFY(grid.countAll());
+        QVERIFY(grid.rowCount() >= 1);
+        int nameColumn = -1;
+        for (int c = 0; c < grid.columns().size(); ++c)
+            if (grid.columns().at(c).name == QLatin1String("F2"))
+                nameColumn = c;
+        QVERIFY(nameColumn >= 0);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            QVERIFY2(grid.value(r, nameColumn).toString().toUpper().contains(part),
+                     qPrintable(grid.value(r, nameColumn).toString()));
+    }
+
+    void articleSavedOnTheServer()
+    {
+        ServerHome h;
+        REQUIRE_SERVER_HOME(h);
+        AppContext context(h.home.path(), {}, Computer);
+        context.OpenDatabases();
+        Databases& dbs = context.databases();
+        QVERIFY(dbs.openMaster());
+        RecordForm form;
+        QVERIFY2(form.build(dbs.system().db(), dbs.master().db(),
+                            EditorRequest::forNew(QStringLiteral("D05"), QStringLiteral("band")),
+                            RecordForm::Mode::New, context.messages()),
+                 qPrintable(form.error()));
+        QStringList texts;
+        QVERIFY2(form.load(dbs.master().db(), {}, texts), qPrintable(form.error()));
+        texts[0] = QStringLiteral("777");
+        texts[1] = QStringLiteral("Bergkäse");
+        const QDateTime now(QDate(2027, 3, 4), QTime(10, 11, 12));
+        const RecordSave::Result result = RecordSave(form, dbs.master().db()).SaveData(texts, false, now);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(h.rows(QStringLiteral("select \"F2\", \"Update\" from master.\"D05\" where \"F1\" = 777")),
+                 QStringList{QStringLiteral("Bergkäse\t1")});
+        // The row number the form keeps is the server's own for the new row.
+        QCOMPARE(QString::number(form.rowId()),
+                 h.rows(QStringLiteral("select rowid from master.\"D05\" where \"F1\" = 777")).value(0));
+    }
+
+    // A server that cannot be had is said so with its reason; the files the
+    // data folder holds are never read in its place.
+    void unreachableServerIsNoFile_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no server there") << "postgresql://ruvo@/ruvo?host=/nonexistent-ruvo-socket"
+                                         << "/nonexistent-ruvo-socket";
+        QTest::newRow("password") << "postgresql://ruvo:geheim@db.shop/ruvo"
+                                  << "Kennwort";
+    }
+    void unreachableServerIsNoFile()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, reason);
+        SampleHome home;
+        QVERIFY(home.created());
+        appendFile(home.ini(), "[Database]\nServer=" + entry.toUtf8() + "\n");
+        const CliRun run = home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+                                     QStringLiteral("select count(*) from D05")});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1String("geheim")));
+    }
+};
+
+RUVO_TEST_MAIN(TestServerReads)
+#include "tst_serverreads.moc"
