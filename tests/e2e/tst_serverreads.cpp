@@ -5,6 +5,7 @@
 #include "frame/AppContext.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleQuery.h"
+#include "masterdata/GridLayout.h"
 #include "masterdata/LazyTableModel.h"
 #include "masterdata/RecordForm.h"
 #include "masterdata/RecordSave.h"
@@ -146,11 +147,16 @@ private Q_SLOTS:
         QVERIFY2(!error.isError(), qPrintable(error.description));
         QVERIFY(!Catalogue::buildTree(nodes, false).isEmpty());
 
-        // The console's grid of the articles, all of them, then a search by name.
+        // The console's grid of the articles with the catalogue's columns, all
+        // of them, then a search by name.
         const QSqlDatabase master = dbs.master().db();
+        const GridLayout layout = GridLayout::fromCatalogue(QStringLiteral("D05"), fields, master,
+                                                            [](int number) { return QString::number(number); });
         LazyTableModel grid;
-        QVERIFY2(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), {})),
+        grid.setLayout(layout);
+        QVERIFY2(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), layout.selectList())),
                  qPrintable(grid.lastError().description));
+        QCOMPARE(grid.columns().first().name, QStringLiteral("F1"));
         QVERIFY(grid.countAll());
         const QStringList articles = h.rows(QStringLiteral("select \"F1\", \"F2\" from master.\"D05\" order by \"F1\""));
         QCOMPARE(grid.rowCount(), articles.size());
@@ -159,7 +165,7 @@ private Q_SLOTS:
 
         const QString name = articles.first().section(u'\t', 1);
         const QString part = name.mid(1, 3).toUpper();
-        QVERIFY(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), {},
+        QVERIFY(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), layout.selectList(),
                                                              ConsoleQuery::ShowSearch(QStringLiteral("D05"), part, master))));
         QVERIFY(grid.countAll());
         QVERIFY(grid.rowCount() >= 1);
@@ -200,6 +206,39 @@ private Q_SLOTS:
                  h.rows(QStringLiteral("select rowid from master.\"D05\" where \"F1\" = 777")).value(0));
     }
 
+    // Another workstation saved the article since it was loaded: the save asks
+    // before it overwrites, on the server as on the file.
+    void changeStampQuestionOnTheServer()
+    {
+        ServerHome h;
+        REQUIRE_SERVER_HOME(h);
+        AppContext context(h.home.path(), {}, Computer);
+        context.OpenDatabases();
+        Databases& dbs = context.databases();
+        QVERIFY(dbs.openMaster());
+        const QString article = h.rows(QStringLiteral("select min(\"F1\") from master.\"D05\"")).value(0);
+        RecordForm form;
+        QVERIFY2(form.build(dbs.system().db(), dbs.master().db(),
+                            EditorRequest::forRow(QStringLiteral("D05"), article, {}, QStringLiteral("band")),
+                            RecordForm::Mode::Edit, context.messages()),
+                 qPrintable(form.error()));
+        QStringList texts;
+        QVERIFY2(form.load(dbs.master().db(), {}, texts), qPrintable(form.error()));
+        texts[1] = QStringLiteral("Mein Name");
+        h.rows(QStringLiteral("update master.\"D05\" set \"ChangeTime\" = '23:59:59', \"F2\" = 'Ihr Name' "
+                              "where \"F1\" = %1").arg(article));
+        const QDateTime now(QDate(2027, 3, 4), QTime(10, 11, 12));
+        RecordSave save(form, dbs.master().db());
+        const RecordSave::Result asked = save.SaveData(texts, false, now);
+        QCOMPARE(asked.status, SaveOutcome::Status::ChangedElsewhere);
+        const QString where = QStringLiteral(" from master.\"D05\" where \"F1\" = ") + article;
+        QCOMPARE(h.rows(QStringLiteral("select \"F2\"") + where), QStringList{QStringLiteral("Ihr Name")});
+        const RecordSave::Result overwritten = save.SaveData(texts, true, now);
+        QVERIFY2(overwritten.ok(), qPrintable(overwritten.message));
+        QCOMPARE(h.rows(QStringLiteral("select \"F2\", \"ChangeTime\"") + where),
+                 QStringList{QStringLiteral("Mein Name\t10:11:12")});
+    }
+
     // A server that cannot be had is said so with its reason; the files the
     // data folder holds are never read in its place.
     void unreachableServerIsNoFile_data()
@@ -224,6 +263,20 @@ private Q_SLOTS:
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QVERIFY(!run.err.contains(QLatin1String("geheim")));
+
+        // The editor's start: the same reason in a message, and no database open.
+        AppContext context(home.path());
+        QList<UserMessage> said;
+        context.setMessageSink([&said](const UserMessage& message) { said << message; });
+        context.OpenDatabases();
+        QVERIFY(!context.settings().dataPathValid);
+        QVERIFY(!context.databases().system().isOpen());
+        QVERIFY(!context.databases().sales().isOpen());
+        QVERIFY(!context.databases().openMaster());
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].icon, UserMessage::Icon::Error);
+        QVERIFY2(said[0].text.contains(reason), qPrintable(said[0].text));
+        QVERIFY(!said[0].text.contains(QLatin1String("geheim")));
     }
 };
 

@@ -374,6 +374,15 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     Transaction transaction(m_master);
     if (!transaction.isActive())
         return failed(transaction.error().description);
+    // SQLite's immediate transaction made this the file's only writer. On a
+    // server the table's writers take turns the same way (the stamp check, a
+    // new number and the key check see every save before); readers go on.
+    if (DbError error; Sql::isServer(m_master) &&
+                       !Sql::exec(m_master,
+                                  QStringLiteral("lock table %1 in share row exclusive mode")
+                                      .arg(Sql::quoteIdentifier(table)),
+                                  {}, &error))
+        return failed(error.description);
 
     qlonglong rowId = m_form.rowId();
     if (editing) {
