@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "base/SettingsFile.h"
 #include "frame/AppContext.h"
+#include "frame/StartSequence.h"
 #include "masterdata/Catalogue.h"
 #include "masterdata/ConsoleQuery.h"
 #include "masterdata/GridLayout.h"
@@ -137,6 +138,8 @@ private Q_SLOTS:
         Databases& dbs = context.databases();
         QVERIFY2(dbs.openMaster(), qPrintable(dbs.master().lastError().description));
         QVERIFY(dbs.master().isServer());
+        // A master made at the current layout needs no update before the first view.
+        QCOMPARE(StartSequence(context).afterMainWindowShown(), StartSequence::Next::FirstView);
 
         DbError error;
         const QList<FieldInfo> fields = Catalogue::readFields(dbs.system().db(), QStringLiteral("D05"), &error);

@@ -2,6 +2,7 @@
 
 #include "store/SchemaVersion.h"
 #include "store/SearchIndex.h"
+#include "store/Sql.h"
 #include "store/Transaction.h"
 
 namespace ruvo {
@@ -9,8 +10,9 @@ namespace ruvo {
 bool SchemaUpdate::needed(const QSqlDatabase& db)
 {
     const int version = SchemaVersion::read(db);
+    // The name index is SQLite's own; on a server the search reads the table.
     return version < SchemaVersion::Current ||
-           (version == SchemaVersion::Current && !SearchIndex::present(db));
+           (version == SchemaVersion::Current && !Sql::isServer(db) && !SearchIndex::present(db));
 }
 
 SchemaUpdate::Result SchemaUpdate::run(const QSqlDatabase& db,
