@@ -204,6 +204,9 @@ private Q_SLOTS:
         QVERIFY2(result.ok(), qPrintable(result.message));
         QCOMPARE(h.rows(QStringLiteral("select \"F2\", \"Update\" from master.\"D05\" where \"F1\" = 777")),
                  QStringList{QStringLiteral("Bergkäse\t1")});
+        // The articles are marked as changed for the next transfer, with the day.
+        QCOMPARE(h.rows(QStringLiteral("select \"F2\", \"F3\" from master.\"UPD\" where \"F1\" = 'D05'")),
+                 QStringList{QStringLiteral("-1\t2027-03-04")});
         // The row number the form keeps is the server's own for the new row.
         QCOMPARE(QString::number(form.rowId()),
                  h.rows(QStringLiteral("select rowid from master.\"D05\" where \"F1\" = 777")).value(0));
