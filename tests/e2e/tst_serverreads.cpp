@@ -31,21 +31,25 @@ public:
     {
         if (!server.isReady())
             return;
-        const CliRun init =
-            cli({QStringLiteral("init"), QStringLiteral("--server"), server.url(), QStringLiteral("--sample")});
+        const CliRun init = cli(
+            {QStringLiteral("init"), QStringLiteral("--server"), server.url(), QStringLiteral("--sample")});
         if (init.status != 0) {
             qWarning() << init.err;
             return;
         }
         QDir(home.path()).mkpath(QStringLiteral("data"));
-        const QByteArray settings = "[Database]\nDatapath=" + home.filePath(QStringLiteral("data/")).toUtf8() +
-                                    "\nServer=" + server.url().toUtf8() + "\n";
+        const QByteArray settings =
+            "[Database]\nDatapath=" + home.filePath(QStringLiteral("data/")).toUtf8() +
+            "\nServer=" + server.url().toUtf8() + "\n";
         for (const QString& computer : {Computer, GetWorkstationName()})
             writeFile(settingsFilePath(home.path(), computer), settings);
         ready = true;
     }
 
-    CliRun cli(const QStringList& args) const { return runCli(QStringList{QStringLiteral("--home"), home.path()} + args); }
+    CliRun cli(const QStringList& args) const
+    {
+        return runCli(QStringList{QStringLiteral("--home"), home.path()} + args);
+    }
 
     // What the server holds, read past the program.
     QStringList rows(const QString& sql) const
@@ -102,8 +106,9 @@ private Q_SLOTS:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(run.out, expected.join(u'\n') + u'\n');
 
-        const CliRun system = h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("system"),
-                                     QStringLiteral("select count(*) from (select * from field where \"TABLE\" = 'D05')")});
+        const CliRun system =
+            h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("system"),
+                   QStringLiteral("select count(*) from (select * from field where \"TABLE\" = 'D05')")});
         QVERIFY2(system.status == 0, qPrintable(system.err));
         QVERIFY2(system.out.trimmed().toInt() > 5, qPrintable(system.out));
     }
@@ -122,7 +127,8 @@ private Q_SLOTS:
         ServerHome h;
         REQUIRE_SERVER_HOME(h);
         const QStringList before = h.rows(QStringLiteral("select count(*) from master.\"D05\""));
-        const CliRun run = h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql});
+        const CliRun run =
+            h.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"), sql});
         QCOMPARE(run.status, 1);
         QCOMPARE(h.rows(QStringLiteral("select count(*) from master.\"D05\"")), before);
         QVERIFY(before.value(0).toInt() > 0);
@@ -142,10 +148,12 @@ private Q_SLOTS:
         QCOMPARE(StartSequence(context).afterMainWindowShown(), StartSequence::Next::FirstView);
 
         DbError error;
-        const QList<FieldInfo> fields = Catalogue::readFields(dbs.system().db(), QStringLiteral("D05"), &error);
+        const QList<FieldInfo> fields =
+            Catalogue::readFields(dbs.system().db(), QStringLiteral("D05"), &error);
         QVERIFY2(!error.isError(), qPrintable(error.description));
-        QCOMPARE(QString::number(fields.size()),
-                 h.rows(QStringLiteral("select count(*) from system.field where \"table\" = 'D05'")).value(0));
+        QCOMPARE(
+            QString::number(fields.size()),
+            h.rows(QStringLiteral("select count(*) from system.field where \"table\" = 'D05'")).value(0));
         const QList<CatalogueNode> nodes = Catalogue::readNodes(dbs.system().db(), &error);
         QVERIFY2(!error.isError(), qPrintable(error.description));
         QVERIFY(!Catalogue::buildTree(nodes, false).isEmpty());
@@ -153,23 +161,25 @@ private Q_SLOTS:
         // The console's grid of the articles with the catalogue's columns, all
         // of them, then a search by name.
         const QSqlDatabase master = dbs.master().db();
-        const GridLayout layout = GridLayout::fromCatalogue(QStringLiteral("D05"), fields, master,
-                                                            [](int number) { return QString::number(number); });
+        const GridLayout layout = GridLayout::fromCatalogue(
+            QStringLiteral("D05"), fields, master, [](int number) { return QString::number(number); });
         LazyTableModel grid;
         grid.setLayout(layout);
         QVERIFY2(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), layout.selectList())),
                  qPrintable(grid.lastError().description));
         QCOMPARE(grid.columns().first().name, QStringLiteral("F1"));
         QVERIFY(grid.countAll());
-        const QStringList articles = h.rows(QStringLiteral("select \"F1\", \"F2\" from master.\"D05\" order by \"F1\""));
+        const QStringList articles =
+            h.rows(QStringLiteral("select \"F1\", \"F2\" from master.\"D05\" order by \"F1\""));
         QCOMPARE(grid.rowCount(), articles.size());
         QCOMPARE(grid.value(0, 0).toString(), articles.first().section(u'\t', 0, 0));
         QCOMPARE(grid.value(grid.rowCount() - 1, 0).toString(), articles.last().section(u'\t', 0, 0));
 
         const QString name = articles.first().section(u'\t', 1);
         const QString part = name.mid(1, 3).toUpper();
-        QVERIFY(grid.setQuery(master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), layout.selectList(),
-                                                             ConsoleQuery::ShowSearch(QStringLiteral("D05"), part, master))));
+        QVERIFY(grid.setQuery(
+            master, ConsoleQuery::LoadGrid(QStringLiteral("D05"), layout.selectList(),
+                                           ConsoleQuery::ShowSearch(QStringLiteral("D05"), part, master))));
         QVERIFY(grid.countAll());
         QVERIFY(grid.rowCount() >= 1);
         int nameColumn = -1;
@@ -232,7 +242,8 @@ private Q_SLOTS:
         QVERIFY2(form.load(dbs.master().db(), {}, texts), qPrintable(form.error()));
         texts[1] = QStringLiteral("Mein Name");
         h.rows(QStringLiteral("update master.\"D05\" set \"ChangeTime\" = '23:59:59', \"F2\" = 'Ihr Name' "
-                              "where \"F1\" = %1").arg(article));
+                              "where \"F1\" = %1")
+                   .arg(article));
         const QDateTime now(QDate(2027, 3, 4), QTime(10, 11, 12));
         RecordSave save(form, dbs.master().db());
         const RecordSave::Result asked = save.SaveData(texts, false, now);
@@ -243,6 +254,26 @@ private Q_SLOTS:
         QVERIFY2(overwritten.ok(), qPrintable(overwritten.message));
         QCOMPARE(h.rows(QStringLiteral("select \"F2\", \"ChangeTime\"") + where),
                  QStringList{QStringLiteral("Mein Name\t10:11:12")});
+    }
+
+    // A database without the installation's schemas: the reason names the one missing.
+    void emptyServerDatabaseIsNamed()
+    {
+        ServerTestDatabase server;
+        REQUIRE_SERVER(server);
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer), "[Database]\nDatapath=" + home.path().toUtf8() +
+                                                               "/\nServer=" + server.url().toUtf8() + "\n");
+        AppContext context(home.path(), {}, Computer);
+        QList<UserMessage> said;
+        context.setMessageSink([&said](const UserMessage& message) { said << message; });
+        context.OpenDatabases();
+        QVERIFY(!context.settings().dataPathValid);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains(QLatin1String("\"system\"")), qPrintable(said[0].text));
+        QVERIFY2(said[0].text.contains(server.name()), qPrintable(said[0].text));
+        // Nothing was made in the data folder in its place.
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList());
     }
 
     // A server that cannot be had is said so with its reason; the files the

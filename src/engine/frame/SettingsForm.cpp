@@ -177,7 +177,8 @@ void SettingsForm::renameFirstPrinter()
     // On a server the master is the one the program runs on, never a file.
     if (shared.isServer() && !shared.isOpen())
         return;
-    if (!shared.isServer() && (!shared.isOpen() || QFileInfo(shared.path()) != QFileInfo(paths.master().path()))) {
+    if (!shared.isServer() &&
+        (!shared.isOpen() || QFileInfo(shared.path()) != QFileInfo(paths.master().path()))) {
         own.setPath(paths.master().path());
         if (!own.open())
             return;

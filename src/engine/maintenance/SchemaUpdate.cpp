@@ -33,8 +33,8 @@ SchemaUpdate::Result SchemaUpdate::run(const QSqlDatabase& db,
             result.error = transaction.error();
             return result;
         }
-        if (!step.run(db, now, result.error) || !SchemaVersion::write(db, step.from + 1, &result.error)
-            || !transaction.commit()) {
+        if (!step.run(db, now, result.error) || !SchemaVersion::write(db, step.from + 1, &result.error) ||
+            !transaction.commit()) {
             if (!result.error.isError())
                 result.error = transaction.error();
             result.failedStep = step.name;

@@ -60,7 +60,8 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
     // strpos() and instr() find the text as it is: quotes, "%", "_" and "*"
     // are no patterns. The server's lower() knows every letter already.
     if (db.isValid() && Sql::isServer(db))
-        return {QStringLiteral(" where strpos(lower(%1), lower(?)) > 0").arg(Sql::quoteIdentifier(QStringLiteral("F2"))),
+        return {QStringLiteral(" where strpos(lower(%1), lower(?)) > 0")
+                    .arg(Sql::quoteIdentifier(QStringLiteral("F2"))),
                 {text}};
     BoundQuery contains{QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
                             .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
@@ -76,10 +77,9 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
     // met soon along the order of the grid (by number): reading that order
     // and keeping the rows found fills the first page without sorting them all.
     DbError failure;
-    const int candidates =
-        Sql::scalar(db, QStringLiteral("select count(*) from (%1 limit ?)").arg(found), {trigrams, ManyFound},
-                    &failure)
-            .toInt();
+    const int candidates = Sql::scalar(db, QStringLiteral("select count(*) from (%1 limit ?)").arg(found),
+                                       {trigrams, ManyFound}, &failure)
+                               .toInt();
     // An index that cannot be read is passed by: the table answers alone.
     if (failure.isError())
         return contains;

@@ -377,11 +377,12 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     // SQLite's immediate transaction made this the file's only writer. On a
     // server the table's writers take turns the same way (the stamp check, a
     // new number and the key check see every save before); readers go on.
-    if (DbError error; Sql::isServer(m_master) &&
-                       !Sql::exec(m_master,
-                                  QStringLiteral("lock table %1 in share row exclusive mode")
-                                      .arg(Sql::quoteIdentifier(table)),
-                                  {}, &error))
+    if (DbError error;
+        Sql::isServer(m_master) &&
+        !Sql::exec(
+            m_master,
+            QStringLiteral("lock table %1 in share row exclusive mode").arg(Sql::quoteIdentifier(table)), {},
+            &error))
         return failed(error.description);
 
     qlonglong rowId = m_form.rowId();
@@ -466,7 +467,8 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     QVariant formerFormat;
     if (editing && descriptor.marksLabelFormat) {
         DbError error;
-        formerFormat = Sql::scalar(m_master, QStringLiteral("select F1 from D16 where rowid = ?"), {rowId}, &error);
+        formerFormat =
+            Sql::scalar(m_master, QStringLiteral("select F1 from D16 where rowid = ?"), {rowId}, &error);
         if (error.isError())
             return failed(error.description);
     }

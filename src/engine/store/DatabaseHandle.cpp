@@ -64,17 +64,22 @@ bool DatabaseHandle::connectServer(bool readOnly)
         m_error = m_connection->lastError();
         return false;
     }
-    const QSqlDatabase db = m_connection->db();
-    // A schema that is missing would leave every table unknown; say so at once.
-    if (!Sql::scalar(db, QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"),
-                     {m_schema}, &m_error)
-             .toBool() &&
-        !m_error.isError())
-        m_error = {1, QStringLiteral("the server database has no schema \"%1\"").arg(m_schema)};
-    if (!m_error.isError())
-        ServerSchema::useSchema(db, m_schema, &m_error);
-    if (!m_error.isError() && readOnly)
-        Sql::exec(db, QStringLiteral("set session characteristics as transaction read only"), {}, &m_error);
+    {
+        const QSqlDatabase db = m_connection->db();
+        // A schema that is missing would leave every table unknown; say so at once.
+        const bool schemaThere =
+            Sql::scalar(
+                db, QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"),
+                {m_schema}, &m_error)
+                .toInt() > 0;
+        if (!m_error.isError() && !schemaThere)
+            m_error = {1, QStringLiteral("the server database has no schema \"%1\"").arg(m_schema)};
+        if (!m_error.isError())
+            ServerSchema::useSchema(db, m_schema, &m_error);
+        if (!m_error.isError() && readOnly)
+            Sql::exec(db, QStringLiteral("set session characteristics as transaction read only"), {},
+                      &m_error);
+    }
     if (m_error.isError()) {
         m_connection->close();
         return false;

@@ -41,10 +41,10 @@ public:
     const DbError& lastError() const { return m_error; }
 
     // Opens the file at path(); a missing file is an error (FileNotFound),
-    // never created here. On a server the error is the server's reason; a
-    // read-only open makes every transaction of the session read-only. Reopening replaces the connection. A read-only
+    // never created here. Reopening replaces the connection. A read-only
     // open first lets SQLite undo the journal a stopped writer left, when it
-    // may write the file.
+    // may write the file. On a server the error is the server's reason, and a
+    // read-only open makes every transaction of the session read-only.
     bool open(bool readOnly = false);
     // A rollback journal lies beside the file: a write in progress, or one
     // whose program was stopped before it ended.

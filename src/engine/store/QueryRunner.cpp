@@ -48,9 +48,10 @@ bool runOnServer(const QSqlDatabase& db, const QString& sql, QStringList& column
         query.setForwardOnly(true);
         if (!query.prepare(ServerNames::adapt(db, sql)) || !query.exec()) {
             const QSqlError failure = query.lastError();
-            error = failure.nativeErrorCode() == ReadOnlyViolation
-                        ? DbError{QueryRunner::NotAQuery, QStringLiteral("only a query that reads is accepted")}
-                        : DbError::fromSql(failure);
+            error =
+                failure.nativeErrorCode() == ReadOnlyViolation
+                    ? DbError{QueryRunner::NotAQuery, QStringLiteral("only a query that reads is accepted")}
+                    : DbError::fromSql(failure);
         } else if (!query.isSelect()) {
             error = {QueryRunner::NotAQuery, QStringLiteral("only a query that reads is accepted")};
         } else {

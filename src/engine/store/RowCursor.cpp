@@ -1,12 +1,12 @@
 #include "RowCursor.h"
 
-#include "SqliteHandle.h"
 #include "Sql.h"
+#include "SqliteHandle.h"
 
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlDriver>
 #include <QStringDecoder>
 #include <sqlite3.h>
 

@@ -19,24 +19,24 @@ QHash<QString, ServerNames::Catalog> cache; // by connection name
 const QSet<QString>& sqlWords()
 {
     static const QSet<QString> words{
-        QStringLiteral("select"),   QStringLiteral("from"),     QStringLiteral("where"),
-        QStringLiteral("and"),      QStringLiteral("or"),       QStringLiteral("not"),
-        QStringLiteral("null"),     QStringLiteral("is"),       QStringLiteral("in"),
-        QStringLiteral("as"),       QStringLiteral("on"),       QStringLiteral("by"),
-        QStringLiteral("order"),    QStringLiteral("group"),    QStringLiteral("limit"),
-        QStringLiteral("offset"),   QStringLiteral("set"),      QStringLiteral("values"),
-        QStringLiteral("into"),     QStringLiteral("insert"),   QStringLiteral("update"),
-        QStringLiteral("delete"),   QStringLiteral("join"),     QStringLiteral("left"),
-        QStringLiteral("inner"),    QStringLiteral("outer"),    QStringLiteral("union"),
-        QStringLiteral("all"),      QStringLiteral("distinct"), QStringLiteral("case"),
-        QStringLiteral("when"),     QStringLiteral("then"),     QStringLiteral("else"),
-        QStringLiteral("end"),      QStringLiteral("asc"),      QStringLiteral("desc"),
-        QStringLiteral("like"),     QStringLiteral("between"),  QStringLiteral("exists"),
-        QStringLiteral("having"),   QStringLiteral("returning"), QStringLiteral("with"),
-        QStringLiteral("table"),    QStringLiteral("create"),   QStringLiteral("drop"),
-        QStringLiteral("alter"),    QStringLiteral("index"),    QStringLiteral("begin"),
-        QStringLiteral("commit"),   QStringLiteral("rollback"), QStringLiteral("true"),
-        QStringLiteral("false"),    QStringLiteral("cast"),     QStringLiteral("escape"),
+        QStringLiteral("select"), QStringLiteral("from"),      QStringLiteral("where"),
+        QStringLiteral("and"),    QStringLiteral("or"),        QStringLiteral("not"),
+        QStringLiteral("null"),   QStringLiteral("is"),        QStringLiteral("in"),
+        QStringLiteral("as"),     QStringLiteral("on"),        QStringLiteral("by"),
+        QStringLiteral("order"),  QStringLiteral("group"),     QStringLiteral("limit"),
+        QStringLiteral("offset"), QStringLiteral("set"),       QStringLiteral("values"),
+        QStringLiteral("into"),   QStringLiteral("insert"),    QStringLiteral("update"),
+        QStringLiteral("delete"), QStringLiteral("join"),      QStringLiteral("left"),
+        QStringLiteral("inner"),  QStringLiteral("outer"),     QStringLiteral("union"),
+        QStringLiteral("all"),    QStringLiteral("distinct"),  QStringLiteral("case"),
+        QStringLiteral("when"),   QStringLiteral("then"),      QStringLiteral("else"),
+        QStringLiteral("end"),    QStringLiteral("asc"),       QStringLiteral("desc"),
+        QStringLiteral("like"),   QStringLiteral("between"),   QStringLiteral("exists"),
+        QStringLiteral("having"), QStringLiteral("returning"), QStringLiteral("with"),
+        QStringLiteral("table"),  QStringLiteral("create"),    QStringLiteral("drop"),
+        QStringLiteral("alter"),  QStringLiteral("index"),     QStringLiteral("begin"),
+        QStringLiteral("commit"), QStringLiteral("rollback"),  QStringLiteral("true"),
+        QStringLiteral("false"),  QStringLiteral("cast"),      QStringLiteral("escape"),
     };
     return words;
 }
@@ -141,8 +141,8 @@ QString ServerNames::adapt(const QString& sql, const Catalog& names)
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
     qsizetype i = 0;
-    QString lastWord;        // the last bare word, lower case, while nothing else came after it
-    QList<bool> subqueries;  // for each open parenthesis: whether it follows FROM
+    QString lastWord;       // the last bare word, lower case, while nothing else came after it
+    QList<bool> subqueries; // for each open parenthesis: whether it follows FROM
     int named = 0;
     while (i < n) {
         const QChar c = sql.at(i);
@@ -196,8 +196,8 @@ QString ServerNames::adapt(const QString& sql, const Catalog& names)
             const QString stored = names.spelling(lower, mentioned);
             const bool qualifier = end < n && sql.at(end) == u'.' && stored.isEmpty();
             const bool typeName = i >= 2 && sql.at(i - 1) == u':' && sql.at(i - 2) == u':';
-            if (!stored.isEmpty() && !sqlWords().contains(lower) && !beforeParenthesis(sql, end) && !qualifier &&
-                !typeName)
+            if (!stored.isEmpty() && !sqlWords().contains(lower) && !beforeParenthesis(sql, end) &&
+                !qualifier && !typeName)
                 out += Sql::quoteIdentifier(stored);
             else
                 out += word;

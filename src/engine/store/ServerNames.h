@@ -33,7 +33,7 @@ public:
     // another): the tables the statement names then decide.
     struct Catalog
     {
-        QHash<QString, QString> tables;                        // by lower case name
+        QHash<QString, QString> tables;                       // by lower case name
         QMultiHash<QString, QPair<QString, QString>> columns; // by lower case name: table, column
         void add(const QString& table, const QString& column);
         // The stored spelling of name, or empty when it is none or unclear.

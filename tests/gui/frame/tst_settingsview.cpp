@@ -184,9 +184,12 @@ private Q_SLOTS:
                                   << "Der Servereintrag enthält ein Kennwort";
         QTest::newRow("password parameter") << "postgresql://ruvo@db.shop/ruvo?password=geheim"
                                             << "Der Servereintrag enthält ein Kennwort";
-        QTest::newRow("port") << "postgresql://ruvo@db.shop:99999/ruvo" << "99999";
-        QTest::newRow("another scheme") << "mysql://ruvo@db.shop/ruvo" << "postgresql://";
-        QTest::newRow("no database") << "postgresql://ruvo@db.shop" << "postgresql://ruvo@db.shop";
+        QTest::newRow("port") << "postgresql://ruvo@db.shop:99999/ruvo"
+                              << "99999";
+        QTest::newRow("another scheme") << "mysql://ruvo@db.shop/ruvo"
+                                        << "postgresql://";
+        QTest::newRow("no database") << "postgresql://ruvo@db.shop"
+                                     << "postgresql://ruvo@db.shop";
     }
     void unusableServerEntryIsRefused()
     {
@@ -213,8 +216,9 @@ private Q_SLOTS:
     void serverEntryIsSavedAndCleared()
     {
         // Longer than the 99 characters the old keys are cut at: it must come back whole.
-        const QString entry =
-            QStringLiteral("postgresql://ruvo@/ruvo_shop?host=%2Fvar%2Frun%2Fpostgresql%2Fshops%2Fnorth-region%2Fhead-office%2Fcluster-15");
+        const QString entry = QStringLiteral(
+            "postgresql://ruvo@/"
+            "ruvo_shop?host=%2Fvar%2Frun%2Fpostgresql%2Fshops%2Fnorth-region%2Fhead-office%2Fcluster-15");
         QVERIFY(entry.size() > 99);
         {
             Fixture f(Stored);
@@ -325,7 +329,8 @@ private Q_SLOTS:
         QVERIFY(f.closed());
         // Said in the language chosen: the windows change at the next start.
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("The language chosen applies from the next start of the program."));
+        QCOMPARE(boxes.seen[0].text,
+                 QStringLiteral("The language chosen applies from the next start of the program."));
     }
 
     void exitAfterTypingAsks_data()
