@@ -27,6 +27,10 @@ int BackupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     const QString folder = parser.isSet(m_to)
                                ? DatabaseBackup::programFolder(QDir::current().absoluteFilePath(parser.value(m_to)))
                                : DatabaseBackup::datedFolder(env.home);
+    if (const QString refusal = env.context.databases().fileWorkRefusal(env.context.messages()); !refusal.isEmpty()) {
+        env.fail(refusal);
+        return Failure;
+    }
     const DatabaseBackup::Result result = DatabaseBackup::run(env.context.databases(), folder);
     if (!result.error.isEmpty()) {
         env.fail(env.text(3893, {result.error}));
@@ -71,6 +75,10 @@ int BackupsCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 
 int RestoreCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
 {
+    if (const QString refusal = env.context.databases().fileWorkRefusal(env.context.messages()); !refusal.isEmpty()) {
+        env.fail(refusal);
+        return Failure;
+    }
     const QStringList args = parser.positionalArguments();
     const QString backups = QDir(env.home).filePath(QStringLiteral("Backup"));
     // Only a backup of this home's Backup/ folder, by its name.
@@ -102,6 +110,10 @@ int CleanupCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         return UsageError;
     }
     Databases& databases = env.context.databases();
+    if (const QString refusal = databases.fileWorkRefusal(env.context.messages()); !refusal.isEmpty()) {
+        env.fail(refusal);
+        return Failure;
+    }
     if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
         env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
         return Failure;

@@ -14,11 +14,15 @@ int UpgradeCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
         env.fail(env.text(3420, {parser.positionalArguments().first()}));
         return UsageError;
     }
+    Databases& databases = env.context.databases();
+    if (const QString refusal = databases.fileWorkRefusal(env.context.messages()); !refusal.isEmpty()) {
+        env.fail(refusal);
+        return Failure;
+    }
     InstanceLock editor(env.home);
     ExchangeLock transfer(env.context.settings().ostracomPath);
     if (!holdHomeAndExchange(env, editor, transfer))
         return Failure;
-    Databases& databases = env.context.databases();
     databases.OpenDatabases(env.context.messageSink());
     const MasterUpgrade::Result result =
         MasterUpgrade::run(databases, env.home, env.context.messages(), [&env](const QString& line) {

@@ -315,6 +315,31 @@ private Q_SLOTS:
         QVERIFY2(said[0].text.contains(reason), qPrintable(said[0].text));
         QVERIFY(!said[0].text.contains(QLatin1String("geheim")));
     }
+
+    // With the data on a server the files of the data folder are not the data:
+    // a copy of them must not pass for a backup, nor be restored, cleaned up
+    // or updated in the server's place.
+    void fileWorkIsRefusedForAServer_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("backup") << QStringList{QStringLiteral("backup")};
+        QTest::newRow("restore") << QStringList{QStringLiteral("restore"), QStringLiteral("20260101-000000")};
+        QTest::newRow("cleanup") << QStringList{QStringLiteral("cleanup"), QStringLiteral("--tables"),
+                                                QStringLiteral("D05"), QStringLiteral("--yes")};
+        QTest::newRow("upgrade") << QStringList{QStringLiteral("upgrade")};
+    }
+    void fileWorkIsRefusedForAServer()
+    {
+        QFETCH(QStringList, args);
+        SampleHome home;
+        QVERIFY(home.created());
+        appendFile(home.ini(), "[Database]\nServer=postgresql://ruvo@/ruvo?host=/nonexistent-ruvo-socket\n");
+        const QStringList before = QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const CliRun run = home.cli(args);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("nicht in Dateien")), qPrintable(run.err));
+        QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
 };
 
 RUVO_TEST_MAIN(TestServerReads)

@@ -1,5 +1,7 @@
 #include "Databases.h"
 
+#include "base/MessageText.h"
+
 #include "SalesDatabase.h"
 #include "ServerSchema.h"
 
@@ -95,6 +97,11 @@ void Databases::closeAll()
     m_system.close();
     m_master.close();
     m_resource.close();
+}
+
+QString Databases::fileWorkRefusal(const MessageText& texts) const
+{
+    return m_usesServer ? texts(3691, {m_server.entry()}) : QString();
 }
 
 } // namespace ruvo

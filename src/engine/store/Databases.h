@@ -5,6 +5,8 @@
 
 namespace ruvo {
 
+class MessageText;
+
 // The four database files of an installation and their shared handles.
 class Databases
 {
@@ -34,6 +36,10 @@ public:
     // open, and nothing falls back to a file.
     void setServer(const QString& entry);
     bool usesServer() const { return m_usesServer; }
+    // Why work on the database files (backup, restore, cleanup, layout
+    // update) is refused: they are not the data when a server holds it, and a
+    // copy of stale files must not pass for a backup. Empty for files.
+    QString fileWorkRefusal(const MessageText& texts) const;
     const ServerAddress& server() const { return m_server; }
 
     DatabaseHandle& master() { return m_master; }

@@ -222,6 +222,10 @@ void EditorStart::openReport(const QString& request)
 
 void EditorStart::openRestore()
 {
+    if (const QString refusal = m_context.databases().fileWorkRefusal(m_context.messages()); !refusal.isEmpty()) {
+        QMessageBox::information(m_main.get(), m_context.LoadText(1001), refusal);
+        return;
+    }
     // Every other window holds rows or a document of the databases about to be replaced.
     if (!m_console || m_main->frontView() != m_console) {
         QMessageBox::information(m_main.get(), m_context.LoadText(1001), m_context.LoadText(3917));

@@ -49,6 +49,13 @@ BackupDialog::BackupDialog(AppContext& context, const QString& folder, int capti
 void BackupDialog::runBackup()
 {
     QStringList lines{QDir::toNativeSeparators(m_folder)};
+    if (const QString refusal = m_context.databases().fileWorkRefusal(m_context.messages()); !refusal.isEmpty()) {
+        m_list->setText(refusal);
+        m_list->setStyleSheet(QStringLiteral("color: #b00000"));
+        m_close->setEnabled(true);
+        m_close->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_result = DatabaseBackup::run(m_context.databases(), m_folder, [this, &lines](const QString& file) {
         lines << file;

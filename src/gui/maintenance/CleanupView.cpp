@@ -110,6 +110,10 @@ void CleanupView::cleanUp()
     const QStringList tables = tickedTables();
     if (tables.isEmpty())
         return;
+    if (const QString refusal = m_context.databases().fileWorkRefusal(m_context.messages()); !refusal.isEmpty()) {
+        QMessageBox::warning(this, text(1002), refusal);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const MasterCleanup::Result result =
         MasterCleanup::run(m_context.databases(), m_context.settings(), tables, text(4641), [this](const QString& table) {
