@@ -7,6 +7,7 @@
 #include "store/Databases.h"
 #include "store/Installation.h"
 #include "store/Sql.h"
+#include "store/Transaction.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -158,6 +159,29 @@ private Q_SLOTS:
         QCOMPARE(result.articles, 1);
         QCOMPARE(value(QStringLiteral("select F4 from D05 where F1 = 101")), QStringLiteral("1.99"));
         QCOMPARE(waiting(), QStringLiteral("101 F4=9.99 2026-12-26"));
+    }
+
+    // More changes than one page of the apply: every one is applied in day
+    // order across the pages, the last day's value stays.
+    void manyChangesAcrossPages()
+    {
+        {
+            Transaction transaction(master());
+            PendingChangeWriter writer(master());
+            for (int i = 0; i < 2500; ++i) {
+                DbError error;
+                const PendingChanges::Change change{0, 101, QStringLiteral("F4"), QString::number(1 + i / 100.0),
+                                                    m_monday.addDays(-i), QStringLiteral("Anna")};
+                QVERIFY(writer.add(change, m_now, &error));
+            }
+            QVERIFY(transaction.commit());
+        }
+        const PendingChanges::Result result = apply(m_monday);
+        QVERIFY(result.ok());
+        QCOMPARE(result.applied, 2500);
+        QCOMPARE(result.articles, 1);
+        QCOMPARE(value(QStringLiteral("select F4 from D05 where F1 = 101")).toDouble(), 1.0);
+        QCOMPARE(waiting(), QString());
     }
 
     // A deleted article's change is reported and dropped, even when a new
