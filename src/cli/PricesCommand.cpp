@@ -82,8 +82,10 @@ int PricesCommand::apply(const QCommandLineParser& parser, CliEnvironment& env)
     }
     for (const QString& line : lines)
         env.say(line);
+    // A change dropped or left waiting needs a look, whatever else went well.
+    const int applied = result.dropped.isEmpty() && result.kept.isEmpty() ? Success : Failure;
     if (!parser.isSet(m_send))
-        return result.dropped.isEmpty() && result.kept.isEmpty() ? Success : Failure;
+        return applied;
     // The changed articles go out even when a change was refused: the others
     // are due today.
     TransferRun run(env);
@@ -93,9 +95,7 @@ int PricesCommand::apply(const QCommandLineParser& parser, CliEnvironment& env)
     request.actions = {QStringLiteral("D05u")};
     request.mode = run.service().standardMode() == SendMode::Ethernet ? SendMode::Ethernet : SendMode::Rs232;
     const int sent = run.report(run.wait([&] { run.service().send(request, 0); }));
-    if (sent != Success)
-        return sent;
-    return result.dropped.isEmpty() && result.kept.isEmpty() ? Success : Failure;
+    return sent != Success ? sent : applied;
 }
 
 int PricesCommand::import(const QCommandLineParser& parser, CliEnvironment& env, const QString& fileName)

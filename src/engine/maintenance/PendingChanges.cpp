@@ -46,6 +46,103 @@ QList<PendingChanges::Change> PendingChanges::list(const QSqlDatabase& master, D
     return changes;
 }
 
+namespace {
+
+using DueRow = QPair<qlonglong, PendingChanges::Change>; // PND's rowid and the change
+
+// The next page of due changes after (lastDay, lastNumber) in day order;
+// dates are ISO text, so the text order is the day order.
+bool readPage(const QSqlDatabase& master, const QDate& day, QString& lastDay, qlonglong& lastNumber,
+              QList<DueRow>& page, DbError& error)
+{
+    page.clear();
+    QSqlQuery due =
+        Sql::select(master,
+                    QStringLiteral("select rowid, F1, F2, F3, F4, F5, F6 from PND where F5 <= ? "
+                                   "and (F5 > ? or (F5 = ? and F1 > ?)) order by F5, F1 limit 1000"),
+                    {day.toString(Qt::ISODate), lastDay, lastDay, lastNumber}, &error);
+    if (error.isError())
+        return false;
+    while (due.next()) {
+        page << qMakePair(due.value(0).toLongLong(), changeOf(due, 1));
+        lastDay = due.value(5).toString();
+        lastNumber = due.value(1).toLongLong();
+    }
+    if (due.lastError().isValid()) {
+        error = DbError::fromSql(due.lastError());
+        return false;
+    }
+    return true;
+}
+
+// The statements an apply repeats for every change, prepared once: finding
+// the article, writing one column of it (one statement per column), and
+// removing the change.
+class ChangeWriter
+{
+public:
+    explicit ChangeWriter(const QSqlDatabase& master) : m_master(master), m_find(master), m_done(master)
+    {
+        m_find.prepare(QStringLiteral("select rowid from D05 where F1 = ?"));
+        m_done.prepare(QStringLiteral("delete from PND where rowid = ?"));
+    }
+
+    // The article's rowid, 0 when it is gone.
+    bool find(qlonglong number, qlonglong& article)
+    {
+        m_find.bindValue(0, number);
+        if (!m_find.exec())
+            return fail(m_find);
+        article = m_find.next() ? m_find.value(0).toLongLong() : 0;
+        m_find.finish();
+        return true;
+    }
+
+    bool write(qlonglong article, const QString& column, const QVariant& stored, const QVariantMap& stamp)
+    {
+        auto writer = m_writers.find(column.toUpper());
+        if (writer == m_writers.end()) {
+            writer = m_writers.insert(column.toUpper(), QSqlQuery(m_master));
+            if (!writer->prepare(QStringLiteral("update D05 set %1 = ?, \"Update\" = ?, ChangeDate = ?, "
+                                                "ChangeTime = ?, ChangeUser = ? where rowid = ?")
+                                     .arg(Sql::quoteIdentifier(column))))
+                return fail(*writer);
+        }
+        const QVariantList values{stored,
+                                  RecordSave::updateValue(Tables::Articles),
+                                  stamp.value(QStringLiteral("ChangeDate")),
+                                  stamp.value(QStringLiteral("ChangeTime")),
+                                  stamp.value(QStringLiteral("ChangeUser")),
+                                  article};
+        for (int i = 0; i < values.size(); ++i)
+            writer->bindValue(i, values[i]);
+        return writer->exec() || fail(*writer);
+    }
+
+    bool remove(qlonglong row)
+    {
+        m_done.bindValue(0, row);
+        return m_done.exec() || fail(m_done);
+    }
+
+    const DbError& error() const { return m_error; }
+
+private:
+    bool fail(const QSqlQuery& query)
+    {
+        m_error = DbError::fromSql(query.lastError());
+        return false;
+    }
+
+    QSqlDatabase m_master;
+    QSqlQuery m_find;
+    QSqlQuery m_done;
+    QHash<QString, QSqlQuery> m_writers;
+    DbError m_error;
+};
+
+} // namespace
+
 PendingChanges::Result PendingChanges::applyDue(const QSqlDatabase& master, const ArticleValueRule& rule,
                                                 const QDate& day, const QString& user,
                                                 const MessageText& texts, const QDateTime& now)
@@ -56,109 +153,58 @@ PendingChanges::Result PendingChanges::applyDue(const QSqlDatabase& master, cons
         result.error = transaction.error();
         return result;
     }
-    QSqlQuery find(master);
-    find.prepare(QStringLiteral("select rowid from D05 where F1 = ?"));
-    QSqlQuery done(master);
-    done.prepare(QStringLiteral("delete from PND where rowid = ?"));
-    QHash<QString, QSqlQuery> writers; // one prepared update per column
-    const int update = RecordSave::updateValue(Tables::Articles);
+    ChangeWriter writer(master);
     QSet<qlonglong> articles;
-    const auto fail = [&result](const QSqlQuery& query) {
-        result.error = DbError::fromSql(query.lastError());
-        return result;
-    };
-    const auto keep = [&](const Change& change, const QString& reason) {
-        result.kept << Kept{change, reason};
-    };
-    // A page of due changes at a time, in day order (dates are ISO text, so the
-    // text order is the day order), each page read whole before it is written:
+    // A page of due changes at a time, each read whole before it is written:
     // the rows of PND go while they are applied, and a price list of a whole
     // shop for one day does not sit in memory at once.
     QString lastDay = QStringLiteral(""); // not null: it is compared
     qlonglong lastNumber = -1;
-    QList<QPair<qlonglong, Change>> page;
-    for (;;) {
-        page.clear();
-        QSqlQuery due =
-            Sql::select(master,
-                        QStringLiteral("select rowid, F1, F2, F3, F4, F5, F6 from PND where F5 <= ? "
-                                       "and (F5 > ? or (F5 = ? and F1 > ?)) order by F5, F1 limit 1000"),
-                        {day.toString(Qt::ISODate), lastDay, lastDay, lastNumber}, &result.error);
-        if (result.error.isError())
-            return result;
-        while (due.next()) {
-            page << qMakePair(due.value(0).toLongLong(), changeOf(due, 1));
-            lastDay = due.value(5).toString();
-            lastNumber = due.value(1).toLongLong();
-        }
-        if (due.lastError().isValid()) {
-            result.error = DbError::fromSql(due.lastError());
-            return result;
-        }
-        due.finish();
-        if (page.isEmpty())
-            break;
+    QList<DueRow> page;
+    while (readPage(master, day, lastDay, lastNumber, page, result.error) && !page.isEmpty()) {
         for (const auto& [row, change] : std::as_const(page)) {
-            find.bindValue(0, change.article);
-            if (!find.exec())
-                return fail(find);
-            if (!find.next()) {
+            qlonglong article = 0;
+            if (!writer.find(change.article, article))
+                break;
+            if (article == 0) {
                 result.dropped << change;
-                done.bindValue(0, row);
-                if (!done.exec())
-                    return fail(done);
+                if (!writer.remove(row))
+                    break;
                 continue;
             }
-            const qlonglong article = find.value(0).toLongLong();
-            find.finish();
             QVariant stored;
             QString reason;
             // The number is what finds the article: a change of it would make
             // the next change of the same article miss it.
             if (!rule.isMappable(change.column) ||
-                change.column.compare(QLatin1String("F1"), Qt::CaseInsensitive) == 0) {
-                keep(change, texts(3726, {change.column}));
+                change.column.compare(QLatin1String("F1"), Qt::CaseInsensitive) == 0)
+                reason = texts(3726, {change.column});
+            else
+                rule.storedValue(change.column, change.value, stored, reason);
+            if (!reason.isEmpty()) {
+                result.kept << Kept{change, reason};
                 continue;
             }
-            if (!rule.storedValue(change.column, change.value, stored, reason)) {
-                keep(change, reason);
-                continue;
-            }
-            const QVariantMap stamp =
-                changeStampValues(change.enteredBy.isEmpty() ? user : change.enteredBy, now);
-            auto writer = writers.find(change.column.toUpper());
-            if (writer == writers.end()) {
-                writer = writers.insert(change.column.toUpper(), QSqlQuery(master));
-                if (!writer->prepare(QStringLiteral("update D05 set %1 = ?, \"Update\" = ?, ChangeDate = ?, "
-                                                    "ChangeTime = ?, ChangeUser = ? where rowid = ?")
-                                         .arg(Sql::quoteIdentifier(change.column))))
-                    return fail(*writer);
-            }
-            const QVariantList values{stored,
-                                      update,
-                                      stamp.value(QStringLiteral("ChangeDate")),
-                                      stamp.value(QStringLiteral("ChangeTime")),
-                                      stamp.value(QStringLiteral("ChangeUser")),
-                                      article};
-            for (int i = 0; i < values.size(); ++i)
-                writer->bindValue(i, values[i]);
-            if (!writer->exec())
-                return fail(*writer);
-            done.bindValue(0, row);
-            if (!done.exec())
-                return fail(done);
+            const QString by = change.enteredBy.isEmpty() ? user : change.enteredBy;
+            if (!writer.write(article, change.column, stored, changeStampValues(by, now)) ||
+                !writer.remove(row))
+                break;
             ++result.applied;
             articles.insert(article);
         }
+        if (writer.error().isError()) {
+            result.error = writer.error();
+            return result;
+        }
     }
+    if (result.error.isError())
+        return result;
     result.articles = articles.size();
     if (result.applied > 0 &&
         !ChangeFlags::raise(master, Tables::Articles, true, false, now.date(), &result.error))
         return result;
-    if (!transaction.commit()) {
+    if (!transaction.commit())
         result.error = transaction.error();
-        return result;
-    }
     return result;
 }
 
@@ -185,6 +231,17 @@ QStringList PendingChanges::report(const Result& result, const MessageText& text
         lines << texts(
             3721, {QString::number(kept.change.number), QString::number(kept.change.article), kept.reason});
     return lines;
+}
+
+PendingChanges::Notice PendingChanges::startNotice(const Result& result, const MessageText& texts)
+{
+    const bool answer = !result.ok() || !result.dropped.isEmpty() || !result.kept.isEmpty();
+    if (!answer && result.applied == 0)
+        return {};
+    QStringList lines = report(result, texts);
+    if (result.ok() && result.applied == 0 && lines.size() > 1)
+        lines.removeFirst();
+    return {lines.join(answer ? u'\n' : u' '), answer};
 }
 
 } // namespace ruvo

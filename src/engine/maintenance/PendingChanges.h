@@ -61,6 +61,17 @@ public:
     static QString describe(const Change& change);
     // The summary of an apply, and a line for each dropped and kept change.
     static QStringList report(const Result& result, const MessageText& texts);
+
+    // What the editor's start says of an apply: nothing when nothing was due;
+    // a status line when every due change went in; a warning to answer when a
+    // change was dropped or keeps waiting (without an empty "0 applied" line),
+    // or the price at the printer stays a surprise.
+    struct Notice
+    {
+        QString text; // empty: nothing to say
+        bool warning = false;
+    };
+    static Notice startNotice(const Result& result, const MessageText& texts);
 };
 
 } // namespace ruvo

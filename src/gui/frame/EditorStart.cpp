@@ -101,19 +101,13 @@ void EditorStart::openFirstView()
 
 void EditorStart::reportScheduledChanges(const PendingChanges::Result& result)
 {
-    if (result.ok() && result.applied == 0 && result.dropped.isEmpty() && result.kept.isEmpty())
+    const PendingChanges::Notice notice = PendingChanges::startNotice(result, m_context.messages());
+    if (notice.text.isEmpty())
         return;
-    QStringList lines = PendingChanges::report(result, m_context.messages());
-    // "0 applied" says nothing beside the change that needs an answer.
-    if (result.ok() && result.applied == 0 && lines.size() > 1)
-        lines.removeFirst();
-    // Changes that went in as planned need no answer; one that was dropped or
-    // keeps waiting does, or the price at the printer stays a surprise.
-    if (result.ok() && result.dropped.isEmpty() && result.kept.isEmpty()) {
-        m_main->ShowStatus(lines.join(u' '));
-        return;
-    }
-    m_context.messageSink()({UserMessage::Icon::Warning, m_context.LoadText(3712), lines.join(u'\n')});
+    if (notice.warning)
+        m_context.messageSink()({UserMessage::Icon::Warning, m_context.LoadText(3712), notice.text});
+    else
+        m_main->ShowStatus(notice.text);
 }
 
 ConsoleView* EditorStart::createConsole()

@@ -212,6 +212,25 @@ private Q_SLOTS:
         QVERIFY(lines[1].contains(QStringLiteral("101")));
     }
 
+    // What the start says: nothing, a status line, or a warning without the
+    // empty "0 applied" line.
+    void startNotice()
+    {
+        PendingChanges::Result nothing;
+        QCOMPARE(PendingChanges::startNotice(nothing, MessageText()).text, QString());
+        PendingChanges::Result applied;
+        applied.applied = 2;
+        applied.articles = 1;
+        const PendingChanges::Notice status = PendingChanges::startNotice(applied, MessageText());
+        QVERIFY(!status.warning);
+        QCOMPARE(status.text, QStringLiteral("2 geplante Änderungen übernommen, 1 Artikel geändert"));
+        PendingChanges::Result dropped;
+        dropped.dropped << PendingChanges::Change{4, 4711, QStringLiteral("F4"), QStringLiteral("1"), m_monday, {}};
+        const PendingChanges::Notice warning = PendingChanges::startNotice(dropped, MessageText());
+        QVERIFY(warning.warning);
+        QCOMPARE(warning.text, QStringLiteral("Änderung 4: Artikel 4711 gibt es nicht mehr, die Änderung ist verworfen"));
+    }
+
     // A day written in the console's date box (ISO text) is due the same way,
     // and a failing database applies nothing.
     void consoleRowsAndFailures()
