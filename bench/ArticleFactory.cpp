@@ -1,6 +1,10 @@
 #include "ArticleFactory.h"
 
+#include "store/DatabaseHandle.h"
+#include "store/InstallationData.h"
 #include "store/Transaction.h"
+
+#include <QDir>
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -69,6 +73,15 @@ bool fillArticles(const QSqlDatabase& master, int count, QString& error)
         }
     }
     return transaction.commit();
+}
+
+bool createShop(const QString& folder, DatabaseHandle& master, DatabaseHandle& system, int count, QString& error)
+{
+    master.setPath(QDir(folder).filePath(QStringLiteral("ruvodat.db")));
+    system.setPath(QDir(folder).filePath(QStringLiteral("ruvosys.db")));
+    return InstallationData::createDatabase(master, {QStringLiteral("master")}, error) &&
+           InstallationData::createDatabase(system, {QStringLiteral("system")}, error) &&
+           fillArticles(master.db(), count, error);
 }
 
 } // namespace ruvo::bench

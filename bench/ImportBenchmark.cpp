@@ -23,13 +23,9 @@ int runImportBenchmark(int count, QTextStream& out)
     DatabaseHandle master(QStringLiteral("bench-master"));
     DatabaseHandle system(QStringLiteral("bench-system"));
     DatabaseHandle target(QStringLiteral("bench-target"));
-    master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
-    system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
     target.setPath(dir.filePath(QStringLiteral("fresh.db")));
-    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
-        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !InstallationData::createDatabase(target, {QStringLiteral("master")}, error) ||
-        !fillArticles(master.db(), count, error)) {
+    if (!createShop(dir.path(), master, system, count, error) ||
+        !InstallationData::createDatabase(target, {QStringLiteral("master")}, error)) {
         out << "error: " << error << Qt::endl;
         return 1;
     }

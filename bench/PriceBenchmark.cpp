@@ -6,7 +6,6 @@
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
-#include "store/InstallationData.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
@@ -48,12 +47,8 @@ int runPriceBenchmark(int count, QTextStream& out)
     QString error;
     DatabaseHandle master(QStringLiteral("bench-master"));
     DatabaseHandle system(QStringLiteral("bench-system"));
-    master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
-    system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
     const QString list = dir.filePath(QStringLiteral("preise.csv"));
-    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
-        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !fillArticles(master.db(), count, error) || !writePriceList(master.db(), list, error)) {
+    if (!createShop(dir.path(), master, system, count, error) || !writePriceList(master.db(), list, error)) {
         out << "error: " << error << Qt::endl;
         return 1;
     }

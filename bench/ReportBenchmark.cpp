@@ -8,7 +8,6 @@
 #include "printer/TransferJob.h"
 #include "reports/ReportRun.h"
 #include "store/DatabaseHandle.h"
-#include "store/InstallationData.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
@@ -23,11 +22,7 @@ int runReportBenchmark(int count, QTextStream& out)
     QString error;
     DatabaseHandle master(QStringLiteral("bench-master"));
     DatabaseHandle system(QStringLiteral("bench-system"));
-    master.setPath(dir.filePath(QStringLiteral("ruvodat.db")));
-    system.setPath(dir.filePath(QStringLiteral("ruvosys.db")));
-    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
-        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !fillArticles(master.db(), count, error)) {
+    if (!createShop(dir.path(), master, system, count, error)) {
         out << "error: " << error << Qt::endl;
         return 1;
     }
