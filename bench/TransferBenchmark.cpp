@@ -7,6 +7,8 @@
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/ServerMigration.h"
+#include "store/ServerSchema.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
@@ -59,67 +61,143 @@ double baseline(const QString& databasePath, const QString& outputPath, qint64 b
     return timer.nsecsElapsed() / 1e9;
 }
 
-} // namespace
 
-int runTransferBenchmark(int count, QTextStream& out)
+QByteArray readAll(const QString& path)
 {
-    QTemporaryDir dir;
-    const QString masterPath = dir.filePath(QStringLiteral("ruvodat.db"));
-    const QString systemPath = dir.filePath(QStringLiteral("ruvosys.db"));
-    QString error;
-    DatabaseHandle master(QStringLiteral("bench-master"));
-    DatabaseHandle system(QStringLiteral("bench-system"));
-    master.setPath(masterPath);
-    system.setPath(systemPath);
-    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
-        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !fillArticles(master.db(), count, error)) {
-        out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
-        return 1;
-    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-    // The best of three runs of each, so a busy moment of the machine does
-    // not decide the figures.
+// The article records of a send from master, timed as the best of three runs
+// (so a busy moment of the machine does not decide the figure), and the
+// delivery of the last run, which clears every article's mark.
+struct TimedTransfer
+{
+    double seconds = 1e9;
+    double clearSeconds = 0;
+    qint64 cleared = 0;
+    qint64 records = 0;
+    double rssBefore = 0;
+    double peakRss = 0;
+    QString error;
+};
+
+TimedTransfer timeTransfer(DatabaseHandle& master, DatabaseHandle& system, const QString& path)
+{
     constexpr int Runs = 3;
+    TimedTransfer timed;
     resetPeakRss();
-    const double rssBefore = peakRssMb();
+    timed.rssBefore = peakRssMb();
     TransferJob job(master.db(), system.db(), 0, CodePage::byNumber(1252), CodePage::byNumber(850));
     TransferRequest request;
     request.actions = {QStringLiteral("D05")};
     request.mode = SendMode::Rs232;
-    request.path = dir.filePath(QStringLiteral("tx.txt"));
+    request.path = path;
     // As a send: the marked rows are kept for clearing their marks afterwards.
     request.clearsMarks = true;
-    double ruvoSeconds = 1e9;
     TransferResult result;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         result = job.run(request);
-        ruvoSeconds = std::min(ruvoSeconds, timer.nsecsElapsed() / 1e9);
+        timed.seconds = std::min(timed.seconds, timer.nsecsElapsed() / 1e9);
         if (!result.ok) {
-            out << "error: " << result.error << Qt::endl;
-            return 1;
+            timed.error = result.error;
+            return timed;
         }
         if (run + 1 < Runs)
             ChangeMarks::discard(master.db(), result.marks);
     }
-    // The delivery of the last run: every article's mark goes.
+    timed.records = result.records;
     QElapsedTimer clearTimer;
     clearTimer.start();
     DbError clearError;
-    const qint64 cleared =
-        ChangeMarks::ClearUPDFlag(master.db(), QStringLiteral("D05"), result.marks.value(QStringLiteral("D05")),
-                                  &clearError);
-    const double clearSeconds = clearTimer.nsecsElapsed() / 1e9;
-    if (cleared < 0) {
-        out << "error: " << clearError.description << Qt::endl;
+    timed.cleared = ChangeMarks::ClearUPDFlag(master.db(), QStringLiteral("D05"),
+                                              result.marks.value(QStringLiteral("D05")), &clearError);
+    timed.clearSeconds = clearTimer.nsecsElapsed() / 1e9;
+    if (timed.cleared < 0)
+        timed.error = clearError.description;
+    timed.peakRss = peakRssMb();
+    return timed;
+}
+
+// The same send from the shop's copy on a server, against the send from the
+// files: the time, the memory and whether the bytes are the same.
+int serverTransfer(const QString& entry, const QTemporaryDir& dir, const TimedTransfer& files, QTextStream& out)
+{
+    const ServerAddress address = ServerAddress::parse(entry);
+    if (!address.isValid()) {
+        out << "error: not a usable server entry: " << entry << Qt::endl;
         return 1;
     }
-    const double peak = peakRssMb();
-    const qint64 bytes = QFileInfo(request.path).size();
+    DatabaseHandle master(QStringLiteral("bench-server-master"));
+    DatabaseHandle system(QStringLiteral("bench-server-system"));
+    master.setServer(address, QLatin1String(ServerSchema::MasterSchema));
+    system.setServer(address, QLatin1String(ServerSchema::SystemSchema));
+    if (!master.open() || !system.open()) {
+        out << "error: " << (master.lastError().isError() ? master : system).lastError().description
+            << Qt::endl;
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("tx-server.txt"));
+    const TimedTransfer server = timeTransfer(master, system, path);
+    if (!server.error.isEmpty()) {
+        out << "error: " << server.error << Qt::endl;
+        return 1;
+    }
+    const bool same = readAll(path) == readAll(dir.filePath(QStringLiteral("tx.txt")));
+    out << "server_s: " << QString::number(server.seconds, 'f', 3) << '\n'
+        << "server_ratio: " << QString::number(server.seconds / files.seconds, 'f', 2) << '\n'
+        << "server_marks_cleared: " << server.cleared << '\n'
+        << "server_clear_s: " << QString::number(server.clearSeconds, 'f', 3) << '\n'
+        << "server_peak_rss_mb: " << QString::number(server.peakRss, 'f', 1) << '\n'
+        << "server_same_file: " << (same ? "yes" : "NO") << Qt::endl;
+    return same ? 0 : 1;
+}
+
+} // namespace
+
+int runTransferBenchmark(int count, const QString& serverEntry, QTextStream& out)
+{
+    QTemporaryDir dir;
+    const QString masterPath = dir.filePath(QStringLiteral("ruvodat.db"));
+    const QString systemPath = dir.filePath(QStringLiteral("ruvosys.db"));
+    const QString salesPath = dir.filePath(QStringLiteral("ruvoums.db"));
+    QString error;
+    DatabaseHandle master(QStringLiteral("bench-master"));
+    DatabaseHandle system(QStringLiteral("bench-system"));
+    DatabaseHandle sales(QStringLiteral("bench-sales"));
+    master.setPath(masterPath);
+    system.setPath(systemPath);
+    sales.setPath(salesPath);
+    if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
+        !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
+        !InstallationData::createDatabase(sales, {QStringLiteral("sales")}, error) ||
+        !fillArticles(master.db(), count, error)) {
+        out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
+        return 1;
+    }
+    sales.close();
+    if (!serverEntry.isEmpty()) {
+        // The copy is made while every article is still marked, as the files' send finds them.
+        ServerMigration migration(ServerAddress::parse(serverEntry));
+        migration.setLocalFiles(systemPath, masterPath, salesPath);
+        const ServerMigration::Result copied = migration.toServer(true);
+        if (!copied.ok) {
+            out << "error: " << copied.error << Qt::endl;
+            return 1;
+        }
+    }
+
+    const TimedTransfer files = timeTransfer(master, system, dir.filePath(QStringLiteral("tx.txt")));
+    if (!files.error.isEmpty()) {
+        out << "error: " << files.error << Qt::endl;
+        return 1;
+    }
+    const qint64 bytes = QFileInfo(dir.filePath(QStringLiteral("tx.txt"))).size();
     master.close();
     system.close();
+    constexpr int Runs = 3;
     double baselineSeconds = 1e9;
     for (int run = 0; run < Runs; ++run)
         baselineSeconds =
@@ -127,17 +205,17 @@ int runTransferBenchmark(int count, QTextStream& out)
                      baseline(masterPath, dir.filePath(QStringLiteral("baseline.txt")), bytes / count));
 
     out << "articles: " << count << '\n'
-        << "records: " << result.records << '\n'
+        << "records: " << files.records << '\n'
         << "bytes: " << bytes << '\n'
         << "baseline_s: " << QString::number(baselineSeconds, 'f', 3) << '\n'
-        << "ruvo_s: " << QString::number(ruvoSeconds, 'f', 3) << '\n'
+        << "ruvo_s: " << QString::number(files.seconds, 'f', 3) << '\n'
         << "runs: " << Runs << '\n'
-        << "ratio: " << QString::number(ruvoSeconds / baselineSeconds, 'f', 2) << '\n'
-        << "marks_cleared: " << cleared << '\n'
-        << "clear_s: " << QString::number(clearSeconds, 'f', 3) << '\n'
-        << "rss_before_mb: " << QString::number(rssBefore, 'f', 1) << '\n'
-        << "peak_rss_mb: " << QString::number(peak, 'f', 1) << Qt::endl;
-    return 0;
+        << "ratio: " << QString::number(files.seconds / baselineSeconds, 'f', 2) << '\n'
+        << "marks_cleared: " << files.cleared << '\n'
+        << "clear_s: " << QString::number(files.clearSeconds, 'f', 3) << '\n'
+        << "rss_before_mb: " << QString::number(files.rssBefore, 'f', 1) << '\n'
+        << "peak_rss_mb: " << QString::number(files.peakRss, 'f', 1) << Qt::endl;
+    return serverEntry.isEmpty() ? 0 : serverTransfer(serverEntry, dir, files, out);
 }
 
 } // namespace ruvo::bench

@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
         return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
-        out << "usage: ruvo-bench transfer N    (N articles, e.g. 1000, 10000, 100000)\n"
+        out << "usage: ruvo-bench transfer N [--server URL]   (N articles, e.g. 1000, 10000, 100000)\n"
                "       ruvo-bench grid N\n"
                "       ruvo-bench label RUNS\n"
                "       ruvo-bench keyboard N\n"
@@ -44,5 +44,6 @@ int main(int argc, char* argv[])
             << Qt::endl;
         return 2;
     }
-    return ruvo::bench::runTransferBenchmark(count, out);
+    const qsizetype server = args.indexOf(QLatin1String("--server"));
+    return ruvo::bench::runTransferBenchmark(count, server > 0 ? args.value(server + 1) : QString(), out);
 }

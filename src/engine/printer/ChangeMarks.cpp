@@ -18,9 +18,10 @@ const QString RowIdColumn = QStringLiteral("ruvo_rowid");
 
 const QString DigestColumn = QStringLiteral("ruvo_digest");
 
-QString snapshotTable(const QString& snapshot)
+QString snapshotTable(const QSqlDatabase& master, const QString& snapshot)
 {
-    return QStringLiteral("temp.") + Sql::quoteIdentifier(snapshot);
+    return (Sql::isServer(master) ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) +
+           Sql::quoteIdentifier(snapshot);
 }
 
 // The digest of a row of table over every column but the mark itself, as an
@@ -32,16 +33,15 @@ QString rowDigest(const QSqlDatabase& master, const QString& table, const QStrin
         error = {1, QStringLiteral("no such table: %1").arg(table)};
         return {};
     }
-    if (!RowDigest::install(master)) {
-        error = {1, QStringLiteral("%1 cannot compare rows").arg(master.databaseName())};
-        return {};
-    }
     QStringList values;
     for (const QString& column : columns) {
         if (column.compare(QLatin1String("Update"), Qt::CaseInsensitive) != 0)
             values << prefix + Sql::quoteIdentifier(column);
     }
-    return QStringLiteral("%1(%2)").arg(QLatin1String(RowDigest::FunctionName), values.join(u','));
+    const QString digest = RowDigest::expression(master, values);
+    if (digest.isEmpty())
+        error = {1, QStringLiteral("%1 cannot compare rows").arg(master.databaseName())};
+    return digest;
 }
 
 } // namespace
@@ -88,7 +88,7 @@ qint64 ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QStr
     const bool ok = clear.exec(
         QStringLiteral("update %1 set \"Update\" = 0 where \"Update\" = 1 and rowid in "
                        "(select t.rowid from %2 s join %1 t on t.rowid = s.%3 where s.%4 = %5)")
-            .arg(target, snapshotTable(snapshot), RowIdColumn, DigestColumn, digest));
+            .arg(target, snapshotTable(master, snapshot), RowIdColumn, DigestColumn, digest));
     if (!ok)
         return failed(DbError::fromSql(clear.lastError()));
     const qint64 cleared = clear.numRowsAffected();
@@ -108,7 +108,7 @@ qint64 ClearUPDFlag(const QSqlDatabase& master, const QString& table, const QStr
 void discard(const QSqlDatabase& master, const QString& snapshot)
 {
     if (!snapshot.isEmpty())
-        Sql::exec(master, QStringLiteral("drop table if exists ") + snapshotTable(snapshot));
+        Sql::exec(master, QStringLiteral("drop table if exists ") + snapshotTable(master, snapshot));
 }
 
 void discard(const QSqlDatabase& master, const QMap<QString, QString>& snapshots)

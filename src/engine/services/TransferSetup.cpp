@@ -34,7 +34,7 @@ bool TransferSetup::open(QString& error)
     const RequiredTable required[] = {{&Databases::master, "UPD"}, {&Databases::system, "AKT"}};
     for (const RequiredTable& r : required) {
         DatabaseHandle& handle = (databases.*r.handle)();
-        const QString file = QDir::toNativeSeparators(handle.path());
+        const QString file = QDir::toNativeSeparators(handle.location());
         if (!handle.isOpen() && !handle.open()) {
             error = handle.lastError().number == DbError::FileNotFound
                         ? text(3111, {file})
@@ -42,15 +42,12 @@ bool TransferSetup::open(QString& error)
             return false;
         }
         DbError dbError;
-        const QVariant found = Sql::scalar(
-            handle.db(),
-            QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-            {QLatin1String(r.table)}, &dbError);
+        const bool found = Sql::tableExists(handle.db(), QLatin1String(r.table), &dbError);
         if (dbError.isError()) {
             error = text(3112, {file, dbError.description});
             return false;
         }
-        if (found.toInt() == 0) {
+        if (!found) {
             error = text(3113, {file, QLatin1String(r.table)});
             return false;
         }
@@ -130,7 +127,7 @@ QList<TransferSetup::Store> TransferSetup::stores(QString& error) const
                                   QStringLiteral("select * from FIL order by 1"), {}, &dbError);
     if (dbError.isError()) {
         error = m_context.messages()(
-            3102, {QDir::toNativeSeparators(m_context.databases().master().path()), dbError.description});
+            3102, {QDir::toNativeSeparators(m_context.databases().master().location()), dbError.description});
         return {};
     }
     while (query.next())

@@ -1,5 +1,6 @@
 #include "RowCursor.h"
 
+#include "ServerCursor.h"
 #include "Sql.h"
 #include "SqliteHandle.h"
 
@@ -15,11 +16,12 @@ namespace ruvo {
 RowCursor::RowCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
     if (Sql::isServer(db)) {
-        auto query = std::make_unique<QSqlQuery>(Sql::select(db, sql, params, &m_error));
+        auto cursor = std::make_unique<ServerCursor>(db, sql, params);
+        m_error = cursor->error();
         if (m_error.isError())
             return;
-        m_columns = query->record().count();
-        m_query = std::move(query);
+        m_columns = cursor->columnCount();
+        m_server = std::move(cursor);
         return;
     }
     sqlite3* handle = sqliteHandle(db);
@@ -44,7 +46,7 @@ RowCursor::~RowCursor()
 }
 
 RowCursor::RowCursor(RowCursor&& other) noexcept
-    : m_statement(std::exchange(other.m_statement, nullptr)), m_query(std::move(other.m_query)),
+    : m_statement(std::exchange(other.m_statement, nullptr)), m_server(std::move(other.m_server)),
       m_columns(other.m_columns), m_error(other.m_error)
 {}
 
@@ -53,7 +55,7 @@ RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
     if (this != &other) {
         sqlite3_finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
-        m_query = std::move(other.m_query);
+        m_server = std::move(other.m_server);
         m_columns = other.m_columns;
         m_error = other.m_error;
     }
@@ -62,12 +64,11 @@ RowCursor& RowCursor::operator=(RowCursor&& other) noexcept
 
 bool RowCursor::next()
 {
-    if (m_query) {
-        if (m_query->next())
+    if (m_server) {
+        if (m_server->next())
             return true;
-        if (m_query->lastError().isValid())
-            m_error = DbError::fromSql(m_query->lastError());
-        m_query.reset();
+        m_error = m_server->error();
+        m_server.reset();
         return false;
     }
     if (!m_statement)
@@ -89,12 +90,12 @@ int RowCursor::columnCount() const
 
 QVariant RowCursor::serverValue(int column) const
 {
-    return inRange(column) ? m_query->value(column) : QVariant();
+    return inRange(column) ? m_server->value(column) : QVariant();
 }
 
 bool RowCursor::isNull(int column) const
 {
-    if (m_query)
+    if (m_server)
         return serverValue(column).isNull();
     return !inRange(column) || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
@@ -105,7 +106,7 @@ double RowCursor::number(int column, bool* ok) const
         *ok = true;
     if (!inRange(column))
         return 0;
-    if (m_query) {
+    if (m_server) {
         const QVariant v = serverValue(column);
         if (v.isNull())
             return 0;
@@ -127,7 +128,7 @@ QString RowCursor::text(int column) const
 {
     if (isNull(column))
         return {};
-    if (m_query) {
+    if (m_server) {
         const QVariant v = serverValue(column);
         if (v.typeId() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -142,7 +143,7 @@ QString RowCursor::text(int column) const
 
 QStringView RowCursor::textInto(int column, QString& buffer) const
 {
-    if (m_query || isNull(column) || sqlite3_column_type(m_statement, column) == SQLITE_FLOAT) {
+    if (m_server || isNull(column) || sqlite3_column_type(m_statement, column) == SQLITE_FLOAT) {
         buffer = text(column);
         return buffer;
     }
@@ -168,7 +169,7 @@ QVariant RowCursor::value(int column) const
 {
     if (isNull(column))
         return {};
-    if (m_query)
+    if (m_server)
         return serverValue(column);
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "ServerCursor.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,8 +15,8 @@ namespace ruvo {
 // Steps through the rows of a query on the SQLite handle beneath a Qt
 // connection. The record writers read hundreds of thousands of rows; this
 // reads each column as the writer needs it instead of converting every
-// column of every row into a QVariant first. On a server it steps through
-// Qt's query instead; the values read the same.
+// column of every row into a QVariant first. On a server it steps through a
+// cursor there (ServerCursor); the values read the same.
 class RowCursor
 {
 public:
@@ -27,7 +28,7 @@ public:
     RowCursor(const RowCursor&) = delete;
     RowCursor& operator=(const RowCursor&) = delete;
 
-    bool isValid() const { return m_statement != nullptr || m_query != nullptr; }
+    bool isValid() const { return m_statement != nullptr || m_server != nullptr; }
     const DbError& error() const { return m_error; }
 
     bool next();
@@ -48,7 +49,7 @@ private:
     QVariant serverValue(int column) const;
 
     sqlite3_stmt* m_statement = nullptr;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<ServerCursor> m_server;
     int m_columns = 0;
     DbError m_error;
 };

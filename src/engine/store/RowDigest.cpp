@@ -1,6 +1,7 @@
 #include "RowDigest.h"
 
 #include "SqliteHandle.h"
+#include "Sql.h"
 
 #include <QtGlobal>
 #include <cstring>
@@ -82,6 +83,17 @@ bool install(const QSqlDatabase& db)
         return false;
     return sqlite3_create_function_v2(handle, FunctionName, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                       digest, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString expression(const QSqlDatabase& db, const QStringList& values)
+{
+    if (values.isEmpty())
+        return {};
+    if (Sql::isServer(db))
+        return QStringLiteral("md5(row(%1)::text)").arg(values.join(u','));
+    if (!install(db))
+        return {};
+    return QStringLiteral("%1(%2)").arg(QLatin1String(FunctionName), values.join(u','));
 }
 
 } // namespace ruvo::RowDigest

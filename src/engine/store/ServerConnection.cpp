@@ -58,8 +58,12 @@ bool ServerConnection::open(const ServerAddress& address)
         // No password: libpq reads it from PGPASSWORD or ~/.pgpass.
         if (!address.user().isEmpty())
             db.setUserName(address.user());
+        // Quotes alone end a text, whatever the server's own setting, so
+        // that a value written into a cursor's statement (ServerCursor)
+        // stays a value.
         QStringList options{QStringLiteral("connect_timeout=%1").arg(ConnectTimeout),
-                            QStringLiteral("application_name=ruvo")};
+                            QStringLiteral("application_name=ruvo"),
+                            QStringLiteral("options='-c standard_conforming_strings=on'")};
         if (!address.sslMode().isEmpty())
             options << QStringLiteral("sslmode=") + address.sslMode();
         db.setConnectOptions(options.join(u';'));

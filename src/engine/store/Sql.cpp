@@ -23,7 +23,11 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
 {
     const QString sql = isServer(db) ? ServerNames::adapt(db, text) : text;
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // Qt reads a forward-only result of a server row by row, and the next
+    // statement on the connection (a lookup while the rows are read) takes
+    // the rest of them away unseen; there a result is read whole, and many
+    // rows are read through RowCursor.
+    query.setForwardOnly(!isServer(db));
     // A server prepares only queries and row changes, not DDL or SET; a
     // statement without values needs no preparing.
     if (params.isEmpty() && isServer(db)) {
@@ -58,18 +62,18 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return query.isActive() && query.next() ? query.value(0) : QVariant();
 }
 
-bool tableExists(const QSqlDatabase& db, const QString& table)
+bool tableExists(const QSqlDatabase& db, const QString& table, DbError* error)
 {
     if (isServer(db))
         return scalar(db,
                       QStringLiteral("select count(*) from information_schema.tables where table_schema = "
                                      "current_schema() and lower(table_name) = lower(?)"),
-                      {table})
+                      {table}, error)
                    .toInt() > 0;
     return scalar(db,
                   QStringLiteral(
                       "select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
-                  {table})
+                  {table}, error)
                .toInt() > 0;
 }
 

@@ -38,7 +38,7 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 // On a server, tables of the connection's schema; the row number column a
 // server table adds (see ServerSchema) is not among the names.
-bool tableExists(const QSqlDatabase& db, const QString& table);
+bool tableExists(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);
 QStringList columnNames(const QSqlDatabase& db, const QString& table);
 
 // A database stores booleans as -1 and 0.

@@ -1,5 +1,6 @@
 #include "TableChecksum.h"
 
+#include "RowCursor.h"
 #include "ServerSchema.h"
 #include "Sql.h"
 #include "TableData.h"
@@ -42,13 +43,15 @@ bool TableChecksum::compute(const QSqlDatabase& db, const QString& table, const 
     QStringList selected{QLatin1String(ServerSchema::RowIdColumn)};
     for (const QString& column : columns)
         selected << Sql::quoteIdentifier(column);
-    QSqlQuery query = Sql::select(db,
-                                  QStringLiteral("select %1 from %2 order by %3")
-                                      .arg(selected.join(QLatin1String(", ")), Sql::quoteIdentifier(table),
-                                           QLatin1String(ServerSchema::RowIdColumn)),
-                                  {}, &error);
-    if (error.isError())
+    // A cursor, so a table of any size is read without being held whole.
+    RowCursor query(db,
+                    QStringLiteral("select %1 from %2 order by %3")
+                        .arg(selected.join(QLatin1String(", ")), Sql::quoteIdentifier(table),
+                             QLatin1String(ServerSchema::RowIdColumn)));
+    if (query.error().isError()) {
+        error = query.error();
         return false;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     out = {};
     const int count = int(selected.size());
@@ -61,8 +64,8 @@ bool TableChecksum::compute(const QSqlDatabase& db, const QString& table, const 
         hash.addData(row.toUtf8());
         ++out.rows;
     }
-    if (query.lastError().type() != QSqlError::NoError) {
-        error = DbError::fromSql(query.lastError());
+    if (query.error().isError()) {
+        error = query.error();
         return false;
     }
     out.hash = hash.result().toHex();

@@ -1,5 +1,6 @@
 #include "TableCopy.h"
 
+#include "RowCursor.h"
 #include "ServerSchema.h"
 #include "Sql.h"
 
@@ -78,12 +79,13 @@ bool TableCopy::copy(const QSqlDatabase& from, const QSqlDatabase& to, const Tab
     const bool writeRowId = Sql::isServer(to) || !autoIncrement;
     const QStringList targetColumns = writeRowId ? QStringList{rowId} + columns : columns;
     const QString name = Sql::quoteIdentifier(table.name());
-    QSqlQuery source = Sql::select(from,
-                                   QStringLiteral("select %1, %2 from %3 order by %1")
-                                       .arg(rowId, columns.join(QLatin1String(", ")), name),
-                                   {}, &error);
-    if (error.isError())
+    // A cursor, so a table of any size is read without being held whole.
+    RowCursor source(from, QStringLiteral("select %1, %2 from %3 order by %1")
+                               .arg(rowId, columns.join(QLatin1String(", ")), name));
+    if (source.error().isError()) {
+        error = source.error();
         return false;
+    }
 
     const int width = int(targetColumns.size());
     BatchInsert insert(
@@ -106,8 +108,8 @@ bool TableCopy::copy(const QSqlDatabase& from, const QSqlDatabase& to, const Tab
             pending.clear();
         }
     }
-    if (source.lastError().type() != QSqlError::NoError) {
-        error = DbError::fromSql(source.lastError());
+    if (source.error().isError()) {
+        error = source.error();
         return false;
     }
     if (!insert.insert(pending, error))

@@ -4,7 +4,9 @@
 #include "store/DatabaseHandle.h"
 #include "store/Databases.h"
 #include "store/Installation.h"
+#include "store/RowCursor.h"
 #include "store/ServerConnection.h"
+#include "store/ServerCursor.h"
 #include "store/ServerInstallation.h"
 #include "store/ServerSchema.h"
 #include "store/SqliteSchema.h"
@@ -309,6 +311,65 @@ private slots:
         QCOMPARE(Sql::scalar(db, QStringLiteral("select \"Code\" from \"Mixed\"")).toInt(), 2);
         QVERIFY(Sql::tableExists(db, QStringLiteral("mixed")));
         QVERIFY(!Sql::tableExists(db, QStringLiteral("Other")));
+    }
+
+    // A table's rows read through a cursor while other statements run on the
+    // same connection (a writer's lookups) all arrive, across batches, and
+    // what is written meanwhile does not change what the cursor reads.
+    void cursorReadsEveryRowBesideOtherStatements()
+    {
+        ServerTestDatabase server;
+        REQUIRE_SERVER(server);
+        ServerConnection connection(QStringLiteral("cursor"));
+        QVERIFY(connection.open(server.address()));
+        const QSqlDatabase db = connection.db();
+        QVERIFY(mixedTable().create(db));
+        const int rows = ServerCursor::BatchRows * 2 + 500;
+        QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Mixed\" (\"Code\") select g from "
+                                             "generate_series(1, ?) g"),
+                          {rows}));
+        RowCursor cursor(db, QStringLiteral("select \"Code\" from \"Mixed\" where \"Code\" > ? order by 1"), {0});
+        QVERIFY2(cursor.isValid(), qPrintable(cursor.error().description));
+        int read = 0;
+        while (cursor.next()) {
+            QCOMPARE(cursor.number(0), double(read + 1));
+            ++read;
+            QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from \"Mixed\"")).toInt(), rows + read - 1);
+            QVERIFY(Sql::exec(db, QStringLiteral("insert into \"Mixed\" (\"Code\") values (?)"), {-read}));
+        }
+        QVERIFY(!cursor.error().isError());
+        QCOMPARE(read, rows);
+    }
+
+    // Values go into a cursor's statement as literals: each comes back as it
+    // was, and a "?" in quotes or a comment is no placeholder.
+    void cursorValuesStayValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("quote") << QVariant(QStringLiteral("O'Brien'); drop table \"Mixed\"; --"));
+        QTest::newRow("backslash") << QVariant(QStringLiteral("a\\' or 1=1 --"));
+        QTest::newRow("umlauts") << QVariant(QStringLiteral("Käse ß €"));
+        QTest::newRow("question mark") << QVariant(QStringLiteral("?"));
+        QTest::newRow("number") << QVariant(2.5);
+        QTest::newRow("whole number") << QVariant(42);
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString));
+    }
+    void cursorValuesStayValues()
+    {
+        QFETCH(QVariant, value);
+        if (!m_installed)
+            m_installed = std::make_unique<ServerTestDatabase>();
+        REQUIRE_SERVER(*m_installed);
+        ServerConnection connection(QStringLiteral("values"));
+        QVERIFY(connection.open(m_installed->address()));
+        RowCursor cursor(connection.db(),
+                         QStringLiteral("select ?, '?' as \"a?\" -- not ? this\n, ?"), {value, QStringLiteral("x")});
+        QVERIFY2(cursor.next(), qPrintable(cursor.error().description));
+        QCOMPARE(cursor.isNull(0), value.isNull());
+        if (!value.isNull())
+            QCOMPARE(cursor.text(0), value.toString());
+        QCOMPARE(cursor.text(1), QStringLiteral("?"));
+        QCOMPARE(cursor.text(2), QStringLiteral("x"));
     }
 
     void rowCopy_data()
