@@ -7,6 +7,7 @@
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/SalesDatabase.h"
 #include "store/ServerMigration.h"
 #include "store/ServerSchema.h"
 #include "store/Sql.h"
@@ -62,10 +63,19 @@ double baseline(const QString& databasePath, const QString& outputPath, qint64 b
 }
 
 
-QByteArray readAll(const QString& path)
+// Whether two files hold the same bytes, read a piece at a time: a
+// transfer file of a whole shop is larger than the program's own memory.
+bool sameBytes(const QString& a, const QString& b)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    }
+    return true;
 }
 
 // The article records of a send from master, timed as the best of three runs
@@ -145,7 +155,7 @@ int serverTransfer(const QString& entry, const QTemporaryDir& dir, const TimedTr
         out << "error: " << server.error << Qt::endl;
         return 1;
     }
-    const bool same = readAll(path) == readAll(dir.filePath(QStringLiteral("tx.txt")));
+    const bool same = sameBytes(path, dir.filePath(QStringLiteral("tx.txt")));
     out << "server_s: " << QString::number(server.seconds, 'f', 3) << '\n'
         << "server_ratio: " << QString::number(server.seconds / files.seconds, 'f', 2) << '\n'
         << "server_marks_cleared: " << server.cleared << '\n'
@@ -166,27 +176,33 @@ int runTransferBenchmark(int count, const QString& serverEntry, QTextStream& out
     QString error;
     DatabaseHandle master(QStringLiteral("bench-master"));
     DatabaseHandle system(QStringLiteral("bench-system"));
-    DatabaseHandle sales(QStringLiteral("bench-sales"));
     master.setPath(masterPath);
     system.setPath(systemPath);
-    sales.setPath(salesPath);
     if (!InstallationData::createDatabase(master, {QStringLiteral("master")}, error) ||
         !InstallationData::createDatabase(system, {QStringLiteral("system")}, error) ||
-        !InstallationData::createDatabase(sales, {QStringLiteral("sales")}, error) ||
         !fillArticles(master.db(), count, error)) {
         out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
         return 1;
     }
-    sales.close();
     if (!serverEntry.isEmpty()) {
+        if (!SalesDatabase::Create_Sales_Database(salesPath, [&out](const UserMessage& message) {
+                if (message.icon == UserMessage::Icon::Error)
+                    out << "error: " << message.text << Qt::endl;
+            }))
+            return 1;
         // The copy is made while every article is still marked, as the files' send finds them.
         ServerMigration migration(ServerAddress::parse(serverEntry));
         migration.setLocalFiles(systemPath, masterPath, salesPath);
+        resetPeakRss();
+        QElapsedTimer timer;
+        timer.start();
         const ServerMigration::Result copied = migration.toServer(true);
         if (!copied.ok) {
             out << "error: " << copied.error << Qt::endl;
             return 1;
         }
+        out << "migrate_s: " << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3) << '\n'
+            << "migrate_peak_rss_mb: " << QString::number(peakRssMb(), 'f', 1) << Qt::endl;
     }
 
     const TimedTransfer files = timeTransfer(master, system, dir.filePath(QStringLiteral("tx.txt")));
