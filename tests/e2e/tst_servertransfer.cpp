@@ -366,6 +366,40 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("editor"));
     }
 
+    // A head office on the server sends to one of its stores: the store's
+    // printer from FIL gets it, and the log names the store.
+    void headOfficeSendsToAStore()
+    {
+        ServerTestDatabase server;
+        REQUIRE_SERVER(server);
+        SampleHome home;
+        QVERIFY(home.created());
+        QCOMPARE(home.cli({QStringLiteral("migrate"), QStringLiteral("--to"), server.url()}).status, 0);
+        QByteArray ini = readFile(home.ini());
+        QVERIFY(ini.contains("Flags= 0\n"));
+        ini.replace("Flags= 0\n", "Flags= 256\n"); // several printers
+        writeFile(home.ini(), ini + "[Database]\nServer=" + server.url().toUtf8() + "\n");
+        QSqlDatabase other = server.open(QStringLiteral("office"));
+        QVERIFY(Sql::exec(other, QStringLiteral("set search_path to master")));
+        QVERIFY(Sql::exec(other, QStringLiteral("delete from FIL")));
+        DbError error;
+        QVERIFY2(Sql::exec(other, QStringLiteral("insert into FIL (StoreNo, Name, IPAddress) values "
+                                                 "(1, 'Zentrale', '10.0.0.1'), (2, 'Filiale Nord', '10.0.0.2')"),
+                           {}, &error),
+                 qPrintable(error.description));
+        other.close();
+        other = {};
+        QSqlDatabase::removeDatabase(QStringLiteral("office"));
+
+        const CliRun run = home.cli({QStringLiteral("send"), QStringLiteral("--actions"), QStringLiteral("D12"),
+                                     QStringLiteral("--mode"), QStringLiteral("ip"), QStringLiteral("--store"),
+                                     QStringLiteral("2")});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QVERIFY(readFile(home.path(QStringLiteral("Ostracom/Ostctrl.txt"))).contains("10.0.0.2"));
+        const QByteArray log = readFile(home.path(QStringLiteral("transfer.log")));
+        QVERIFY2(log.contains("\tstore=2 (Filiale Nord)\t"), log.constData());
+    }
+
     // The connection is lost between the send and its delivery: the clearing
     // fails with the server's reason and every mark stays for the next send.
     void lostConnectionKeepsTheMarks()

@@ -30,7 +30,8 @@ QString TransferLog::line(const Entry& entry)
         field(entry.kind),
         field(entry.actions.join(u';')),
         field(entry.mode),
-        QStringLiteral("store=%1").arg(entry.store),
+        entry.storeName.isEmpty() ? QStringLiteral("store=%1").arg(entry.store)
+                                  : QStringLiteral("store=%1 (%2)").arg(entry.store).arg(field(entry.storeName)),
         QStringLiteral("records=%1").arg(entry.records),
         QStringLiteral("delivered=%1").arg(entry.linesDelivered),
         field(entry.outcome),

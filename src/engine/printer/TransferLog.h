@@ -19,6 +19,7 @@ public:
         QStringList actions; // or the request's name
         QString mode;        // "rs232", "lbs", "ip", "file"
         int store = 0;       // 0: the printer of the settings
+        QString storeName;   // the store's name in FIL, so a head office's log reads by name
         qint64 records = 0;
         qint64 linesDelivered = 0;
         QString outcome; // "done", "nothing", "refused", "failed", "no-communication", "cancelled"

@@ -168,7 +168,7 @@ bool TransferService::prepareTransfer(TransferRequest& request, int store, Trans
         outcome = TransferOutcome::refused(error);
         return false;
     }
-    const QString printer = m_setup.address(request.mode, store, outcome);
+    const QString printer = m_setup.address(request.mode, store, outcome, &m_logEntry.storeName);
     if (printer.isEmpty())
         return false;
     m_address = printer == QLatin1String("-") ? QString() : printer;

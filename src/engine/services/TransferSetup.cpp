@@ -162,7 +162,7 @@ bool TransferSetup::checkActions(const TransferRequest& request, TransferOutcome
     return true;
 }
 
-QString TransferSetup::address(SendMode mode, int store, TransferOutcome& outcome) const
+QString TransferSetup::address(SendMode mode, int store, TransferOutcome& outcome, QString* storeName) const
 {
     const MessageText text = m_context.messages();
     QString address = m_context.settings().ipAddress.trimmed();
@@ -184,6 +184,8 @@ QString TransferSetup::address(SendMode mode, int store, TransferOutcome& outcom
             return {};
         }
         address = found->address;
+        if (storeName)
+            *storeName = found->name.trimmed();
     }
     if (mode == SendMode::Ethernet && address.isEmpty()) {
         outcome =

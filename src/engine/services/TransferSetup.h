@@ -45,8 +45,8 @@ public:
     QList<Store> stores(QString& error) const;
     // The printer a send or request goes to: the settings' address or the
     // chosen store's, "-" when there is none; "" when it cannot go, outcome
-    // saying why.
-    QString address(SendMode mode, int store, TransferOutcome& outcome) const;
+    // saying why. storeName receives the chosen store's name.
+    QString address(SendMode mode, int store, TransferOutcome& outcome, QString* storeName = nullptr) const;
 
     // Every action of the request is known and can be written.
     bool checkActions(const TransferRequest& request, TransferOutcome& outcome) const;

@@ -35,6 +35,14 @@ private Q_SLOTS:
                      "2026-12-11 08:05:30\tsend\tD12;D13\trs232\tstore=2\trecords=7\tdelivered=5\tdone\t"));
     }
 
+    // A store of an installation with several printers is named in its field.
+    void storeIsNamed()
+    {
+        TransferLog::Entry e = entry(QStringLiteral("done"));
+        e.storeName = QStringLiteral("Filiale\tNord");
+        QCOMPARE(TransferLog::line(e).section(u'\t', 4, 4), QStringLiteral("store=2 (Filiale Nord)"));
+    }
+
     void messageCannotBreakTheLine()
     {
         const QString line =
