@@ -108,6 +108,8 @@ WorkstationSettings ReadSettings(const QString& programFolder, const QString& co
     s.dataFolder = ini.read(Database, QStringLiteral("Datapath"), QStringLiteral("?"));
     s.dataPathValid = !s.dataFolder.isEmpty() && !s.dataFolder.startsWith(u'?');
     s.serverEntry = ini.readWhole(Database, QStringLiteral("Server")).trimmed();
+    readBounded(ini, s, Database, QStringLiteral("LockTimeout"), s.lockTimeoutS, 1,
+                WorkstationSettings::MaxLockTimeoutS);
 
     s.ostracomPath = ini.read(General, QStringLiteral("OstracomPath"), QStringLiteral("?"));
     s.flags = leadingNumber(ini.read(General, QStringLiteral("Flags"), QStringLiteral("0")));
@@ -149,6 +151,9 @@ bool WriteSettings(const WorkstationSettings& s)
     // A workstation that never chose a server keeps its file as it was.
     if (!s.serverEntry.isEmpty() || !ini.readWhole(Database, QStringLiteral("Server")).isEmpty())
         entries.append({Database, QStringLiteral("Server"), s.serverEntry});
+    if (s.lockTimeoutS != WorkstationSettings::DefaultLockTimeoutS ||
+        !ini.read(Database, QStringLiteral("LockTimeout")).isEmpty())
+        entries.append({Database, QStringLiteral("LockTimeout"), QString::number(s.lockTimeoutS)});
     if (ini.write(entries))
         return true;
     // A new workstation has no folder of its own yet.

@@ -46,6 +46,12 @@ struct WorkstationSettings
     // holds the system, master and sales databases, as read; empty: the files
     // of the data folder. Checked where the databases are opened.
     QString serverEntry;
+    // [Database] LockTimeout: the seconds a write on the server waits for
+    // rows or a table another workstation holds before it gives up and is
+    // undone, so a save never hangs behind another program's long write.
+    static constexpr int DefaultLockTimeoutS = 10;
+    static constexpr int MaxLockTimeoutS = 600;
+    int lockTimeoutS = DefaultLockTimeoutS;
 
     // Timing of the communication program driver, section "Communication":
     // a technician can give a slow link more time, and tests run it fast.

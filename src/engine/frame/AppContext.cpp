@@ -11,6 +11,7 @@ AppContext::AppContext(const QString& home, const QString& customerFolder, const
 {
     m_databases.setPaths(m_settings.dataFolder, m_customer);
     m_databases.setServer(m_settings.serverEntry);
+    m_databases.setLockTimeout(m_settings.lockTimeoutS);
     m_texts.InitLanguage();
 }
 

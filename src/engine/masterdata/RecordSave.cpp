@@ -21,6 +21,7 @@ constexpr int RecordMissingText = 3852;
 constexpr int ChangedElsewhereText = 3854;
 constexpr int SaveFailedText = 3855;
 constexpr int FormMismatchText = 3856;
+constexpr int RowsHeldText = 4010;
 constexpr int DuplicateText = 1602;
 constexpr int InputErrorTitle = 1603;
 constexpr int RequiredText = 1604;
@@ -142,6 +143,19 @@ RecordSave::Result RecordSave::failed(const QString& description) const
     return result;
 }
 
+RecordSave::Result RecordSave::failed(const DbError& error) const
+{
+    Result result = failed(error.description);
+    result.error = error;
+    if (!error.isLockTimeout())
+        return result;
+    // Another workstation's write held the rows past the wait: this save was
+    // undone as a whole, and the same input saves once that write is done.
+    result.messageNumber = RowsHeldText;
+    result.message = m_form.messageText()(RowsHeldText, {m_form.table(), error.description});
+    return result;
+}
+
 RecordSave::Result RecordSave::refused(int number, int title, int focus, const QString& titleText,
                                        const QString& detail) const
 {
@@ -200,7 +214,7 @@ bool RecordSave::keyExists(const QStringList& texts, Result& result) const
     DbError error;
     QSqlQuery rows = Sql::select(m_master, query.sql, query.params, &error);
     if (error.isError()) {
-        result = failed(error.description);
+        result = failed(error);
         return true;
     }
     if (rows.next()) {
@@ -286,7 +300,7 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
         const QString sql = QStringLiteral("update %1 set %2 where rowid = ?")
                                 .arg(Sql::quoteIdentifier(table), sets.join(u", "));
         if (!Sql::exec(m_master, sql, values, &error)) {
-            result = failed(error.description);
+            result = failed(error);
             return false;
         }
         return true;
@@ -298,18 +312,18 @@ bool RecordSave::writeRow(const QStringList& texts, const QDateTime& now, qlongl
     if (Sql::isServer(m_master)) {
         rowId = Sql::scalar(m_master, sql + QStringLiteral(" returning rowid"), values, &error).toLongLong();
         if (error.isError()) {
-            result = failed(error.description);
+            result = failed(error);
             return false;
         }
         return true;
     }
     if (!Sql::exec(m_master, sql, values, &error)) {
-        result = failed(error.description);
+        result = failed(error);
         return false;
     }
     rowId = Sql::scalar(m_master, QStringLiteral("select last_insert_rowid()"), {}, &error).toLongLong();
     if (error.isError()) {
-        result = failed(error.description);
+        result = failed(error);
         return false;
     }
     return true;
@@ -334,7 +348,7 @@ bool RecordSave::markLabelFormat(qlonglong rowId, const QVariant& formerFormat, 
                   &error) &&
         ChangeFlags::raise(m_master, Tables::LabelFormats, true, false, now.date(), &error);
     if (!ok)
-        result = failed(error.description);
+        result = failed(error);
     return ok;
 }
 
@@ -352,7 +366,7 @@ bool RecordSave::raiseChangeFlags(const QDateTime& now, Result& result)
         ok = raise(linked, true, true);
     }
     if (!ok)
-        result = failed(error.description);
+        result = failed(error);
     return ok;
 }
 
@@ -373,7 +387,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
     // workstations cannot hand out the same number or key.
     Transaction transaction(m_master);
     if (!transaction.isActive())
-        return failed(transaction.error().description);
+        return failed(transaction.error());
     // SQLite's immediate transaction made this the file's only writer. On a
     // server the table's writers take turns the same way (the stamp check, a
     // new number and the key check see every save before); readers go on.
@@ -383,7 +397,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
             m_master,
             QStringLiteral("lock table %1 in share row exclusive mode").arg(Sql::quoteIdentifier(table)), {},
             &error))
-        return failed(error.description);
+        return failed(error);
 
     qlonglong rowId = m_form.rowId();
     if (editing) {
@@ -393,9 +407,9 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
                                         .arg(Sql::quoteIdentifier(table)),
                                     {rowId}, &error);
         if (error.isError())
-            return failed(error.description);
+            return failed(error);
         if (!row.next()) {
-            Result result = failed({});
+            Result result = failed(QString());
             result.messageNumber = RecordMissingText;
             result.message = text(RecordMissingText, {m_form.request().key1(), table});
             return result;
@@ -429,7 +443,7 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
                                 .arg(Sql::quoteIdentifier(column), Sql::quoteIdentifier(table)),
                             {}, &error);
             if (error.isError())
-                return failed(error.description);
+                return failed(error);
             texts[i] = QString::number(max.isNull() ? 1 : max.toLongLong() + 1);
             break;
         }
@@ -470,13 +484,13 @@ RecordSave::Result RecordSave::SaveData(QStringList& texts, bool overwrite, cons
         formerFormat =
             Sql::scalar(m_master, QStringLiteral("select F1 from D16 where rowid = ?"), {rowId}, &error);
         if (error.isError())
-            return failed(error.description);
+            return failed(error);
     }
     if (!writeRow(texts, now, rowId, result) || !markLabelFormat(rowId, formerFormat, now, result) ||
         !raiseChangeFlags(now, result))
         return result;
     if (!transaction.commit())
-        return failed(transaction.error().description);
+        return failed(transaction.error());
 
     const QVariantMap stamp = changeStampValues({}, now);
     m_form.setSavedRow(rowId, stamp.value(QStringLiteral("ChangeDate")),

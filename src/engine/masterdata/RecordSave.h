@@ -73,6 +73,9 @@ private:
     bool markLabelFormat(qlonglong rowId, const QVariant& formerFormat, const QDateTime& now, Result& result);
     bool raiseChangeFlags(const QDateTime& now, Result& result);
     Result failed(const QString& description) const;
+    // A failure of the database; rows another workstation held past the lock
+    // timeout get a message of their own.
+    Result failed(const DbError& error) const;
     Result refused(int number, int title, int focus = -1, const QString& titleText = {},
                    const QString& detail = {}) const;
 

@@ -17,7 +17,8 @@ QAtomicInt connectionCounter;
 } // namespace
 
 DatabaseHandle::DatabaseHandle(const QString& role)
-    : m_connectionName(QStringLiteral("ruvo-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : m_connectionName(QStringLiteral("ruvo-%1-%2").arg(role).arg(connectionCounter.fetchAndAddRelaxed(1))),
+      m_lockTimeout(ServerConnection::DefaultLockTimeout)
 {}
 
 DatabaseHandle::~DatabaseHandle()
@@ -43,6 +44,14 @@ void DatabaseHandle::setSameDatabaseAs(const DatabaseHandle& other)
 {
     setPath(other.path());
     setServer(other.server(), other.schema());
+    setLockTimeout(other.lockTimeout());
+}
+
+void DatabaseHandle::setLockTimeout(int seconds)
+{
+    m_lockTimeout = seconds;
+    if (m_connection && !m_connection->setLockTimeout(seconds))
+        m_error = m_connection->lastError();
 }
 
 QString DatabaseHandle::location() const
@@ -60,6 +69,7 @@ bool DatabaseHandle::connectServer(bool readOnly)
     }
     if (!m_connection)
         m_connection = std::make_unique<ServerConnection>(m_connectionName);
+    m_connection->setLockTimeout(m_lockTimeout);
     if (!m_connection->open(m_server)) {
         m_error = m_connection->lastError();
         return false;

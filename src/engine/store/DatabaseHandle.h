@@ -31,6 +31,10 @@ public:
     bool isServer() const { return !m_schema.isEmpty(); }
     const ServerAddress& server() const { return m_server; }
     const QString& schema() const { return m_schema; }
+    // Seconds a write on the server waits for rows another connection holds;
+    // at once on an open connection, and at every open after.
+    void setLockTimeout(int seconds);
+    int lockTimeout() const { return m_lockTimeout; }
     // The same database as other, for a connection of its own (another thread).
     void setSameDatabaseAs(const DatabaseHandle& other);
     // Where the database is, for messages: the file, or the entry and schema.
@@ -65,6 +69,7 @@ private:
     DbError m_error;
     ServerAddress m_server;
     QString m_schema;
+    int m_lockTimeout;
     std::unique_ptr<ServerConnection> m_connection;
 };
 

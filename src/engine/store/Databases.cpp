@@ -67,6 +67,12 @@ void Databases::setServer(const QString& entry)
     place(m_sales, ServerSchema::SalesSchema);
 }
 
+void Databases::setLockTimeout(int seconds)
+{
+    for (DatabaseHandle* handle : {&m_system, &m_master, &m_sales})
+        handle->setLockTimeout(seconds);
+}
+
 bool Databases::OpenDB3(const MessageSink& sink)
 {
     // The server's sales tables are made with the installation, by init --server.

@@ -41,6 +41,9 @@ public:
     // copy of stale files must not pass for a backup. Empty for files.
     QString fileWorkRefusal(const MessageText& texts) const;
     const ServerAddress& server() const { return m_server; }
+    // Seconds a write on the server waits for rows another workstation
+    // holds, for every database opened after this.
+    void setLockTimeout(int seconds);
 
     DatabaseHandle& master() { return m_master; }
     DatabaseHandle& system() { return m_system; }

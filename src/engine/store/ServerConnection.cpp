@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace ruvo {
 
@@ -68,14 +69,42 @@ bool ServerConnection::open(const ServerAddress& address)
             options << QStringLiteral("sslmode=") + address.sslMode();
         db.setConnectOptions(options.join(u';'));
         if (db.open()) {
-            m_open = true;
-            return true;
+            // A writer waits for rows another workstation writes (or a table
+            // it locked) only so long; then its statement fails, its
+            // transaction is undone and the user is told. A read never waits:
+            // the server gives it the rows as they were. No statement_timeout:
+            // a long read (a transfer, a grid's count) is no fault.
+            if (applyLockTimeout(db)) {
+                m_open = true;
+                return true;
+            }
+            db.close();
+        } else {
+            m_error = DbError::fromSql(db.lastError());
         }
-        m_error = DbError::fromSql(db.lastError());
         m_error.description = m_error.description.trimmed();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     return false;
+}
+
+bool ServerConnection::applyLockTimeout(const QSqlDatabase& db)
+{
+    // Straight to the driver: at the open no schema is chosen yet whose
+    // names the statement would need.
+    QSqlQuery setting(db);
+    setting.prepare(QStringLiteral("select set_config('lock_timeout', ?, false)"));
+    setting.addBindValue(QStringLiteral("%1s").arg(m_lockTimeout));
+    if (setting.exec())
+        return true;
+    m_error = DbError::fromSql(setting.lastError());
+    return false;
+}
+
+bool ServerConnection::setLockTimeout(int seconds)
+{
+    m_lockTimeout = seconds;
+    return !m_open || applyLockTimeout(db());
 }
 
 void ServerConnection::close()

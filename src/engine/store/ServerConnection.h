@@ -22,6 +22,13 @@ public:
 
     // Seconds libpq waits for a server that does not answer.
     static constexpr int ConnectTimeout = 10;
+    // Seconds a statement waits for a lock another connection holds.
+    static constexpr int DefaultLockTimeout = 10;
+
+    // At once on an open connection (false with lastError() when the server
+    // refuses), and at every open after.
+    bool setLockTimeout(int seconds);
+    int lockTimeout() const { return m_lockTimeout; }
 
     bool open(const ServerAddress& address);
     void close();
@@ -33,10 +40,13 @@ public:
     QString describeError(const MessageText& text) const;
 
 private:
+    bool applyLockTimeout(const QSqlDatabase& db);
+
     QString m_connectionName;
     QString m_entry;
     bool m_open = false;
     bool m_noDriver = false;
+    int m_lockTimeout = DefaultLockTimeout;
     DbError m_error;
 };
 

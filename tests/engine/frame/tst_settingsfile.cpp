@@ -331,6 +331,43 @@ private Q_SLOTS:
         QCOMPARE(s.rejectedSettings, rejected ? expected : QList<RejectedSetting>());
     }
 
+    // How long a write on the server waits for another's rows: seconds, read
+    // within bounds, and written back only once it is anything but the default.
+    void lockTimeout_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("rejected");
+        QTest::newRow("missing") << QByteArray() << 10 << false;
+        QTest::newRow("one") << QByteArray("1") << 1 << false;
+        QTest::newRow("longest") << QByteArray("600") << 600 << false;
+        QTest::newRow("zero waits for ever") << QByteArray("0") << 10 << true;
+        QTest::newRow("too long") << QByteArray("601") << 10 << true;
+        QTest::newRow("no number") << QByteArray("lang") << 10 << true;
+    }
+    void lockTimeout()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, seconds);
+        QFETCH(bool, rejected);
+        QTemporaryDir home;
+        writeFile(settingsFilePath(home.path(), Computer),
+                  "[Database]\nDatapath=/data/\n" + (value.isNull() ? QByteArray() : "LockTimeout=" + value + "\n"));
+        WorkstationSettings s = ReadSettings(home.path(), Computer);
+        QCOMPARE(s.lockTimeoutS, seconds);
+        const QList<RejectedSetting> expected{
+            {QStringLiteral("Database"), QStringLiteral("LockTimeout"), QString::fromLatin1(value), 1, 600, 10}};
+        QCOMPARE(s.rejectedSettings, rejected ? expected : QList<RejectedSetting>());
+
+        QVERIFY(WriteSettings(s));
+        const QByteArray written = readFile(settingsFilePath(home.path(), Computer));
+        QCOMPARE(written.contains("LockTimeout="), !value.isNull());
+        QCOMPARE(ReadSettings(home.path(), Computer).lockTimeoutS, seconds);
+        s.lockTimeoutS = 25;
+        QVERIFY(WriteSettings(s));
+        QCOMPARE(ReadSettings(home.path(), Computer).lockTimeoutS, 25);
+    }
+
     void rejectedValuesAreListed()
     {
         QTemporaryDir home;
