@@ -77,6 +77,7 @@ bool LazyTableModel::setQuery(const QSqlDatabase& db, const BoundQuery& query)
 {
     beginResetModel();
     m_db = db;
+    m_server = Sql::isServer(db);
     m_query = query;
     const bool ok = reload();
     endResetModel();
@@ -126,9 +127,16 @@ bool LazyTableModel::reload()
 
 void LazyTableModel::startCount()
 {
+    m_counted = 0;
+    // The server counts its rows itself, without sending them; the count
+    // runs once the first page has shown.
+    if (m_server) {
+        m_countOnServer = true;
+        m_countTimer.start();
+        return;
+    }
     const BoundQuery rows = GridSql::rows(m_query);
     m_counter = RowCursor(m_db, rows.sql, rows.params);
-    m_counted = 0;
     if (m_counter.isValid())
         m_countTimer.start();
     else
@@ -139,11 +147,29 @@ void LazyTableModel::stopCount()
 {
     m_countTimer.stop();
     m_counter = RowCursor();
+    m_countOnServer = false;
     m_counted = 0;
+}
+
+bool LazyTableModel::countOnServer()
+{
+    const BoundQuery count = GridSql::count(m_query);
+    DbError failure;
+    const QVariant rows = Sql::scalar(m_db, count.sql, count.params, &failure);
+    stopCount();
+    if (failure.isError()) {
+        m_error = failure;
+        return false;
+    }
+    resizeTo(rows.toInt());
+    Q_EMIT rowsCounted(rows.toInt());
+    return true;
 }
 
 bool LazyTableModel::countSlice(int ms, int enough)
 {
+    if (m_countOnServer)
+        return countOnServer();
     QDeadlineTimer deadline(ms < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(ms));
     bool more = true;
     while (more && m_counted < enough) {
@@ -172,13 +198,13 @@ bool LazyTableModel::countSlice(int ms, int enough)
 
 void LazyTableModel::onCountTimer()
 {
-    if (!m_counter.isValid())
+    if (!isCounting())
         return;
     if (!countSlice(m_countSliceMs)) {
         Q_EMIT queryFailed(m_error);
         return;
     }
-    if (m_counter.isValid())
+    if (isCounting())
         m_countTimer.start();
 }
 
@@ -189,13 +215,13 @@ bool LazyTableModel::countAll()
 
 bool LazyTableModel::countTo(int rows)
 {
-    if (!m_counter.isValid())
+    if (!isCounting())
         return !m_error.isError();
     if (m_rowCount >= rows)
         return true;
     m_countTimer.stop();
     if (countSlice(-1, rows)) {
-        if (m_counter.isValid())
+        if (isCounting())
             m_countTimer.start();
         return true;
     }
@@ -240,7 +266,8 @@ bool LazyTableModel::readPage(int page, Page& out)
         first - m_cursorRow > MaxRowsSkipped || m_cursorBounded) {
         // The first page alone lets a sorted query keep only its top rows
         // instead of sorting them all: the grid shows sooner after a sort.
-        m_cursorBounded = page == 0;
+        // A server's page is always read whole (see the class).
+        m_cursorBounded = page == 0 || m_server;
         const BoundQuery rest = GridSql::page(m_query, m_orderBy, first, m_cursorBounded ? m_pageSize : -1);
         m_cursor = RowCursor(m_db, rest.sql, rest.params);
         if (!m_cursor.isValid()) {

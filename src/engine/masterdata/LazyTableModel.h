@@ -23,6 +23,12 @@ namespace ruvo {
 //
 // Sorting runs the query again with an ORDER BY; it never reads every row.
 // Cells are read-only.
+//
+// On a server no statement stays open between two turns of the event loop:
+// the connection is shared with the saves, and a statement sent while
+// another one's rows are still coming ends that one. Each page is read
+// whole by a statement of its own, and the count is one count(*) after the
+// first page has shown.
 class LazyTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -97,7 +103,7 @@ public:
     bool loadRows(int first, int last);
     // Whether the rows are still being counted: rowCount() holds the rows
     // known so far and grows.
-    bool isCounting() const { return m_counter.isValid(); }
+    bool isCounting() const { return m_counter.isValid() || m_countOnServer; }
     // Ends the count now, for work that needs every row (a print, a find
     // over the whole result); false with lastError() when it fails.
     bool countAll();
@@ -153,6 +159,8 @@ private:
     bool countSlice(int ms, int enough = std::numeric_limits<int>::max());
     // Counts now until rows rows are known or all are.
     bool countTo(int rows);
+    // The whole count in one statement on a server.
+    bool countOnServer();
     void onCountTimer();
     void resizeTo(int rows);
 
@@ -188,6 +196,8 @@ private:
     // the whole result would keep the grid from showing until it ends.
     RowCursor m_counter;
     int m_counted = 0;
+    bool m_countOnServer = false; // a count(*) to run at the next turn
+    bool m_server = false;
     int m_countSliceMs = 15;
     int m_rowsPerCheck = 2048;
     QTimer m_countTimer;
