@@ -10,7 +10,10 @@
 #include "masterdata/LazyTableModel.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/SalesDatabase.h"
 #include "store/SearchIndex.h"
+#include "store/ServerMigration.h"
+#include "store/ServerSchema.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
@@ -47,9 +50,16 @@ bool showFirstRows(LazyTableModel& model)
     return characters > 0 || rows == 0;
 }
 
-// The pages the file's tables and indexes fill, without its free pages.
+// The pages the file's tables and indexes fill, without its free pages; on
+// a server the size of the master schema's tables.
 double databaseMb(const QSqlDatabase& db)
 {
+    if (Sql::isServer(db))
+        return Sql::scalar(db, QStringLiteral("select sum(pg_total_relation_size(c.oid)) from pg_class c "
+                                              "join pg_namespace n on n.oid = c.relnamespace "
+                                              "where n.nspname = current_schema() and c.relkind = 'r'"))
+                   .toDouble() /
+               (1024.0 * 1024.0);
     const double pages = Sql::scalar(db, QStringLiteral("pragma page_count")).toDouble() -
                          Sql::scalar(db, QStringLiteral("pragma freelist_count")).toDouble();
     return pages * Sql::scalar(db, QStringLiteral("pragma page_size")).toDouble() / (1024.0 * 1024.0);
@@ -176,6 +186,23 @@ bool failed(const Figures& f)
            f.scrolled < 0;
 }
 
+// A few articles with a name no other has, for the search, and the late
+// ones with a name of their own.
+void nameArticles(const QSqlDatabase& master, int count)
+{
+    Sql::exec(master, QStringLiteral("update D05 set F2 = ? where F1 > ?"),
+              {LateName, std::max(count / 2, count - LateArticles)});
+    for (const int number : {1, std::max(1, count / 2), std::max(1, count - 3)})
+        Sql::exec(master, QStringLiteral("update D05 set F2 = ? where F1 = ?"), {RareName, number});
+}
+
+GridLayout articleLayout(const QSqlDatabase& system, const QSqlDatabase& master)
+{
+    const auto textOf = [](int number) { return BuiltInTexts::shipped().value(number); };
+    return GridLayout::fromCatalogue(QStringLiteral("D05"),
+                                     Catalogue::readFields(system, QStringLiteral("D05")), master, textOf);
+}
+
 } // namespace
 
 int runGridBenchmark(int count, QTextStream& out)
@@ -194,18 +221,9 @@ int runGridBenchmark(int count, QTextStream& out)
         out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
         return 1;
     }
-    // A few articles with a name no other has, for the search.
-    const QVariantList rare{1, std::max(1, count / 2), std::max(1, count - 3)};
-    Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 > ?"),
-              {LateName, std::max(count / 2, count - LateArticles)});
-    for (const QVariant& number : rare)
-        Sql::exec(master.db(), QStringLiteral("update D05 set F2 = ? where F1 = ?"), {RareName, number});
+    nameArticles(master.db(), count);
     ConsoleQuery::prepareConnection(master.db());
-
-    const auto textOf = [](int number) { return BuiltInTexts::shipped().value(number); };
-    const GridLayout layout = GridLayout::fromCatalogue(
-        QStringLiteral("D05"), Catalogue::readFields(system.db(), QStringLiteral("D05")), master.db(),
-        textOf);
+    const GridLayout layout = articleLayout(system.db(), master.db());
 
     const Figures plain = measure(master.db(), layout);
     QElapsedTimer indexing;
@@ -224,6 +242,57 @@ int runGridBenchmark(int count, QTextStream& out)
     print(out, QStringLiteral("without_index."), plain);
     out << "runs: 3" << Qt::endl;
     return failed(plain) || failed(indexed) ? 1 : 0;
+}
+
+int runServerGridBenchmark(int count, const QString& entry, QTextStream& out)
+{
+    const ServerAddress address = ServerAddress::parse(entry);
+    if (!address.isValid()) {
+        out << "error: the server entry is not valid" << Qt::endl;
+        return 2;
+    }
+    QTemporaryDir dir;
+    QString error;
+    const QString salesPath = dir.filePath(QStringLiteral("ruvoums.db"));
+    {
+        DatabaseHandle master(QStringLiteral("bench-grid-file-master"));
+        DatabaseHandle system(QStringLiteral("bench-grid-file-system"));
+        DatabaseHandle sales(QStringLiteral("bench-grid-file-sales"));
+        sales.setPath(salesPath);
+        if (!createShop(dir.path(), master, system, count, error) ||
+            !SalesDatabase::Create_Sales_Database(salesPath, [](const UserMessage&) {}) || !sales.open() ||
+            !InstallationData::load(sales.db(), QStringLiteral("sales"), error)) {
+            out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
+            return 1;
+        }
+        nameArticles(master.db(), count);
+    }
+    QElapsedTimer copying;
+    copying.start();
+    ServerMigration migration(address);
+    migration.setLocalFiles(dir.filePath(QStringLiteral("ruvosys.db")), dir.filePath(QStringLiteral("ruvodat.db")),
+                            salesPath);
+    const ServerMigration::Result copied = migration.toServer(true);
+    if (!copied.ok) {
+        out << "error: " << copied.error << Qt::endl;
+        return 1;
+    }
+    const double copyMs = copying.nsecsElapsed() / 1e6;
+
+    DatabaseHandle master(QStringLiteral("bench-grid-server-master"));
+    DatabaseHandle system(QStringLiteral("bench-grid-server-system"));
+    master.setServer(address, QLatin1String(ServerSchema::MasterSchema));
+    system.setServer(address, QLatin1String(ServerSchema::SystemSchema));
+    if (!master.open() || !system.open()) {
+        out << "error: "
+            << (master.isOpen() ? system.lastError().description : master.lastError().description) << Qt::endl;
+        return 1;
+    }
+    const Figures figures = measure(master.db(), articleLayout(system.db(), master.db()));
+    out << "articles: " << count << '\n' << "backend: server" << '\n';
+    print(out, QString(), figures);
+    out << "copy_to_server_ms: " << ms(copyMs) << '\n' << "runs: 3" << Qt::endl;
+    return failed(figures) ? 1 : 0;
 }
 
 } // namespace ruvo::bench

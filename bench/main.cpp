@@ -18,8 +18,11 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     bool ok = false;
     const int count = args.value(2).toInt(&ok);
-    if (args.value(1) == QLatin1String("grid") && ok && count >= 1)
+    if (args.value(1) == QLatin1String("grid") && ok && count >= 1) {
+        if (args.size() == 5 && args.value(3) == QLatin1String("--server"))
+            return ruvo::bench::runServerGridBenchmark(count, args.value(4), out);
         return ruvo::bench::runGridBenchmark(count, out);
+    }
     if (args.value(1) == QLatin1String("label") && ok && count >= 1)
         return ruvo::bench::runLabelBenchmark(count, out);
     if (args.value(1) == QLatin1String("keyboard") && ok && count >= 1)
@@ -33,8 +36,10 @@ int main(int argc, char* argv[])
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
         return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
-        out << "usage: ruvo-bench transfer N [--server URL]   (N articles, e.g. 1000, 10000, 100000)\n"
-               "       ruvo-bench grid N\n"
+        out << "usage: ruvo-bench transfer N [--server URL]   (N articles, e.g. 1000, 10000, 100000)
+"
+               "       ruvo-bench grid N [--server URL]
+"
                "       ruvo-bench label RUNS\n"
                "       ruvo-bench keyboard N\n"
                "       ruvo-bench import N\n"
