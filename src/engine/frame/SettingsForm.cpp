@@ -96,6 +96,7 @@ SettingsForm::Values SettingsForm::load()
     v.comPort = QString::number(s.comPort);
     v.ipAddress = s.ipAddress;
     v.serverEntry = s.serverEntry;
+    v.lockTimeout = s.lockTimeoutS;
     return v;
 }
 
@@ -142,6 +143,7 @@ SettingsForm::Values SettingsForm::SaveData(const Values& values, bool* ok, User
     const QString server = values.serverEntry.trimmed();
     const bool password = ServerAddress::parse(server).problem() == ServerAddress::Problem::Password;
     s.serverEntry = password ? QString() : server;
+    s.lockTimeoutS = qBound(1, values.lockTimeout, int(WorkstationSettings::MaxLockTimeoutS));
 
     const bool written = WriteSettings(s);
     if (ok)
@@ -153,6 +155,8 @@ SettingsForm::Values SettingsForm::SaveData(const Values& values, bool* ok, User
     const QString programFolder = s.programFolder;
     const QString computerName = s.computerName;
     s = ReadSettings(programFolder, computerName);
+    // The wait applies at once, also to the connections open now.
+    m_context.databases().setLockTimeout(s.lockTimeoutS);
 
     if (s.HasOption(Option::MultiPrinter))
         renameFirstPrinter();
@@ -161,6 +165,7 @@ SettingsForm::Values SettingsForm::SaveData(const Values& values, bool* ok, User
     shown.ostracomPath = s.ostracomPath;
     shown.comPort = QString::number(s.comPort);
     shown.serverEntry = s.serverEntry;
+    shown.lockTimeout = s.lockTimeoutS;
     return shown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UserMessage.h"
+#include "base/WorkstationSettings.h"
 #include "store/Installation.h"
 
 #include <QList>
@@ -30,6 +31,7 @@ public:
         QString comPort;
         QString ipAddress;
         QString serverEntry; // empty: the databases in the data folder
+        int lockTimeout = WorkstationSettings::DefaultLockTimeoutS; // seconds
     };
 
     explicit SettingsForm(AppContext& context);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -142,6 +143,10 @@ void SettingsView::build()
     m_serverProblem->setWordWrap(true);
     m_serverProblem->setVisible(false);
     form->addRow(QString(), m_serverProblem);
+    m_lockTimeout = new QSpinBox(this);
+    m_lockTimeout->setRange(1, WorkstationSettings::MaxLockTimeoutS);
+    m_lockTimeout->setMaximumWidth(80);
+    addRow(4011, m_lockTimeout, "lockTimeout");
 
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("page"));
@@ -156,6 +161,13 @@ void SettingsView::build()
         const QString problem = m_form.serverProblem(text);
         m_serverProblem->setText(problem);
         m_serverProblem->setVisible(!problem.isEmpty());
+    });
+    // The wait is the server's; the files of a data folder have their own.
+    connect(m_server, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_lockTimeout->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_lockTimeout, &QSpinBox::valueChanged, this, [this] {
+        if (!m_loading)
+            m_changed = true;
     });
     for (QLineEdit* box : {m_dataPath, m_ostracomPath, m_ipAddress, m_server}) {
         m_fields->attach(box);
@@ -206,6 +218,8 @@ void SettingsView::load()
     m_comPort->setText(v.comPort);
     m_ipAddress->setText(v.ipAddress);
     m_server->setText(v.serverEntry);
+    m_lockTimeout->setValue(v.lockTimeout);
+    m_lockTimeout->setEnabled(!v.serverEntry.trimmed().isEmpty());
     m_loading = false;
     m_changed = false;
 }
@@ -222,6 +236,7 @@ SettingsForm::Values SettingsView::values() const
     v.comPort = m_comPort->text();
     v.ipAddress = m_ipAddress->text();
     v.serverEntry = m_server->text();
+    v.lockTimeout = m_lockTimeout->value();
     return v;
 }
 
@@ -246,6 +261,7 @@ void SettingsView::save(bool fromExit)
     m_loading = true;
     m_ipAddress->setText(shown.ipAddress);
     m_server->setText(shown.serverEntry);
+    m_lockTimeout->setValue(shown.lockTimeout);
     m_loading = false;
     if (!written) {
         showBox(this, boxIcon(failure.icon), failure.caption, failure.text);

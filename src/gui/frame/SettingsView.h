@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSpinBox;
 class QToolBar;
 
 namespace ruvo {
@@ -82,6 +83,7 @@ private:
     QLineEdit* m_comPort = nullptr;
     QLineEdit* m_server = nullptr;
     QLabel* m_serverProblem = nullptr;
+    QSpinBox* m_lockTimeout = nullptr;
     QLineEdit* m_ipAddress = nullptr;
 };
 

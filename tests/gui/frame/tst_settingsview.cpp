@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSpinBox>
 #include <QToolButton>
 
 using namespace ruvo;
@@ -243,6 +244,35 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY2(f.file().contains("\nServer=\n"), f.file().constData());
         QVERIFY(f.context->settings().serverEntry.isEmpty());
+    }
+
+    // The wait for another workstation's rows is the server's: offered once
+    // a server is entered, and saved as typed.
+    void lockTimeoutBesideTheServer()
+    {
+        const QString entry = QStringLiteral("postgresql://ruvo@db.shop/ruvo");
+        {
+            Fixture f(Stored);
+            auto* wait = f.find<QSpinBox>("lockTimeout");
+            QCOMPARE(wait->accessibleName(), f.context->LoadText(4011));
+            QCOMPARE(wait->value(), 10);
+            QVERIFY(!wait->isEnabled());
+            f.type("serverEntry", entry);
+            QVERIFY(wait->isEnabled());
+        }
+        Fixture f(storedWithServer(entry));
+        auto* wait = f.find<QSpinBox>("lockTimeout");
+        QVERIFY(wait->isEnabled());
+        QTest::mouseClick(wait, Qt::LeftButton);
+        QTest::keyClick(wait, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(wait, QStringLiteral("45"));
+        QCOMPARE(wait->value(), 45);
+        BoxAnswers boxes({QMessageBox::Ok});
+        f.click("save");
+        QCOMPARE(boxes.seen.size(), 0);
+        QVERIFY2(f.file().contains("\nLockTimeout=45\n"), f.file().constData());
+        QCOMPARE(f.context->settings().lockTimeoutS, 45);
+        QCOMPARE(f.context->databases().master().lockTimeout(), 45);
     }
 
     void saveStoresWhatWasTyped_data()
