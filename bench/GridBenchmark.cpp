@@ -270,8 +270,8 @@ int runServerGridBenchmark(int count, const QString& entry, QTextStream& out)
     QElapsedTimer copying;
     copying.start();
     ServerMigration migration(address);
-    migration.setLocalFiles(dir.filePath(QStringLiteral("ruvosys.db")), dir.filePath(QStringLiteral("ruvodat.db")),
-                            salesPath);
+    migration.setLocalFiles(dir.filePath(QStringLiteral("ruvosys.db")),
+                            dir.filePath(QStringLiteral("ruvodat.db")), salesPath);
     const ServerMigration::Result copied = migration.toServer(true);
     if (!copied.ok) {
         out << "error: " << copied.error << Qt::endl;
@@ -285,7 +285,8 @@ int runServerGridBenchmark(int count, const QString& entry, QTextStream& out)
     system.setServer(address, QLatin1String(ServerSchema::SystemSchema));
     if (!master.open() || !system.open()) {
         out << "error: "
-            << (master.isOpen() ? system.lastError().description : master.lastError().description) << Qt::endl;
+            << (master.isOpen() ? system.lastError().description : master.lastError().description)
+            << Qt::endl;
         return 1;
     }
     const Figures figures = measure(master.db(), articleLayout(system.db(), master.db()));

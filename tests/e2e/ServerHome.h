@@ -78,4 +78,3 @@ private:
         REQUIRE_SERVER((h).server);                                                                          \
         QVERIFY2((h).ready, "init --server --sample failed");                                                \
     } while (false)
-

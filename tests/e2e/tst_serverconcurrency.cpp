@@ -21,10 +21,7 @@ namespace {
 class OtherWorkstation
 {
 public:
-    explicit OtherWorkstation(const ServerTestDatabase& server)
-    {
-        m_db = server.open(m_name);
-    }
+    explicit OtherWorkstation(const ServerTestDatabase& server) { m_db = server.open(m_name); }
     ~OtherWorkstation()
     {
         m_query = QSqlQuery();
@@ -100,10 +97,13 @@ private Q_SLOTS:
         Databases& dbs = context.databases();
         QVERIFY(dbs.openMaster());
         for (DatabaseHandle* handle : {&dbs.system(), &dbs.master(), &dbs.sales()})
-            QCOMPARE(Sql::scalar(handle->db(), QStringLiteral("select current_setting('lock_timeout')")).toString(), timeout);
+            QCOMPARE(Sql::scalar(handle->db(), QStringLiteral("select current_setting('lock_timeout')"))
+                         .toString(),
+                     timeout);
         // A new value applies to the open connections at once.
         dbs.setLockTimeout(2);
-        QCOMPARE(Sql::scalar(dbs.master().db(), QStringLiteral("select current_setting('lock_timeout')")).toString(),
+        QCOMPARE(Sql::scalar(dbs.master().db(), QStringLiteral("select current_setting('lock_timeout')"))
+                     .toString(),
                  QStringLiteral("2s"));
     }
 
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QStringList listed;
         for (const TransferSetup::Store& s : stores)
             listed << QStringLiteral("%1 %2 %3").arg(s.number).arg(s.name, s.address);
-        QCOMPARE(listed, (QStringList{QStringLiteral("1 Zentrale 10.0.1.20"),
-                                      QStringLiteral("7 Filiale Nord 10.0.7.20"),
-                                      QStringLiteral("8 Filiale Süd ")}));
+        QCOMPARE(listed,
+                 (QStringList{QStringLiteral("1 Zentrale 10.0.1.20"),
+                              QStringLiteral("7 Filiale Nord 10.0.7.20"), QStringLiteral("8 Filiale Süd ")}));
         TransferOutcome outcome;
         outcome.status = TransferOutcome::Status::Done;
         QCOMPARE(setup.address(SendMode::Ethernet, store, outcome), address);

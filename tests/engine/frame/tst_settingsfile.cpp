@@ -352,11 +352,12 @@ private Q_SLOTS:
         QFETCH(bool, rejected);
         QTemporaryDir home;
         writeFile(settingsFilePath(home.path(), Computer),
-                  "[Database]\nDatapath=/data/\n" + (value.isNull() ? QByteArray() : "LockTimeout=" + value + "\n"));
+                  "[Database]\nDatapath=/data/\n" +
+                      (value.isNull() ? QByteArray() : "LockTimeout=" + value + "\n"));
         WorkstationSettings s = ReadSettings(home.path(), Computer);
         QCOMPARE(s.lockTimeoutS, seconds);
-        const QList<RejectedSetting> expected{
-            {QStringLiteral("Database"), QStringLiteral("LockTimeout"), QString::fromLatin1(value), 1, 600, 10}};
+        const QList<RejectedSetting> expected{{QStringLiteral("Database"), QStringLiteral("LockTimeout"),
+                                               QString::fromLatin1(value), 1, 600, 10}};
         QCOMPARE(s.rejectedSettings, rejected ? expected : QList<RejectedSetting>());
 
         QVERIFY(WriteSettings(s));

@@ -15,9 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QSpinBox>
 #include <QToolButton>
 
 using namespace ruvo;
