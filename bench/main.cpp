@@ -36,10 +36,8 @@ int main(int argc, char* argv[])
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
         return ruvo::bench::runReportBenchmark(count, out);
     if (args.value(1) != QLatin1String("transfer") || !ok || count < 1) {
-        out << "usage: ruvo-bench transfer N [--server URL]   (N articles, e.g. 1000, 10000, 100000)
-"
-               "       ruvo-bench grid N [--server URL]
-"
+        out << "usage: ruvo-bench transfer N [--server URL]   (N articles, e.g. 1000, 10000, 100000)\n"
+               "       ruvo-bench grid N [--server URL]\n"
                "       ruvo-bench label RUNS\n"
                "       ruvo-bench keyboard N\n"
                "       ruvo-bench import N\n"
