@@ -36,8 +36,8 @@ private:
     bool completeArticle();
     bool outOfPlace(const QString& line);
 
-    SqliteStatement m_insert;
-    SqliteStatement m_update;
+    PreparedStatement m_insert;
+    PreparedStatement m_update;
     Stamp m_stamp;
     QSet<qint64> m_written; // the table was emptied: only these numbers exist
     QVariantList m_values;  // the columns being written, in the order of columns(), then the stamp

@@ -21,8 +21,8 @@ private:
     bool addCustomer(const QString& line);
     bool completeCustomer(const QString& line);
 
-    SqliteStatement m_insert;
-    SqliteStatement m_update;
+    PreparedStatement m_insert;
+    PreparedStatement m_update;
     Stamp m_stamp;
     // The table was emptied: a number added twice would be two customers.
     QSet<qint64> m_numbers;

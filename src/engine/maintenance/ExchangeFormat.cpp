@@ -1,6 +1,7 @@
 #include "ExchangeFormat.h"
 
 #include "RecordFields.h"
+#include "store/ServerSchema.h"
 #include "store/Sql.h"
 
 #include <QDate>
@@ -53,11 +54,7 @@ QString header()
 
 bool tableExists(const QSqlDatabase& db, const QString& table)
 {
-    return !table.isEmpty() &&
-           Sql::scalar(db,
-                       QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
-                       {table})
-                   .toInt() > 0;
+    return !table.isEmpty() && Sql::tableName(db, table) == table;
 }
 
 QList<Column> exportedColumns(const QSqlDatabase& db, const QString& table)
@@ -65,6 +62,19 @@ QList<Column> exportedColumns(const QSqlDatabase& db, const QString& table)
     QList<Column> columns;
     if (!tableExists(db, table))
         return columns;
+    // A server's column types do not tell the kinds apart; the table keeps its definition.
+    if (Sql::isServer(db)) {
+        TableDef definition(table);
+        QString error;
+        if (!ServerSchema::definition(db, table, definition, error))
+            return columns;
+        for (const FieldDef& field : definition.fields()) {
+            if (field.name.compare(QLatin1String("ChangeDate"), Qt::CaseInsensitive) == 0)
+                break;
+            columns << Column{field.name, field.type, isTextType(field.type) ? field.size : 0};
+        }
+        return columns;
+    }
     QSqlQuery query = Sql::select(db, QStringLiteral("select name, type from pragma_table_info(?)"), {table});
     while (query.next()) {
         const QString name = query.value(0).toString();

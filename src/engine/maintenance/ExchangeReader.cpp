@@ -1,7 +1,7 @@
 #include "ExchangeReader.h"
 
 #include "DataFileTexts.h"
-#include "SqliteStatement.h"
+#include "store/PreparedStatement.h"
 #include "store/ChangeStamp.h"
 #include "printer/LogoBitmap.h"
 #include "store/Sql.h"
@@ -59,13 +59,13 @@ struct ExchangeReader::Target
     QStringList stampColumns;
     QVariantList stampValues;
     // The statements of the table's lines: most lines of a table share them.
-    std::map<QString, SqliteStatement> statements;
+    std::map<QString, PreparedStatement> statements;
 
-    SqliteStatement& statement(const QString& sql)
+    PreparedStatement& statement(const QString& sql)
     {
         auto found = statements.find(sql);
         if (found == statements.end())
-            found = statements.emplace(sql, SqliteStatement(db, sql)).first;
+            found = statements.emplace(sql, PreparedStatement(db, sql)).first;
         return found->second;
     }
 };
@@ -138,11 +138,12 @@ bool ExchangeReader::open(const QStringList& parts, const Options& options, Targ
     }
     target.db = m_databases[code - 1];
     // The name is the table's own, as the database spells it, never the file's text.
-    target.table = Sql::scalar(target.db,
-                               QStringLiteral("select name from sqlite_master where type = 'table' and "
-                                              "upper(name) = upper(?)"),
-                               {parts.first().trimmed()})
-                       .toString();
+    DbError failure;
+    target.table = Sql::tableName(target.db, parts.first().trimmed(), &failure);
+    if (failure.isError()) {
+        error = m_text(DataFileText::DatabaseFailed, {failure.description});
+        return false;
+    }
     const QList<ExchangeFormat::Column> all = ExchangeFormat::exportedColumns(target.db, target.table);
     const int count = parts.value(2).trimmed().toInt(&ok);
     if (target.table.isEmpty() || all.isEmpty()) {
@@ -170,12 +171,8 @@ bool ExchangeReader::open(const QStringList& parts, const Options& options, Targ
         }
     }
     if (options.keys != 0) {
-        QSqlQuery index =
-            Sql::select(target.db, QStringLiteral("select name from pragma_index_info(?) order by seqno"),
-                        {target.table + QLatin1String("_Main")});
         const int wanted = options.keys > 0 ? options.keys : MaxKeys;
-        while (index.next() && target.keyColumns.size() < wanted)
-            target.keyColumns << index.value(0).toString();
+        target.keyColumns = Sql::indexColumns(target.db, target.table + QLatin1String("_Main")).mid(0, wanted);
         target.keys = options.keys > 0 ? options.keys : int(target.keyColumns.size());
         if (target.keyColumns.size() < target.keys || target.keys > count || target.keys > MaxKeys) {
             error = m_text(DataFileText::NoMainIndex, {QString::number(options.keys)});
@@ -210,7 +207,7 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
     }
     const QString condition = where.join(QLatin1String(" and "));
     if (target.keys > 0) {
-        SqliteStatement& find = target.statement(
+        PreparedStatement& find = target.statement(
             QStringLiteral("select 1 from %1 where %2").arg(Sql::quoteIdentifier(target.table), condition));
         if (!find.run(keyValues)) {
             error = m_text(DataFileText::DatabaseFailed, {find.error()});
@@ -267,7 +264,7 @@ bool ExchangeReader::apply(const QStringList& parts, const Options& options, Tar
                   .arg(Sql::quoteIdentifier(target.table), names.join(QLatin1String(", ")),
                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1String(", ")));
     }
-    SqliteStatement& write = target.statement(sql);
+    PreparedStatement& write = target.statement(sql);
     if (!write.run(values)) {
         error = m_text(DataFileText::DatabaseFailed, {write.error()});
         return false;

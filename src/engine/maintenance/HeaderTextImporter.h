@@ -18,7 +18,7 @@ public:
     bool complete() const override { return m_complete; }
 
 private:
-    SqliteStatement m_insert;
+    PreparedStatement m_insert;
     Stamp m_stamp;
     QSet<qint64> m_numbers; // the table was emptied: a number twice would be two lines
     bool m_complete = false;

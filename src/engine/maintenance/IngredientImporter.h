@@ -19,9 +19,9 @@ public:
 private:
     bool store(const QString& text);
 
-    SqliteStatement m_find;
-    SqliteStatement m_update;
-    SqliteStatement m_insert;
+    PreparedStatement m_find;
+    PreparedStatement m_update;
+    PreparedStatement m_insert;
     // The text after the last separator so far; what is left at the end is
     // the fill of the last record.
     QString m_pending;

@@ -30,10 +30,10 @@ private:
     bool replaceFields(qint64 format);
     bool isNew(qint64 format, qint64 field);
 
-    SqliteStatement m_size;
-    SqliteStatement m_insert;
-    SqliteStatement m_remove;
-    SqliteStatement m_name;
+    PreparedStatement m_size;
+    PreparedStatement m_insert;
+    PreparedStatement m_remove;
+    PreparedStatement m_name;
     Stamp m_formatStamp;
     Stamp m_fieldStamp;
     QHash<int, QVariant> m_names;

@@ -38,7 +38,7 @@ private:
         QString digits;
     };
 
-    SqliteStatement m_update;
+    PreparedStatement m_update;
     Stamp m_stamp;
     std::array<Buffer, Buffers> m_buffers;
 };

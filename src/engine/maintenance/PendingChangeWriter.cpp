@@ -7,12 +7,12 @@
 
 namespace ruvo {
 
-PendingChangeWriter::PendingChangeWriter(const QSqlDatabase& master) : m_master(master), m_replace(master), m_insert(master)
-{
-    m_replace.prepare(QStringLiteral("delete from PND where F2 = ? and F3 = ? and F5 = ?"));
-    m_insert.prepare(QStringLiteral("insert into PND (F1, F2, F3, F4, F5, F6, ChangeDate, ChangeTime, ChangeUser) "
-                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-}
+PendingChangeWriter::PendingChangeWriter(const QSqlDatabase& master)
+    : m_master(master),
+      m_replace(Sql::prepare(master, QStringLiteral("delete from PND where F2 = ? and F3 = ? and F5 = ?"))),
+      m_insert(Sql::prepare(master, QStringLiteral("insert into PND (F1, F2, F3, F4, F5, F6, ChangeDate, "
+                                                   "ChangeTime, ChangeUser) values (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+{}
 
 bool PendingChangeWriter::add(const PendingChanges::Change& change, const QDateTime& now, DbError* error)
 {

@@ -81,11 +81,10 @@ bool readPage(const QSqlDatabase& master, const QDate& day, QString& lastDay, ql
 class ChangeWriter
 {
 public:
-    explicit ChangeWriter(const QSqlDatabase& master) : m_master(master), m_find(master), m_done(master)
-    {
-        m_find.prepare(QStringLiteral("select rowid from D05 where F1 = ?"));
-        m_done.prepare(QStringLiteral("delete from PND where rowid = ?"));
-    }
+    explicit ChangeWriter(const QSqlDatabase& master)
+        : m_master(master), m_find(Sql::prepare(master, QStringLiteral("select rowid from D05 where F1 = ?"))),
+          m_done(Sql::prepare(master, QStringLiteral("delete from PND where rowid = ?")))
+    {}
 
     // The article's rowid, 0 when it is gone.
     bool find(qlonglong number, qlonglong& article)
@@ -102,11 +101,17 @@ public:
     {
         auto writer = m_writers.find(column.toUpper());
         if (writer == m_writers.end()) {
-            writer = m_writers.insert(column.toUpper(), QSqlQuery(m_master));
-            if (!writer->prepare(QStringLiteral("update D05 set %1 = ?, \"Update\" = ?, ChangeDate = ?, "
-                                                "ChangeTime = ?, ChangeUser = ? where rowid = ?")
-                                     .arg(Sql::quoteIdentifier(column))))
-                return fail(*writer);
+            DbError failure;
+            writer = m_writers.insert(
+                column.toUpper(), Sql::prepare(m_master,
+                                               QStringLiteral("update D05 set %1 = ?, \"Update\" = ?, ChangeDate = ?, "
+                                                              "ChangeTime = ?, ChangeUser = ? where rowid = ?")
+                                                   .arg(Sql::quoteIdentifier(column)),
+                                               &failure));
+            if (failure.isError()) {
+                m_error = failure;
+                return false;
+            }
         }
         const QVariantList values{stored,
                                   RecordSave::updateValue(Tables::Articles),

@@ -114,21 +114,35 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
         result.error = transaction.error().description;
         return result;
     }
-    QSqlQuery find(m_master);
-    find.prepare(QStringLiteral("select rowid, %1 from D05 where F1 = ?").arg(quoted.join(QLatin1String(", "))));
     const QVariantMap stamp = changeStampValues(options.user, now);
     const int update = RecordSave::updateValue(Tables::Articles);
     QStringList sets;
     for (const QString& column : std::as_const(quoted))
         sets << column + QStringLiteral(" = ?");
-    QSqlQuery change(m_master);
-    change.prepare(QStringLiteral("update D05 set %1, \"Update\" = ?, ChangeDate = ?, ChangeTime = ?, ChangeUser = ? "
-                                  "where rowid = ?")
-                       .arg(sets.join(QLatin1String(", "))));
-    QStringList marks(quoted.size() + 4, QStringLiteral("?"));
-    QSqlQuery add(m_master);
-    add.prepare(QStringLiteral("insert into D05 (%1, \"Update\", ChangeDate, ChangeTime, ChangeUser) values (%2)")
-                    .arg(quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+    const QStringList marks(quoted.size() + 4, QStringLiteral("?"));
+    DbError prepared;
+    QSqlQuery find = Sql::prepare(
+        m_master, QStringLiteral("select rowid, %1 from D05 where F1 = ?").arg(quoted.join(QLatin1String(", "))),
+        &prepared);
+    QSqlQuery change =
+        prepared.isError()
+            ? QSqlQuery()
+            : Sql::prepare(m_master,
+                           QStringLiteral("update D05 set %1, \"Update\" = ?, ChangeDate = ?, ChangeTime = ?, "
+                                          "ChangeUser = ? where rowid = ?")
+                               .arg(sets.join(QLatin1String(", "))),
+                           &prepared);
+    QSqlQuery add = prepared.isError()
+                        ? QSqlQuery()
+                        : Sql::prepare(m_master,
+                                       QStringLiteral("insert into D05 (%1, \"Update\", ChangeDate, ChangeTime, "
+                                                      "ChangeUser) values (%2)")
+                                           .arg(quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                                       &prepared);
+    if (prepared.isError()) {
+        result.error = prepared.description;
+        return result;
+    }
 
     std::optional<PendingChangeWriter> waiting;
     if (options.at.isValid()) {

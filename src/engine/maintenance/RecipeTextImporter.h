@@ -26,7 +26,7 @@ private:
 
     QString m_table;
     QChar m_kind;
-    SqliteStatement m_insert;
+    PreparedStatement m_insert;
     Stamp m_stamp;
     QSet<qint64> m_numbers;
     qint64 m_number = 0;

@@ -30,15 +30,15 @@ TableImporter::Stamp TableImporter::stampFor(const QString& table) const
     return stamp;
 }
 
-SqliteStatement TableImporter::prepare(const QString& sql, const QSqlDatabase& db)
+PreparedStatement TableImporter::prepare(const QString& sql, const QSqlDatabase& db)
 {
-    SqliteStatement statement(db.isValid() ? db : m_context.master, sql);
+    PreparedStatement statement(db.isValid() ? db : m_context.master, sql);
     if (!statement.isValid())
         failDatabase(statement.error());
     return statement;
 }
 
-bool TableImporter::run(SqliteStatement& statement, const QVariantList& values)
+bool TableImporter::run(PreparedStatement& statement, const QVariantList& values)
 {
     if (statement.run(values))
         return true;

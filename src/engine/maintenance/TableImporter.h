@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordFields.h"
-#include "SqliteStatement.h"
+#include "store/PreparedStatement.h"
 #include "base/MessageText.h"
 
 #include <QDateTime>
@@ -69,8 +69,8 @@ protected:
     Stamp stampFor(const QString& table) const;
 
     // A statement prepared once and run for many records.
-    SqliteStatement prepare(const QString& sql, const QSqlDatabase& db = {});
-    bool run(SqliteStatement& statement, const QVariantList& values);
+    PreparedStatement prepare(const QString& sql, const QSqlDatabase& db = {});
+    bool run(PreparedStatement& statement, const QVariantList& values);
     bool exec(const QString& sql, const QVariantList& values = {});
     // Notes why the fields of a record could not be read; false unless they could.
     bool readable(const RecordFields& fields);

@@ -57,12 +57,17 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
         return {QStringLiteral(" where %1 >= ?").arg(Sql::quoteIdentifier(QStringLiteral("F1"))), {number}};
     if (text.isEmpty() || text == QLatin1String("*"))
         return {};
-    // strpos() and instr() find the text as it is: quotes, "%", "_" and "*"
-    // are no patterns. The server's lower() knows every letter already.
-    if (db.isValid() && Sql::isServer(db))
-        return {QStringLiteral(" where strpos(lower(%1), lower(?)) > 0")
+    // instr() finds the text as it is: quotes, "%", "_" and "*" are no
+    // patterns; on a server they are escaped for LIKE, which a trigram index
+    // of the lower case names answers (and the table, where there is none).
+    // The server's lower() knows every letter already.
+    if (db.isValid() && Sql::isServer(db)) {
+        QString escaped = text;
+        escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
+        return {QStringLiteral(" where lower(%1) like '%' || lower(?) || '%' escape '\\'")
                     .arg(Sql::quoteIdentifier(QStringLiteral("F2"))),
-                {text}};
+                {escaped}};
+    }
     BoundQuery contains{QStringLiteral(" where instr(%1(%2), %1(?)) > 0")
                             .arg(QLatin1String(FoldFunction), Sql::quoteIdentifier(QStringLiteral("F2"))),
                         {text}};

@@ -6,6 +6,7 @@
 #include "TableData.h"
 #include "Transaction.h"
 
+#include <QSqlQuery>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -112,6 +113,70 @@ bool makeNameIndex(const QSqlDatabase& db, const QString& table, DbError* error)
            exec(db, QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index), error);
 }
 
+// On a server: runs a statement of the store's own, about the server's own
+// objects, as it stands.
+bool serverExec(const QSqlDatabase& db, const QString& sql, DbError* error)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = DbError::fromSql(query.lastError());
+    return false;
+}
+
+// The schema the server's trigram extension lives in, empty without it.
+QString trigramSchema(const QSqlDatabase& db, DbError* error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select n.nspname from pg_extension e join pg_namespace n on n.oid = "
+                                   "e.extnamespace where e.extname = 'pg_trgm'"))) {
+        if (error)
+            *error = DbError::fromSql(query.lastError());
+        return {};
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+// A server's name index is an index of trigrams over the lower case names:
+// the search's condition on them is read from it. The extension that gives
+// the trigrams is taken where the server has it and the user may create it;
+// without it the search reads the table, which answers the same.
+bool createOnServer(const QSqlDatabase& db, DbError* error)
+{
+    // A failed CREATE EXTENSION would abort the caller's transaction: the
+    // block catches it in a subtransaction of its own.
+    if (!serverExec(db,
+                    QStringLiteral("do $$ begin "
+                                   "if exists (select 1 from pg_available_extensions where name = 'pg_trgm') then "
+                                   "execute format('create extension if not exists pg_trgm schema %I', "
+                                   "current_schema()); "
+                                   "end if; "
+                                   "exception when others then null; end $$"),
+                    error))
+        return false;
+    DbError failure;
+    const QString schema = trigramSchema(db, &failure);
+    if (failure.isError()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    if (schema.isEmpty())
+        return true;
+    for (const QString& table : tables()) {
+        if (!Sql::tableExists(db, table))
+            continue;
+        if (!serverExec(db,
+                        QStringLiteral("create index if not exists %1 on %2 using gin (lower(%3) %4.gin_trgm_ops)")
+                            .arg(Sql::quoteIdentifier(indexTable(table)), Sql::quoteIdentifier(table),
+                                 Sql::quoteIdentifier(NameColumn), Sql::quoteIdentifier(schema)),
+                        error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const QStringList& tables()
@@ -127,6 +192,8 @@ QString indexTable(const QString& table)
 
 bool supported(const QSqlDatabase& db)
 {
+    if (Sql::isServer(db))
+        return !trigramSchema(db, nullptr).isEmpty();
     // The trigram tokenizer came with SQLite 3.34.
     return sqliteHandle(db) && sqlite3_compileoption_used("ENABLE_FTS5") &&
            sqlite3_libversion_number() >= 3034000;
@@ -134,6 +201,14 @@ bool supported(const QSqlDatabase& db)
 
 bool usable(const QSqlDatabase& db, const QString& table)
 {
+    if (Sql::isServer(db)) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("select count(*) from pg_class c where c.relkind = 'i' and c.relname = ? "
+                                     "and c.relnamespace = (select oid from pg_namespace where nspname = "
+                                     "current_schema())"));
+        query.addBindValue(indexTable(table));
+        return tables().contains(table) && query.exec() && query.next() && query.value(0).toInt() == 1;
+    }
     if (!tables().contains(table) || !sqliteHandle(db))
         return false;
     return countInSchema(db, QStringLiteral("table"), {indexTable(table)}) == 1 &&
@@ -159,6 +234,8 @@ bool present(const QSqlDatabase& db)
 
 bool create(const QSqlDatabase& db, DbError* error)
 {
+    if (Sql::isServer(db))
+        return createOnServer(db, error);
     if (!sqliteHandle(db))
         return true;
     const bool names = supported(db);
@@ -191,6 +268,9 @@ bool create(const QSqlDatabase& db, DbError* error)
 
 bool rebuild(const QSqlDatabase& db, DbError* error)
 {
+    // A server keeps its index current by itself.
+    if (Sql::isServer(db))
+        return true;
     Transaction transaction(db);
     if (!transaction.isActive()) {
         if (error)

@@ -21,8 +21,8 @@ const QStringList& tables();
 // The full-text index of table's names.
 QString indexTable(const QString& table);
 
-// Whether the SQLite beneath db has full-text indexes with trigrams; a
-// connection to another kind of database has none.
+// Whether the SQLite beneath db has full-text indexes with trigrams, or the
+// server has its trigram extension installed.
 bool supported(const QSqlDatabase& db);
 
 // Whether a search of table may read its name index: the index is there with
@@ -36,6 +36,9 @@ bool present(const QSqlDatabase& db);
 // of the installation's layout, and each name index that is missing or has
 // lost a trigger (a rebuilt table drops its triggers) is made again from
 // its table. False with error when a statement fails; nothing is changed then.
+// On a server (whose tables carry their sort indexes from the start) it
+// makes the trigram indexes of the names where the server offers trigrams,
+// within the caller's transaction, if any.
 bool create(const QSqlDatabase& db, DbError* error = nullptr);
 
 // Reads every name index again from its table, as after a compaction that

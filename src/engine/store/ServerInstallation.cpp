@@ -3,6 +3,7 @@
 #include "InstallationData.h"
 #include "SalesDatabase.h"
 #include "SampleSales.h"
+#include "SearchIndex.h"
 #include "ServerConnection.h"
 #include "ServerSchema.h"
 #include "Sql.h"
@@ -96,6 +97,10 @@ ServerInstallation::Result ServerInstallation::create(bool sample)
         for (const QString& folder : part.folders) {
             if (!InstallationData::load(db, folder, error))
                 return false;
+        }
+        if (schema == QLatin1String(ServerSchema::MasterSchema) && !SearchIndex::create(db, &failure)) {
+            error = failure.description;
+            return false;
         }
         if (sample && schema == QLatin1String(ServerSchema::SalesSchema) &&
             !SampleSales::fill(db, QDate::currentDate(), &error))

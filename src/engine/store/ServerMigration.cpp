@@ -162,6 +162,10 @@ ServerMigration::Result ServerMigration::toServer(bool replace)
             ReadSnapshot snapshot(handle.db());
             ok = copyDatabase(handle.db(), db, m_text, copied, error);
         }
+        if (ok && local.schema == QLatin1String(ServerSchema::MasterSchema) && !SearchIndex::create(db, &failure)) {
+            ok = false;
+            error = failure.description;
+        }
         if (!ok) {
             result.error = m_text(3994, {QFileInfo(local.path).fileName() + QStringLiteral(", ") + error});
             return result;

@@ -192,13 +192,13 @@ QString ServerNames::adapt(const QString& sql, const Catalog& names)
                 ++end;
             const QString word = sql.mid(i, end - i);
             const QString lower = word.toLower();
-            // "insert into D05 (F1, ...)": the name before the parenthesis is the table's.
-            const bool intoTable = lastWord == QLatin1String("into");
+            // "insert into D05 (F1, F2)": a table, not a function, before the parenthesis.
+            const bool function = beforeParenthesis(sql, end) && lastWord != QLatin1String("into");
             lastWord = lower;
             const QString stored = names.spelling(lower, mentioned);
             const bool qualifier = end < n && sql.at(end) == u'.' && stored.isEmpty();
             const bool typeName = i >= 2 && sql.at(i - 1) == u':' && sql.at(i - 2) == u':';
-            if (!stored.isEmpty() && !sqlWords().contains(lower) && (intoTable || !beforeParenthesis(sql, end)) &&
+            if (!stored.isEmpty() && !sqlWords().contains(lower) && !function &&
                 !qualifier && !typeName)
                 out += Sql::quoteIdentifier(stored);
             else

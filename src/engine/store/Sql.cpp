@@ -47,6 +47,16 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
     return query;
 }
 
+QSqlQuery prepare(const QSqlDatabase& db, const QString& text, DbError* error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const bool ok = query.prepare(isServer(db) ? ServerNames::adapt(db, text) : text);
+    if (error)
+        *error = ok ? DbError{} : DbError::fromSql(query.lastError());
+    return query;
+}
+
 bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
 {
     DbError local;
@@ -87,6 +97,55 @@ QStringList columnNames(const QSqlDatabase& db, const QString& table)
                                              "column_name <> ? order by ordinal_position"),
                               {table, QLatin1String(ServerSchema::RowIdColumn)})
                      : select(db, QStringLiteral("select name from pragma_table_info(?)"), {table});
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+namespace {
+
+// A question about the server's own catalog: its words are no names of the
+// schema's tables, so they are not adapted.
+QSqlQuery catalogSelect(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    ok = ok && query.exec();
+    if (error)
+        *error = ok ? DbError{} : DbError::fromSql(query.lastError());
+    return query;
+}
+
+} // namespace
+
+QString tableName(const QSqlDatabase& db, const QString& table, DbError* error)
+{
+    // Several spellings of one name can only be told apart on a server; the
+    // first in the order of the names wins there, as an upper case one sorts first.
+    const QString sql = isServer(db)
+                            ? QStringLiteral("select table_name from information_schema.tables where "
+                                             "table_schema = current_schema() and lower(table_name) = "
+                                             "lower(?) order by table_name limit 1")
+                            : QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                             "name = ? collate nocase");
+    QSqlQuery query = isServer(db) ? catalogSelect(db, sql, {table}, error) : select(db, sql, {table}, error);
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+QStringList indexColumns(const QSqlDatabase& db, const QString& index, DbError* error)
+{
+    const QString sql =
+        isServer(db) ? QStringLiteral("select a.attname from pg_index i join pg_class c on c.oid = i.indexrelid "
+                                      "cross join lateral unnest(i.indkey) with ordinality as k(attnum, position) "
+                                      "join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.attnum "
+                                      "where c.relname = ? and c.relnamespace = (select oid from pg_namespace where nspname = current_schema()) "
+                                      "order by k.position")
+                     : QStringLiteral("select name from pragma_index_info(?) order by seqno");
+    QStringList names;
+    QSqlQuery query = isServer(db) ? catalogSelect(db, sql, {index}, error) : select(db, sql, {index}, error);
     while (query.next())
         names << query.value(0).toString();
     return names;

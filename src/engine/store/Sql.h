@@ -32,6 +32,11 @@ bool exec(const QSqlDatabase& db, const QString& sql, const QVariantList& params
 QSqlQuery select(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
                  DbError* error = nullptr);
 
+// A statement prepared once and run many times with exec() after binding
+// its values; on a server its names are adapted as select() does. Check
+// the error: a statement that did not prepare runs nothing.
+QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, DbError* error = nullptr);
+
 // The first column of the first row, or an invalid value when there is none.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {},
                 DbError* error = nullptr);
@@ -40,6 +45,11 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 // server table adds (see ServerSchema) is not among the names.
 bool tableExists(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);
 QStringList columnNames(const QSqlDatabase& db, const QString& table);
+// The table's name as the database spells it, found without regard to case;
+// empty when there is none.
+QString tableName(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);
+// The columns of an index in its order; empty when there is no such index.
+QStringList indexColumns(const QSqlDatabase& db, const QString& index, DbError* error = nullptr);
 
 // A database stores booleans as -1 and 0.
 inline int boolValue(bool value)

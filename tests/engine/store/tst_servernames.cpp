@@ -28,9 +28,9 @@ private Q_SLOTS:
             << "select \"F1\" from \"D05\" where \"F2\" = 'd05 f1' or \"F3\" = 'it''s F2'";
         QTest::newRow("a function named like a column") << "select max(F1), Name(F2) from D05"
                                                         << "select max(\"F1\"), Name(\"F2\") from \"D05\"";
-        QTest::newRow("a table before its column list")
-            << "insert into d05 (f1, F2) values (?, 'x')"
-            << "insert into \"D05\" (\"F1\", \"F2\") values (?, 'x')";
+        QTest::newRow("the table of an insert before its columns")
+            << "insert into d05 (f1, F2) values (?, lower(?))"
+            << "insert into \"D05\" (\"F1\", \"F2\") values (?, lower(?))";
         QTest::newRow("an unknown name stays") << "select x.F1 from D05 x"
                                                << "select x.\"F1\" from \"D05\" x";
         QTest::newRow("a type after ::") << "select F2::name from D05"

@@ -1,6 +1,10 @@
-#include "SqliteStatement.h"
+#include "PreparedStatement.h"
 
-#include "store/SqliteHandle.h"
+#include "DbError.h"
+#include "SqliteHandle.h"
+#include "Sql.h"
+
+#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -28,8 +32,16 @@ QVariant column(sqlite3_stmt* statement, int index)
 
 } // namespace
 
-SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql) : m_db(sqliteHandle(db))
+PreparedStatement::PreparedStatement(const QSqlDatabase& db, const QString& sql)
 {
+    if (Sql::isServer(db)) {
+        DbError failure;
+        m_query = Sql::prepare(db, sql, &failure);
+        m_server = !failure.isError();
+        m_error = failure.description;
+        return;
+    }
+    m_db = sqliteHandle(db);
     if (!m_db) {
         m_error = QStringLiteral("the database is not open");
         return;
@@ -41,32 +53,37 @@ SqliteStatement::SqliteStatement(const QSqlDatabase& db, const QString& sql) : m
     }
 }
 
-SqliteStatement::~SqliteStatement()
+PreparedStatement::~PreparedStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_statement(std::exchange(other.m_statement, nullptr)),
+      m_server(std::exchange(other.m_server, false)), m_query(std::move(other.m_query)),
       m_error(std::move(other.m_error))
 {}
 
-SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexcept
 {
     if (this != &other) {
         sqlite3_finalize(m_statement);
         m_db = std::exchange(other.m_db, nullptr);
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_server = std::exchange(other.m_server, false);
+        m_query = std::move(other.m_query);
         m_error = std::move(other.m_error);
     }
     return *this;
 }
 
-bool SqliteStatement::run(const QVariantList& values)
+bool PreparedStatement::run(const QVariantList& values)
 {
     m_hasRow = false;
     m_row.clear();
     m_changes = 0;
+    if (m_server)
+        return runOnServer(values);
     if (!m_statement)
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -91,6 +108,28 @@ bool SqliteStatement::run(const QVariantList& values)
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     return ok;
+}
+
+bool PreparedStatement::runOnServer(const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_query.bindValue(int(i), values[i]);
+    if (!m_query.exec()) {
+        m_error = DbError::fromSql(m_query.lastError()).description;
+        return false;
+    }
+    if (m_query.isSelect()) {
+        m_hasRow = m_query.next();
+        if (m_hasRow) {
+            for (int i = 0; i < m_query.record().count(); ++i)
+                m_row << m_query.value(i);
+        }
+        // Nothing of the result is kept back for the next run.
+        m_query.finish();
+    } else {
+        m_changes = m_query.numRowsAffected();
+    }
+    return true;
 }
 
 } // namespace ruvo
