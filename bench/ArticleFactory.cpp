@@ -2,6 +2,7 @@
 
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/Sql.h"
 #include "store/Transaction.h"
 
 #include <QDir>
@@ -37,7 +38,6 @@ bool fillArticles(const QSqlDatabase& master, int count, QString& error)
 {
     QRandomGenerator random(42);
     Transaction transaction(master);
-    QSqlQuery insert(master);
     QStringList columns{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
                         QStringLiteral("F4"), QStringLiteral("F5"), QStringLiteral("F7"),
                         QStringLiteral("F8")};
@@ -45,9 +45,12 @@ bool fillArticles(const QSqlDatabase& master, int count, QString& error)
         columns << QStringLiteral("F%1").arg(i);
     columns << QStringLiteral("F31") << QStringLiteral("\"Update\"");
     QStringList marks(columns.size(), QStringLiteral("?"));
-    if (!insert.prepare(
-            QStringLiteral("insert into D05 (%1) values (%2)").arg(columns.join(u','), marks.join(u',')))) {
-        error = insert.lastError().text();
+    DbError failure;
+    QSqlQuery insert = Sql::prepare(
+        master, QStringLiteral("insert into D05 (%1) values (%2)").arg(columns.join(u','), marks.join(u',')),
+        &failure);
+    if (failure.isError()) {
+        error = failure.description;
         return false;
     }
     QString longText;

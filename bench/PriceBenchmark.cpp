@@ -6,6 +6,8 @@
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
+#include "store/ServerInstallation.h"
+#include "store/ServerSchema.h"
 #include "store/Sql.h"
 
 #include <QElapsedTimer>
@@ -39,7 +41,69 @@ bool writePriceList(const QSqlDatabase& master, const QString& path, QString& er
     return true;
 }
 
+// The seconds an import of the list into master takes; negative when it failed.
+double timeImport(const QSqlDatabase& master, const QSqlDatabase& system, const QString& list, int count,
+                  QTextStream& out)
+{
+    PriceImport importer(master, system);
+    QFile file(list);
+    file.open(QIODevice::ReadOnly);
+    QString error;
+    const PriceMapping mapping = *PriceMapping::parse(QStringLiteral("1=F1,2=F2,3=F4"), error);
+    QElapsedTimer timer;
+    timer.start();
+    const PriceImport::Result imported = importer.run(file, CodePage::byNumber(1252), mapping, {});
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!imported.error.isEmpty() || !imported.written || imported.changed != (count + 9) / 10) {
+        out << "error: " << imported.error << " (" << imported.changed << " changed)" << Qt::endl;
+        return -1;
+    }
+    return seconds;
+}
+
 } // namespace
+
+int runServerPriceBenchmark(int count, const QString& server, QTextStream& out)
+{
+    const ServerAddress address = ServerAddress::parse(server);
+    if (!address.isValid()) {
+        out << "error: not a connection entry: " << server << Qt::endl;
+        return 1;
+    }
+    QTemporaryDir dir;
+    QString error;
+    DatabaseHandle master(QStringLiteral("bench-master"));
+    DatabaseHandle system(QStringLiteral("bench-system"));
+    const QString list = dir.filePath(QStringLiteral("preise.csv"));
+    if (!createShop(dir.path(), master, system, count, error) || !writePriceList(master.db(), list, error)) {
+        out << "error: " << error << Qt::endl;
+        return 1;
+    }
+    const ServerInstallation::Result installed = ServerInstallation(address).create(false);
+    if (!installed.ok) {
+        out << "error: " << installed.error << Qt::endl;
+        return 1;
+    }
+    DatabaseHandle serverMaster(QStringLiteral("bench-server-master"));
+    DatabaseHandle serverSystem(QStringLiteral("bench-server-system"));
+    serverMaster.setServer(address, QLatin1String(ServerSchema::MasterSchema));
+    serverSystem.setServer(address, QLatin1String(ServerSchema::SystemSchema));
+    if (!serverMaster.open() || !serverSystem.open() || !fillArticles(serverMaster.db(), count, error)) {
+        out << "error: " << (error.isEmpty() ? serverMaster.lastError().description : error) << Qt::endl;
+        return 1;
+    }
+    const double local = timeImport(master.db(), system.db(), list, count, out);
+    resetPeakRss();
+    const double remote = timeImport(serverMaster.db(), serverSystem.db(), list, count, out);
+    if (local < 0 || remote < 0)
+        return 1;
+    out << "articles: " << count << '\n'
+        << "sqlite_import_s: " << QString::number(local, 'f', 3) << '\n'
+        << "server_import_s: " << QString::number(remote, 'f', 3) << '\n'
+        << "ratio: " << QString::number(remote / local, 'f', 2) << '\n'
+        << "peak_rss_mb: " << QString::number(peakRssMb(), 'f', 1) << Qt::endl;
+    return 0;
+}
 
 int runPriceBenchmark(int count, QTextStream& out)
 {

@@ -31,6 +31,8 @@ int main(int argc, char* argv[])
         return ruvo::bench::runImportBenchmark(count, out);
     if (args.value(1) == QLatin1String("backup") && ok && count >= 1)
         return ruvo::bench::runBackupBenchmark(count, out);
+    if (args.value(1) == QLatin1String("prices") && ok && count >= 1 && args.value(3) == QLatin1String("--server"))
+        return ruvo::bench::runServerPriceBenchmark(count, args.value(4), out);
     if (args.value(1) == QLatin1String("prices") && ok && count >= 1)
         return ruvo::bench::runPriceBenchmark(count, out);
     if (args.value(1) == QLatin1String("report") && ok && count >= 1)
@@ -42,7 +44,7 @@ int main(int argc, char* argv[])
                "       ruvo-bench keyboard N\n"
                "       ruvo-bench import N\n"
                "       ruvo-bench report N\n"
-               "       ruvo-bench prices N\n"
+               "       ruvo-bench prices N [--server URL]   (URL: an empty server database)\n"
                "       ruvo-bench backup N"
             << Qt::endl;
         return 2;
