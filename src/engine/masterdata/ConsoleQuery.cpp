@@ -60,12 +60,13 @@ BoundQuery ShowSearch(const QString& table, const QString& text, const QSqlDatab
     // instr() finds the text as it is: quotes, "%", "_" and "*" are no
     // patterns; on a server they are escaped for LIKE, which a trigram index
     // of the lower case names answers (and the table, where there is none).
-    // The server's lower() knows every letter already.
+    // The server folds case as the file does (SearchIndex::serverFolded).
     if (db.isValid() && Sql::isServer(db)) {
         QString escaped = text;
         escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'%', QLatin1String("\\%")).replace(u'_', QLatin1String("\\_"));
-        return {QStringLiteral(" where lower(%1) like '%' || lower(?) || '%' escape '\\'")
-                    .arg(Sql::quoteIdentifier(QStringLiteral("F2"))),
+        return {QStringLiteral(" where %1 like '%' || %2 || '%' escape '\\'")
+                    .arg(SearchIndex::serverFolded(Sql::quoteIdentifier(QStringLiteral("F2"))),
+                         SearchIndex::serverFolded(QStringLiteral("?"))),
                 {escaped}};
     }
     BoundQuery contains{QStringLiteral(" where instr(%1(%2), %1(?)) > 0")

@@ -168,9 +168,9 @@ bool createOnServer(const QSqlDatabase& db, DbError* error)
         if (!Sql::tableExists(db, table))
             continue;
         if (!serverExec(db,
-                        QStringLiteral("create index if not exists %1 on %2 using gin (lower(%3) %4.gin_trgm_ops)")
+                        QStringLiteral("create index if not exists %1 on %2 using gin ((%3) %4.gin_trgm_ops)")
                             .arg(Sql::quoteIdentifier(indexTable(table)), Sql::quoteIdentifier(table),
-                                 Sql::quoteIdentifier(NameColumn), Sql::quoteIdentifier(schema)),
+                                 serverFolded(Sql::quoteIdentifier(NameColumn)), Sql::quoteIdentifier(schema)),
                         error))
             return false;
     }
@@ -290,6 +290,16 @@ bool rebuild(const QSqlDatabase& db, DbError* error)
         return false;
     }
     return true;
+}
+
+QString serverFolded(const QString& expression)
+{
+    // The letters of the simple case folding that lower() leaves as they are.
+    static const QString from = QStringLiteral("\u00B5\u017F\u0345\u03C2\u03D0\u03D1\u03D5\u03D6\u03F0\u03F1\u03F5"
+                                               "\u1E9B\u1FBE\u1C80\u1C81\u1C82\u1C83\u1C84\u1C85\u1C86\u1C87\u1C88");
+    static const QString to = QStringLiteral("\u03BC\u0073\u03B9\u03C3\u03B2\u03B8\u03C6\u03C0\u03BA\u03C1\u03B5"
+                                             "\u1E61\u03B9\u0432\u0434\u043E\u0441\u0442\u0442\u044A\u0463\uA64B");
+    return QStringLiteral("translate(lower(%1), '%2', '%3')").arg(expression, from, to);
 }
 
 QString matchExpression(const QString& text)

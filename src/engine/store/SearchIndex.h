@@ -45,6 +45,13 @@ bool create(const QSqlDatabase& db, DbError* error = nullptr);
 // may have numbered the rows anew.
 bool rebuild(const QSqlDatabase& db, DbError* error = nullptr);
 
+// On a server: expression (a column or a parameter) in lower case, with the
+// few letters whose case folding is another letter than their lower case
+// (final sigma, micro sign, long s ...) folded as Qt folds them, so that the
+// server finds the names an SQLite file finds. The trigram index of the
+// names is made over this very expression.
+QString serverFolded(const QString& expression);
+
 // The full-text query for the names that hold text: every trigram of text.
 // It finds every such name and may find a few more, so the search keeps its
 // own condition beside it. Empty when text has fewer than three characters

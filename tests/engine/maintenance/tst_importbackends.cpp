@@ -297,6 +297,9 @@ private Q_SLOTS:
             {QStringLiteral("o'c"), QStringLiteral("9008")},
             {QStringLiteral("ro"), QStringLiteral("9001 9002 9003")},
             {QStringLiteral("Strudel"), QString()},
+            // Letters whose folded case is another letter than their lower case.
+            {QStringLiteral("ος"), QStringLiteral("9011")},
+            {QStringLiteral("0μg"), QStringLiteral("9012")},
         };
         for (const QString backend : {QStringLiteral("sqlite"), QStringLiteral("server")}) {
             for (const auto& [text, found] : cases)
@@ -312,7 +315,8 @@ private Q_SLOTS:
         const QStringList names{QStringLiteral("Roggenbrot"), QStringLiteral("BROTZEIT"), QStringLiteral("Vollkorn-Brot"),
                                 QStringLiteral("Überraschung"), QStringLiteral("Rabatt 50% Torte"),
                                 QStringLiteral("Kuchen a_b"), QStringLiteral("Pfad x\\y"), QStringLiteral("O'Connor Pie"),
-                                QStringLiteral("50 Torte ab"), QStringLiteral("axb")};
+                                QStringLiteral("50 Torte ab"), QStringLiteral("axb"), QStringLiteral("ΟΔΟΣ"),
+                                QStringLiteral("Folsäure 200µg")};
         for (int i = 0; i < names.size(); ++i)
             QVERIFY(Sql::exec(shop.master(), QStringLiteral("insert into D05 (F1, F2) values (?, ?)"),
                               {9001 + i, names[i]}));
