@@ -25,8 +25,9 @@ bool openMaster(CliEnvironment& env)
         env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
         return false;
     }
-    if (!PendingChanges::present(databases.master().db())) {
-        env.fail(env.text(3729));
+    DbError failure;
+    if (!PendingChanges::present(databases.master().db(), &failure)) {
+        env.fail(failure.isError() ? failure.description : env.text(3729));
         return false;
     }
     return true;

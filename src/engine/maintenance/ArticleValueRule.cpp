@@ -48,8 +48,10 @@ ArticleValueRule::ArticleValueRule(QSqlDatabase master, QSqlDatabase catalogue, 
     : m_separators(separators), m_texts(std::move(texts))
 {
     const QString articles = Tables::Articles;
-    m_columns = Sql::columnNames(master, articles);
-    for (const FieldInfo& field : Catalogue::readFields(catalogue, articles)) {
+    m_columns = Sql::columnNames(master, articles, &m_error);
+    const QList<FieldInfo> fields =
+        m_error.isError() ? QList<FieldInfo>() : Catalogue::readFields(catalogue, articles, &m_error);
+    for (const FieldInfo& field : fields) {
         if (!field.isEditable() || field.position() < 0 || field.position() >= m_columns.size())
             continue;
         const QString column = m_columns[field.position()].toUpper();

@@ -3,6 +3,7 @@
 #include "base/LocaleSeparators.h"
 #include "base/MessageText.h"
 #include "masterdata/FieldInfo.h"
+#include "store/DbError.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,6 +26,9 @@ public:
 
     // The article table's columns in order.
     const QStringList& columns() const { return m_columns; }
+    // Why the columns or their descriptions could not be read: nothing can
+    // be checked then.
+    const DbError& error() const { return m_error; }
 
     // The article columns a value can fill, in the table's order, each with
     // its caption as the record editor labels it ("F4 – Preis").
@@ -42,6 +46,7 @@ public:
     static bool sameValue(const QVariant& stored, const QVariant& wanted);
 
 private:
+    DbError m_error;
     LocaleSeparators m_separators;
     MessageText m_texts;
     QStringList m_columns;

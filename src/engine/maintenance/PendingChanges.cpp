@@ -31,9 +31,9 @@ PendingChanges::Change changeOf(const QSqlQuery& row, int first)
 
 } // namespace
 
-bool PendingChanges::present(const QSqlDatabase& master)
+bool PendingChanges::present(const QSqlDatabase& master, DbError* error)
 {
-    return Sql::tableExists(master, Tables::PendingChanges);
+    return Sql::tableExists(master, Tables::PendingChanges, error);
 }
 
 QList<PendingChanges::Change> PendingChanges::list(const QSqlDatabase& master, DbError* error)
@@ -153,6 +153,10 @@ PendingChanges::Result PendingChanges::applyDue(const QSqlDatabase& master, cons
                                                 const MessageText& texts, const QDateTime& now)
 {
     Result result;
+    if (rule.error().isError()) {
+        result.error = rule.error();
+        return result;
+    }
     Transaction transaction(master);
     if (!transaction.isActive()) {
         result.error = transaction.error();

@@ -46,7 +46,7 @@ public:
 
     // Whether the master database has the table; older installations get it
     // through the schema update.
-    static bool present(const QSqlDatabase& master);
+    static bool present(const QSqlDatabase& master, DbError* error = nullptr);
 
     // Every waiting change, the earliest day first.
     static QList<Change> list(const QSqlDatabase& master, DbError* error = nullptr);

@@ -89,6 +89,10 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
                                      const QDateTime& now)
 {
     Result result;
+    if (m_rule.error().isError()) {
+        result.error = m_rule.error().description;
+        return result;
+    }
     if (const QString fault = mapping.check(m_rule.columns()); !fault.isEmpty()) {
         result.error = fault;
         return result;
@@ -120,25 +124,19 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
     for (const QString& column : std::as_const(quoted))
         sets << column + QStringLiteral(" = ?");
     const QStringList marks(quoted.size() + 4, QStringLiteral("?"));
+    // The first statement that does not prepare is the error; none after it is tried.
     DbError prepared;
-    QSqlQuery find = Sql::prepare(
-        m_master, QStringLiteral("select rowid, %1 from D05 where F1 = ?").arg(quoted.join(QLatin1String(", "))),
-        &prepared);
-    QSqlQuery change =
-        prepared.isError()
-            ? QSqlQuery()
-            : Sql::prepare(m_master,
-                           QStringLiteral("update D05 set %1, \"Update\" = ?, ChangeDate = ?, ChangeTime = ?, "
-                                          "ChangeUser = ? where rowid = ?")
-                               .arg(sets.join(QLatin1String(", "))),
-                           &prepared);
-    QSqlQuery add = prepared.isError()
-                        ? QSqlQuery()
-                        : Sql::prepare(m_master,
-                                       QStringLiteral("insert into D05 (%1, \"Update\", ChangeDate, ChangeTime, "
-                                                      "ChangeUser) values (%2)")
-                                           .arg(quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
-                                       &prepared);
+    const auto prepare = [&](const QString& sql) {
+        return prepared.isError() ? QSqlQuery() : Sql::prepare(m_master, sql, &prepared);
+    };
+    QSqlQuery find =
+        prepare(QStringLiteral("select rowid, %1 from D05 where F1 = ?").arg(quoted.join(QLatin1String(", "))));
+    QSqlQuery change = prepare(QStringLiteral("update D05 set %1, \"Update\" = ?, ChangeDate = ?, ChangeTime = ?, "
+                                              "ChangeUser = ? where rowid = ?")
+                                   .arg(sets.join(QLatin1String(", "))));
+    QSqlQuery add = prepare(QStringLiteral("insert into D05 (%1, \"Update\", ChangeDate, ChangeTime, ChangeUser) "
+                                           "values (%2)")
+                                .arg(quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     if (prepared.isError()) {
         result.error = prepared.description;
         return result;
@@ -146,8 +144,9 @@ PriceImport::Result PriceImport::run(QIODevice& file, const CodePage& ansi, cons
 
     std::optional<PendingChangeWriter> waiting;
     if (options.at.isValid()) {
-        if (!PendingChanges::present(m_master)) {
-            result.error = m_texts(3729);
+        DbError failure;
+        if (!PendingChanges::present(m_master, &failure)) {
+            result.error = failure.isError() ? failure.description : m_texts(3729);
             return result;
         }
         waiting.emplace(m_master);

@@ -5,7 +5,6 @@
 #include "store/DbError.h"
 #include "store/Sql.h"
 
-#include <QSqlRecord>
 
 namespace ruvo {
 
@@ -19,10 +18,12 @@ const QString ImportUser = QStringLiteral("RUVOImport");
 TableImporter::Stamp TableImporter::stampFor(const QString& table) const
 {
     Stamp stamp;
-    const QSqlRecord columns = m_context.master.record(table);
+    // Read from the catalog of either kind of database: Qt's record() of a
+    // server table looks for the name in lower case and finds none.
+    const QStringList columns = Sql::columnNames(m_context.master, table);
     const QVariantMap values = changeStampValues(ImportUser, m_context.now);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!columns.contains(it.key()))
+        if (!columns.contains(it.key(), Qt::CaseInsensitive))
             return {};
         stamp.columns << it.key();
         stamp.values << it.value();

@@ -7,6 +7,23 @@
 
 namespace ruvo::Sql {
 
+namespace {
+
+// Why a query failed. A connection that is closed (a server that went away
+// closes it) fails a query without a word: that is an error all the same.
+DbError failure(const QSqlDatabase& db, const QSqlQuery& query)
+{
+    DbError error = DbError::fromSql(query.lastError());
+    if (!error.isError()) {
+        error = DbError::fromSql(db.lastError());
+        if (!error.isError())
+            error = {1, QStringLiteral("the connection to the database %1 is closed").arg(db.databaseName())};
+    }
+    return error;
+}
+
+} // namespace
+
 QString quoteIdentifier(const QString& name)
 {
     QString quoted = name;
@@ -33,7 +50,7 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
     if (params.isEmpty() && isServer(db)) {
         const bool ran = query.exec(sql);
         if (error)
-            *error = ran ? DbError{} : DbError::fromSql(query.lastError());
+            *error = ran ? DbError{} : failure(db, query);
         return query;
     }
     bool ok = query.prepare(sql);
@@ -43,7 +60,7 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
         ok = query.exec();
     }
     if (error)
-        *error = ok ? DbError{} : DbError::fromSql(query.lastError());
+        *error = ok ? DbError{} : failure(db, query);
     return query;
 }
 
@@ -53,7 +70,7 @@ QSqlQuery prepare(const QSqlDatabase& db, const QString& text, DbError* error)
     query.setForwardOnly(true);
     const bool ok = query.prepare(isServer(db) ? ServerNames::adapt(db, text) : text);
     if (error)
-        *error = ok ? DbError{} : DbError::fromSql(query.lastError());
+        *error = ok ? DbError{} : failure(db, query);
     return query;
 }
 
@@ -74,20 +91,10 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 bool tableExists(const QSqlDatabase& db, const QString& table, DbError* error)
 {
-    if (isServer(db))
-        return scalar(db,
-                      QStringLiteral("select count(*) from information_schema.tables where table_schema = "
-                                     "current_schema() and lower(table_name) = lower(?)"),
-                      {table}, error)
-                   .toInt() > 0;
-    return scalar(db,
-                  QStringLiteral(
-                      "select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
-                  {table}, error)
-               .toInt() > 0;
+    return !tableName(db, table, error).isEmpty();
 }
 
-QStringList columnNames(const QSqlDatabase& db, const QString& table)
+QStringList columnNames(const QSqlDatabase& db, const QString& table, DbError* error)
 {
     QStringList names;
     QSqlQuery query =
@@ -95,8 +102,8 @@ QStringList columnNames(const QSqlDatabase& db, const QString& table)
                               QStringLiteral("select column_name from information_schema.columns where "
                                              "table_schema = current_schema() and table_name = ? and "
                                              "column_name <> ? order by ordinal_position"),
-                              {table, QLatin1String(ServerSchema::RowIdColumn)})
-                     : select(db, QStringLiteral("select name from pragma_table_info(?)"), {table});
+                              {table, QLatin1String(ServerSchema::RowIdColumn)}, error)
+                     : select(db, QStringLiteral("select name from pragma_table_info(?)"), {table}, error);
     while (query.next())
         names << query.value(0).toString();
     return names;

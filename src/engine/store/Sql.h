@@ -44,7 +44,7 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 // On a server, tables of the connection's schema; the row number column a
 // server table adds (see ServerSchema) is not among the names.
 bool tableExists(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);
-QStringList columnNames(const QSqlDatabase& db, const QString& table);
+QStringList columnNames(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);
 // The table's name as the database spells it, found without regard to case;
 // empty when there is none.
 QString tableName(const QSqlDatabase& db, const QString& table, DbError* error = nullptr);

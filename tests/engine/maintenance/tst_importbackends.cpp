@@ -234,6 +234,8 @@ private Q_SLOTS:
         QCOMPARE(shop.rows(QStringLiteral("select F3, F4 from D14 where F1 = 21")), QStringLiteral("464:320"));
         QCOMPARE(shop.rows(QStringLiteral("select F2, F4, F5 from D16 where F1 = 21 order by F2")),
                  QStringLiteral("1:12:244 44:10:500"));
+        QCOMPARE(shop.rows(QStringLiteral("select distinct ChangeUser from D16 where F1 = 21")),
+                 QStringLiteral("RUVOImport"));
 
         // Logo slot 2, one byte a row: the logo of row 12 gets a picture.
         QByteArray logo = ansi.encode(QStringList{record(QStringLiteral("L00002001002")),
@@ -246,13 +248,37 @@ private Q_SLOTS:
         const TableImport logos = PrinterDataImport(context, ansi).importTable(QStringLiteral("D20"), logoBuffer);
         QVERIFY2(logos.status == TableImport::Status::Imported, qPrintable(logos.message));
         QCOMPARE(logos.rows, 1);
-        QCOMPARE(shop.rows(QStringLiteral("select F4, F5 from D20 where F1 = 12")), QStringLiteral("2:8"));
+        QCOMPARE(shop.rows(QStringLiteral("select F4, F5, ChangeUser from D20 where F1 = 12")),
+                 QStringLiteral("2:8:RUVOImport"));
         LogoStore::Row row;
         DbError error;
         QVERIFY(LogoStore::find(shop.master(), 12, row, &error));
         QImage image;
         QVERIFY(image.loadFromData(row.picture));
         QCOMPARE(image.size(), QSize(8, 2));
+    }
+
+    // An article's records replace the article table.
+    void printerDataArticles_data() { addBackends(); }
+    void printerDataArticles()
+    {
+        OPEN_SHOP(shop);
+        const auto record = [](const QString& body) { return (QStringLiteral("00") + body).leftJustified(130, u'0'); };
+        const QString name = QStringLiteral("Roggenbrot").leftJustified(24, u' ');
+        const QString records =
+            QStringList{record(QStringLiteral("L200M000101007") + name + QString(48, u' ') + QStringLiteral("00000349")),
+                        record(QStringLiteral("L3000001013")), record(QStringLiteral("X4000001010") + QStringLiteral("1Zeile") + QChar(27))}
+                .join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n");
+        const CodePage ansi = CodePage::byNumber(1252);
+        QByteArray bytes = ansi.encode(records);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const TableImport result = PrinterDataImport({shop.master(), shop.system(), englishTexts()}, ansi)
+                                       .importTable(QStringLiteral("D05"), buffer);
+        QVERIFY2(result.status == TableImport::Status::Imported, qPrintable(result.message));
+        QCOMPARE(shop.rows(QStringLiteral("select F1, F4, F5, F6, ChangeUser from D05")),
+                 QStringLiteral("101:3.49:3:7:RUVOImport"));
     }
 
     void logoStoreWritesAndClears_data() { addBackends(); }
@@ -267,7 +293,13 @@ private Q_SLOTS:
         QVERIFY(picture.save(&out, "PNG"));
         const QDateTime now(QDate(2026, 12, 14), QTime(7, 0));
         DbError error;
-        QVERIFY2(LogoStore::write(shop.master(), {60, QStringLiteral("Neu"), png, 4, 8}, now, &error),
+        LogoStore::Values logo;
+        logo.number = 60;
+        logo.name = QStringLiteral("Neu");
+        logo.picture = png;
+        logo.height = 4;
+        logo.width = 8;
+        QVERIFY2(LogoStore::write(shop.master(), logo, now, &error),
                  qPrintable(error.description));
         LogoStore::Row row;
         QVERIFY(LogoStore::find(shop.master(), 60, row, &error));
@@ -301,7 +333,7 @@ private Q_SLOTS:
             {QStringLiteral("ος"), QStringLiteral("9011")},
             {QStringLiteral("0μg"), QStringLiteral("9012")},
         };
-        for (const QString backend : {QStringLiteral("sqlite"), QStringLiteral("server")}) {
+        for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("server")}) {
             for (const auto& [text, found] : cases)
                 QTest::addRow("%s %s", qPrintable(backend), qPrintable(text)) << backend << text << found;
         }
@@ -329,6 +361,77 @@ private Q_SLOTS:
             QStringLiteral("D05"), QStringLiteral("F1"),
             ConsoleQuery::ShowSearch(QStringLiteral("D05"), text, shop.master()));
         QCOMPARE(shop.rows(query.sql, query.params), found);
+    }
+
+    // A server that went away since the shop was opened: every job says so
+    // with the server's reason and writes nothing.
+    void serverGoneBeforeTheJob_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::newRow("price list") << "prices";
+        QTest::newRow("waiting changes") << "apply";
+        QTest::newRow("exchange file") << "exchange";
+        QTest::newRow("printer data") << "printer";
+        QTest::newRow("logo") << "logo";
+    }
+    void serverGoneBeforeTheJob()
+    {
+        QFETCH(QString, job);
+        Shop shop(QStringLiteral("server"));
+        REQUIRE_SERVER(*shop.server);
+        QVERIFY(shop.ready);
+        const QString path = shop.home.filePath(QStringLiteral("tables.dat"));
+        const CodePage ansi = CodePage::byNumber(1252);
+        const ExchangeFiles files({shop.system(), shop.master(), QSqlDatabase(), QSqlDatabase()}, ansi,
+                                  englishTexts());
+        QVERIFY(files.exportTables(path, {QStringLiteral("D05")}).ok);
+        QVERIFY(Sql::exec(shop.master(), QStringLiteral("delete from D05 where F1 = 101")));
+        const qlonglong pid = Sql::scalar(shop.master(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+        {
+            ServerConnection other(QStringLiteral("terminate"));
+            QVERIFY(other.open(shop.server->address()));
+            QVERIFY(Sql::exec(other.db(), QStringLiteral("select pg_terminate_backend(?)"), {pid}));
+        }
+
+        QString error;
+        if (job == QLatin1String("prices")) {
+            error = importPrices(shop, PriceList, QStringLiteral("1=F1,2=F2,3=F4")).error;
+        } else if (job == QLatin1String("apply")) {
+            const PendingChanges::Result result =
+                PendingChanges::applyDue(shop.master(), ArticleValueRule(shop.master(), shop.system()),
+                                         QDate(2027, 1, 1), QStringLiteral("Kasse"), englishTexts());
+            error = result.error.description;
+        } else if (job == QLatin1String("exchange")) {
+            const ExchangeFiles::Outcome read = files.importTables(path);
+            error = read.ok ? QString() : read.message;
+        } else if (job == QLatin1String("printer")) {
+            QByteArray bytes = ansi.encode(QStringLiteral("00L00002001002").leftJustified(130, u'0') +
+                                           QStringLiteral("\r\n"));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            const TableImport result = PrinterDataImport({shop.master(), shop.system(), englishTexts()}, ansi)
+                                           .importTable(QStringLiteral("D20"), buffer);
+            error = result.status == TableImport::Status::Failed ? result.message : QString();
+        } else {
+            DbError failure;
+            LogoStore::Values logo;
+            logo.number = 12;
+            logo.name = QStringLiteral("Neu");
+            LogoStore::write(shop.master(), logo, QDateTime::currentDateTime(), &failure);
+            error = failure.description;
+        }
+        QVERIFY2(error.contains(QLatin1String("terminat"), Qt::CaseInsensitive) ||
+                     error.contains(QLatin1String("server closed the connection")) ||
+                     error.contains(QLatin1String("no connection to the server")),
+                 qPrintable(error));
+
+        ServerConnection check(QStringLiteral("check"));
+        QVERIFY(check.open(shop.server->address()));
+        QCOMPARE(Sql::scalar(check.db(), QStringLiteral("select count(*) from master.\"D05\" where \"F1\" in (101, 900)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(Sql::scalar(check.db(), QStringLiteral("select \"F2\" from master.\"D20\" where \"F1\" = 12")).toString(),
+                 QStringLiteral("Logo 12"));
     }
 
     // The server goes away in the middle of a price list: the reason is the
