@@ -101,6 +101,18 @@ private slots:
         QVERIFY2(to.status == 0, qPrintable(to.err));
         for (const FileSet& set : fileSets)
             QCOMPARE(serverSums(server, set.schema), before[set.schema]);
+        // The server's search reads its trigram index of the names.
+        {
+            const QString connection = QStringLiteral("check-index");
+            {
+                QSqlDatabase db = server.open(connection);
+                QVERIFY(ServerSchema::useSchema(db, QStringLiteral("master")));
+                for (const QString& table : SearchIndex::tables())
+                    QVERIFY2(SearchIndex::usable(db, table), qPrintable(table));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
 
         // The home changes after the copy; coming back brings the server's state.
         QVERIFY(runSql(master, QStringLiteral("delete from D30")));
