@@ -1,11 +1,10 @@
 #include "PreparedStatement.h"
 
 #include "DbError.h"
-#include "SqliteHandle.h"
 #include "Sql.h"
+#include "SqliteHandle.h"
 
 #include <QSqlRecord>
-
 #include <sqlite3.h>
 
 namespace ruvo {

@@ -121,15 +121,17 @@ private Q_SLOTS:
     void priceImportAndWaitingChanges()
     {
         OPEN_SHOP(shop);
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("update D05 set \"Update\" = 0, ChangeUser = 'Anna'")));
+        QVERIFY(
+            Sql::exec(shop.master(), QStringLiteral("update D05 set \"Update\" = 0, ChangeUser = 'Anna'")));
         const PriceImport::Result result = importPrices(shop, PriceList, QStringLiteral("1=F1,2=F2,3=F4"));
         QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
         QVERIFY(result.written);
         QCOMPARE(result.added, 1);
         QCOMPARE(result.changed, 1);
         QCOMPARE(result.unchanged, 1);
-        QCOMPARE(shop.rows(QStringLiteral("select F1, F4, ChangeUser from D05 where \"Update\" <> 0 order by F1")),
-                 QStringLiteral("101:3.59:Preisliste 900:4.2:Preisliste"));
+        QCOMPARE(
+            shop.rows(QStringLiteral("select F1, F4, ChangeUser from D05 where \"Update\" <> 0 order by F1")),
+            QStringLiteral("101:3.59:Preisliste 900:4.2:Preisliste"));
 
         // A later price waits for its day, then the apply writes it.
         PriceImport::Options later;
@@ -147,12 +149,12 @@ private Q_SLOTS:
                  QStringLiteral("01.01.2027  %1  102  F4  0.45  (Preisliste)").arg(pending.first().number));
 
         const ArticleValueRule rule(shop.master(), shop.system());
-        const PendingChanges::Result early =
-            PendingChanges::applyDue(shop.master(), rule, QDate(2026, 12, 31), QStringLiteral("Kasse"), englishTexts());
+        const PendingChanges::Result early = PendingChanges::applyDue(
+            shop.master(), rule, QDate(2026, 12, 31), QStringLiteral("Kasse"), englishTexts());
         QVERIFY2(early.ok(), qPrintable(early.error.description));
         QCOMPARE(early.applied, 0);
-        const PendingChanges::Result due =
-            PendingChanges::applyDue(shop.master(), rule, QDate(2027, 1, 1), QStringLiteral("Kasse"), englishTexts());
+        const PendingChanges::Result due = PendingChanges::applyDue(shop.master(), rule, QDate(2027, 1, 1),
+                                                                    QStringLiteral("Kasse"), englishTexts());
         QVERIFY2(due.ok(), qPrintable(due.error.description));
         QCOMPARE(due.applied, 1);
         QCOMPARE(shop.rows(QStringLiteral("select F4, ChangeUser from D05 where F1 = 102")),
@@ -175,7 +177,8 @@ private Q_SLOTS:
         QVERIFY2(written.ok, qPrintable(written.message));
         QVERIFY(written.lines > 2);
 
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("update D05 set F2 = 'Anders', F4 = 9 where F1 = 101")));
+        QVERIFY(
+            Sql::exec(shop.master(), QStringLiteral("update D05 set F2 = 'Anders', F4 = 9 where F1 = 101")));
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("delete from D05 where F1 = 102")));
         const ExchangeFiles::Outcome read = files.importTables(path);
         QVERIFY2(read.ok, qPrintable(read.message));
@@ -190,10 +193,13 @@ private Q_SLOTS:
     void exchangeLabelRoundTrip()
     {
         OPEN_SHOP(shop);
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("update D14 set F2 = 'Eigen', F3 = 464, F4 = 320 where F1 = 21")));
+        QVERIFY(Sql::exec(shop.master(),
+                          QStringLiteral("update D14 set F2 = 'Eigen', F3 = 464, F4 = 320 where F1 = 21")));
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("delete from D16 where F1 = 21")));
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 1, 10, 20)")));
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 44, 30, 40)")));
+        QVERIFY(Sql::exec(shop.master(),
+                          QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 1, 10, 20)")));
+        QVERIFY(Sql::exec(shop.master(),
+                          QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 44, 30, 40)")));
         const ExchangeFiles files({shop.system(), shop.master(), QSqlDatabase(), QSqlDatabase()},
                                   CodePage::byNumber(1252), englishTexts());
         const QString path = shop.home.filePath(QStringLiteral("Label21.dat"));
@@ -201,11 +207,13 @@ private Q_SLOTS:
         QVERIFY2(written.ok, qPrintable(written.message));
 
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("update D14 set F2 = 'Anders' where F1 = 21")));
-        QVERIFY(Sql::exec(shop.master(), QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 7, 1, 1)")));
+        QVERIFY(Sql::exec(shop.master(),
+                          QStringLiteral("insert into D16 (F1, F2, F4, F5) values (21, 7, 1, 1)")));
         const ExchangeFiles::Outcome read = files.importLabel(path);
         QVERIFY2(read.ok, qPrintable(read.message));
         QCOMPARE(read.format, 21);
-        QCOMPARE(shop.rows(QStringLiteral("select F2, F3, F4 from D14 where F1 = 21")), QStringLiteral("Eigen:464:320"));
+        QCOMPARE(shop.rows(QStringLiteral("select F2, F3, F4 from D14 where F1 = 21")),
+                 QStringLiteral("Eigen:464:320"));
         QCOMPARE(shop.rows(QStringLiteral("select F2, F4, F5 from D16 where F1 = 21 order by F2")),
                  QStringLiteral("1:10:20 44:30:40"));
     }
@@ -218,12 +226,14 @@ private Q_SLOTS:
         OPEN_SHOP(shop);
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("update D14 set F3 = 0, F4 = 0 where F1 = 21")));
         // As the writers close a record: filled with "0" to 130 characters.
-        const auto record = [](const QString& body) { return (QStringLiteral("00") + body).leftJustified(130, u'0'); };
-        const QString entries = QStringLiteral("0010120244005000000") + QStringLiteral("0440100500003000000") +
-                                QString(19 * 4, u'0');
-        const QString labels = record(QStringLiteral("4R00A21") + QString(32, u' ') + QStringLiteral("04640320")) +
-                               QStringLiteral("\r\n") + record(QStringLiteral("LR00A21") + entries) +
-                               QStringLiteral("\r\n");
+        const auto record = [](const QString& body) {
+            return (QStringLiteral("00") + body).leftJustified(130, u'0');
+        };
+        const QString entries = QStringLiteral("0010120244005000000") +
+                                QStringLiteral("0440100500003000000") + QString(19 * 4, u'0');
+        const QString labels =
+            record(QStringLiteral("4R00A21") + QString(32, u' ') + QStringLiteral("04640320")) +
+            QStringLiteral("\r\n") + record(QStringLiteral("LR00A21") + entries) + QStringLiteral("\r\n");
         const CodePage ansi = CodePage::byNumber(1252);
         const ImportContext context{shop.master(), shop.system(), englishTexts()};
         QByteArray bytes = ansi.encode(labels);
@@ -231,7 +241,8 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         const TableImport label = PrinterDataImport(context, ansi).importTable(QStringLiteral("D14"), buffer);
         QVERIFY2(label.status == TableImport::Status::Imported, qPrintable(label.message));
-        QCOMPARE(shop.rows(QStringLiteral("select F3, F4 from D14 where F1 = 21")), QStringLiteral("464:320"));
+        QCOMPARE(shop.rows(QStringLiteral("select F3, F4 from D14 where F1 = 21")),
+                 QStringLiteral("464:320"));
         QCOMPARE(shop.rows(QStringLiteral("select F2, F4, F5 from D16 where F1 = 21 order by F2")),
                  QStringLiteral("1:12:244 44:10:500"));
         QCOMPARE(shop.rows(QStringLiteral("select distinct ChangeUser from D16 where F1 = 21")),
@@ -245,7 +256,8 @@ private Q_SLOTS:
                                       QStringLiteral("\r\n"));
         QBuffer logoBuffer(&logo);
         logoBuffer.open(QIODevice::ReadOnly);
-        const TableImport logos = PrinterDataImport(context, ansi).importTable(QStringLiteral("D20"), logoBuffer);
+        const TableImport logos =
+            PrinterDataImport(context, ansi).importTable(QStringLiteral("D20"), logoBuffer);
         QVERIFY2(logos.status == TableImport::Status::Imported, qPrintable(logos.message));
         QCOMPARE(logos.rows, 1);
         QCOMPARE(shop.rows(QStringLiteral("select F4, F5, ChangeUser from D20 where F1 = 12")),
@@ -263,11 +275,15 @@ private Q_SLOTS:
     void printerDataArticles()
     {
         OPEN_SHOP(shop);
-        const auto record = [](const QString& body) { return (QStringLiteral("00") + body).leftJustified(130, u'0'); };
+        const auto record = [](const QString& body) {
+            return (QStringLiteral("00") + body).leftJustified(130, u'0');
+        };
         const QString name = QStringLiteral("Roggenbrot").leftJustified(24, u' ');
         const QString records =
-            QStringList{record(QStringLiteral("L200M000101007") + name + QString(48, u' ') + QStringLiteral("00000349")),
-                        record(QStringLiteral("L3000001013")), record(QStringLiteral("X4000001010") + QStringLiteral("1Zeile") + QChar(27))}
+            QStringList{record(QStringLiteral("L200M000101007") + name + QString(48, u' ') +
+                               QStringLiteral("00000349")),
+                        record(QStringLiteral("L3000001013")),
+                        record(QStringLiteral("X4000001010") + QStringLiteral("1Zeile") + QChar(27))}
                 .join(QStringLiteral("\r\n")) +
             QStringLiteral("\r\n");
         const CodePage ansi = CodePage::byNumber(1252);
@@ -299,8 +315,7 @@ private Q_SLOTS:
         logo.picture = png;
         logo.height = 4;
         logo.width = 8;
-        QVERIFY2(LogoStore::write(shop.master(), logo, now, &error),
-                 qPrintable(error.description));
+        QVERIFY2(LogoStore::write(shop.master(), logo, now, &error), qPrintable(error.description));
         LogoStore::Row row;
         QVERIFY(LogoStore::find(shop.master(), 60, row, &error));
         QCOMPARE(row.name, QStringLiteral("Neu"));
@@ -344,10 +359,17 @@ private Q_SLOTS:
         QFETCH(QString, found);
         OPEN_SHOP(shop);
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("delete from D05")));
-        const QStringList names{QStringLiteral("Roggenbrot"), QStringLiteral("BROTZEIT"), QStringLiteral("Vollkorn-Brot"),
-                                QStringLiteral("Überraschung"), QStringLiteral("Rabatt 50% Torte"),
-                                QStringLiteral("Kuchen a_b"), QStringLiteral("Pfad x\\y"), QStringLiteral("O'Connor Pie"),
-                                QStringLiteral("50 Torte ab"), QStringLiteral("axb"), QStringLiteral("ΟΔΟΣ"),
+        const QStringList names{QStringLiteral("Roggenbrot"),
+                                QStringLiteral("BROTZEIT"),
+                                QStringLiteral("Vollkorn-Brot"),
+                                QStringLiteral("Überraschung"),
+                                QStringLiteral("Rabatt 50% Torte"),
+                                QStringLiteral("Kuchen a_b"),
+                                QStringLiteral("Pfad x\\y"),
+                                QStringLiteral("O'Connor Pie"),
+                                QStringLiteral("50 Torte ab"),
+                                QStringLiteral("axb"),
+                                QStringLiteral("ΟΔΟΣ"),
                                 QStringLiteral("Folsäure 200µg")};
         for (int i = 0; i < names.size(); ++i)
             QVERIFY(Sql::exec(shop.master(), QStringLiteral("insert into D05 (F1, F2) values (?, ?)"),
@@ -357,9 +379,9 @@ private Q_SLOTS:
                      "init made no trigram index of the names");
         else
             QVERIFY(ConsoleQuery::prepareConnection(shop.master()));
-        const BoundQuery query = ConsoleQuery::LoadGrid(
-            QStringLiteral("D05"), QStringLiteral("F1"),
-            ConsoleQuery::ShowSearch(QStringLiteral("D05"), text, shop.master()));
+        const BoundQuery query =
+            ConsoleQuery::LoadGrid(QStringLiteral("D05"), QStringLiteral("F1"),
+                                   ConsoleQuery::ShowSearch(QStringLiteral("D05"), text, shop.master()));
         QCOMPARE(shop.rows(query.sql, query.params), found);
     }
 
@@ -386,7 +408,8 @@ private Q_SLOTS:
                                   englishTexts());
         QVERIFY(files.exportTables(path, {QStringLiteral("D05")}).ok);
         QVERIFY(Sql::exec(shop.master(), QStringLiteral("delete from D05 where F1 = 101")));
-        const qlonglong pid = Sql::scalar(shop.master(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+        const qlonglong pid =
+            Sql::scalar(shop.master(), QStringLiteral("select pg_backend_pid()")).toLongLong();
         {
             ServerConnection other(QStringLiteral("terminate"));
             QVERIFY(other.open(shop.server->address()));
@@ -427,11 +450,14 @@ private Q_SLOTS:
 
         ServerConnection check(QStringLiteral("check"));
         QVERIFY(check.open(shop.server->address()));
-        QCOMPARE(Sql::scalar(check.db(), QStringLiteral("select count(*) from master.\"D05\" where \"F1\" in (101, 900)"))
+        QCOMPARE(Sql::scalar(check.db(),
+                             QStringLiteral("select count(*) from master.\"D05\" where \"F1\" in (101, 900)"))
                      .toInt(),
                  0);
-        QCOMPARE(Sql::scalar(check.db(), QStringLiteral("select \"F2\" from master.\"D20\" where \"F1\" = 12")).toString(),
-                 QStringLiteral("Logo 12"));
+        QCOMPARE(
+            Sql::scalar(check.db(), QStringLiteral("select \"F2\" from master.\"D20\" where \"F1\" = 12"))
+                .toString(),
+            QStringLiteral("Logo 12"));
     }
 
     // The server goes away in the middle of a price list: the reason is the
@@ -441,7 +467,8 @@ private Q_SLOTS:
         Shop shop(QStringLiteral("server"));
         REQUIRE_SERVER(*shop.server);
         QVERIFY(shop.ready);
-        const qlonglong pid = Sql::scalar(shop.master(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+        const qlonglong pid =
+            Sql::scalar(shop.master(), QStringLiteral("select pg_backend_pid()")).toLongLong();
         QByteArray list = "Nummer;Name;Preis\n";
         for (int i = 0; i < 50; ++i)
             list += QByteArray::number(5000 + i) + ";Neu;1,00\n";
@@ -462,7 +489,8 @@ private Q_SLOTS:
 
         ServerConnection check(QStringLiteral("check"));
         QVERIFY(check.open(shop.server->address()));
-        QCOMPARE(Sql::scalar(check.db(), QStringLiteral("select count(*) from master.\"D05\" where \"F1\" >= 5000"))
+        QCOMPARE(Sql::scalar(check.db(),
+                             QStringLiteral("select count(*) from master.\"D05\" where \"F1\" >= 5000"))
                      .toInt(),
                  0);
     }
