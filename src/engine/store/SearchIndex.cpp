@@ -299,7 +299,9 @@ QString serverFolded(const QString& expression)
                                                "\u1E9B\u1FBE\u1C80\u1C81\u1C82\u1C83\u1C84\u1C85\u1C86\u1C87\u1C88");
     static const QString to = QStringLiteral("\u03BC\u0073\u03B9\u03C3\u03B2\u03B8\u03C6\u03C0\u03BA\u03C1\u03B5"
                                              "\u1E61\u03B9\u0432\u0434\u043E\u0441\u0442\u0442\u044A\u0463\uA64B");
-    return QStringLiteral("translate(lower(%1), '%2', '%3')").arg(expression, from, to);
+    // Names sort by their bytes (ServerSchema), but that collation knows the
+    // case of A to Z only: they fold by the database's language instead.
+    return QStringLiteral("translate(lower((%1) collate \"default\"), '%2', '%3')").arg(expression, from, to);
 }
 
 QString matchExpression(const QString& text)
