@@ -1,5 +1,7 @@
 #include "LayoutFields.h"
 
+#include "store/Sql.h"
+
 #include "Encoders.h"
 #include "RecordStream.h"
 
@@ -184,11 +186,8 @@ bool append(Record& record, const Layout& layout, const QVariantList& row, const
 
 QStringList columnNames(const QSqlDatabase& db, const QString& table)
 {
-    const QSqlRecord record = db.record(table);
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    return names;
+    // From the catalog: Qt's record() of a server looks for the name in lower case.
+    return Sql::columnNames(db, table);
 }
 
 QString rowKey(const QString& table, const QVariantList& row)
