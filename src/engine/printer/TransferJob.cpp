@@ -3,6 +3,7 @@
 #include "TransferAction.h"
 #include "WriterContext.h"
 #include "base/OutputFile.h"
+#include "store/ReadSnapshot.h"
 #include "store/Sql.h"
 
 #include <QDir>
@@ -143,6 +144,7 @@ TransferResult TransferJob::run(const TransferRequest& request, const ProgressCa
     context.text = m_text;
     context.notices = &result.notices;
     out.setProgress(progress);
+    const ReadSnapshot snapshot(m_master);
     for (const QString& action : request.actions) {
         context.action = action;
         out.resetCount();

@@ -14,6 +14,9 @@ namespace {
 
 QAtomicInt cursorCounter;
 
+// The server's code for a cursor declared outside a transaction.
+constexpr char NoTransaction[] = "25P01";
+
 } // namespace
 
 QString ServerCursor::withValues(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
@@ -50,14 +53,17 @@ ServerCursor::ServerCursor(const QSqlDatabase& db, const QString& sql, const QVa
     : m_connection(db.connectionName()),
       m_name(QStringLiteral("ruvo_rows_%1").arg(cursorCounter.fetchAndAddRelaxed(1))), m_batch(db)
 {
-    // With hold: the cursor outlives the transaction it opened in, as the
-    // reader does not know whether there is one.
+    // In a transaction the server reads the rows as they are asked for;
+    // outside one the cursor must outlive the statement, and the server
+    // keeps a copy of all its rows for it ("with hold").
     QSqlQuery declare(db);
-    const QString statement = QStringLiteral("declare %1 no scroll cursor with hold for %2")
-                                  .arg(m_name, withValues(db, ServerNames::adapt(db, sql), params));
-    if (!declare.exec(statement)) {
-        m_error = DbError::fromSql(declare.lastError());
-        return;
+    const QString query = withValues(db, ServerNames::adapt(db, sql), params);
+    if (!declare.exec(QStringLiteral("declare %1 no scroll cursor for %2").arg(m_name, query))) {
+        if (declare.lastError().nativeErrorCode() != QLatin1String(NoTransaction) ||
+            !declare.exec(QStringLiteral("declare %1 no scroll cursor with hold for %2").arg(m_name, query))) {
+            m_error = DbError::fromSql(declare.lastError());
+            return;
+        }
     }
     m_open = true;
     if (!fetch())
@@ -70,7 +76,12 @@ ServerCursor::~ServerCursor()
     if (!m_open || !QSqlDatabase::contains(m_connection))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (db.isOpen())
+    if (!db.isOpen())
+        return;
+    // A cursor of a transaction is gone with it; closing it then would fail
+    // and spoil a transaction that runs now.
+    QSqlQuery open(db);
+    if (open.exec(QStringLiteral("select 1 from pg_cursors where name = '%1'").arg(m_name)) && open.next())
         QSqlQuery(db).exec(QStringLiteral("close ") + m_name);
 }
 
