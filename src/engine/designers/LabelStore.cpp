@@ -101,12 +101,12 @@ bool writeRows(const QSqlDatabase& master, int number, const LabelHeader& header
         return false;
     if (!Sql::exec(master, QStringLiteral("delete from D16 where F1 = ?"), {number}, &error))
         return false;
-    QSqlQuery insert(master);
-    if (!insert.prepare(QStringLiteral("insert into D16 (F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11) "
-                                       "values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"))) {
-        error = DbError::fromSql(insert.lastError());
+    QSqlQuery insert = Sql::prepare(master,
+                                    QStringLiteral("insert into D16 (F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11) "
+                                                   "values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                                    &error);
+    if (error.isError())
         return false;
-    }
     for (const LabelFieldDefinition& def : catalogue.definitions()) {
         const LabelField& field = fieldOf(def.number);
         if (!field.present)

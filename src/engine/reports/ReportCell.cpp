@@ -5,6 +5,7 @@
 #include "base/NumberFormat.h"
 #include "masterdata/IngredientText.h"
 #include "store/RowCursor.h"
+#include "store/Sql.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -50,11 +51,10 @@ QString unitOf(qint64 value)
 } // namespace
 
 ReportCell::ReportCell(const QSqlDatabase& master, const QSqlDatabase& system, MessageText texts)
-    : m_texts(std::move(texts)), m_characterSets(system), m_ingredients(master)
-{
-    m_characterSets.prepare(QStringLiteral("select F1 from D16X where F0 = ?"));
-    m_ingredients.prepare(QStringLiteral("select F2 from D99 where F1 = ?"));
-}
+    : m_texts(std::move(texts)),
+      m_characterSets(Sql::prepare(system, QStringLiteral("select F1 from D16X where F0 = ?"))),
+      m_ingredients(Sql::prepare(master, QStringLiteral("select F2 from D99 where F1 = ?")))
+{}
 
 QString ReportCell::rightTrimmed(const QString& text)
 {

@@ -67,7 +67,8 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
 QSqlQuery prepare(const QSqlDatabase& db, const QString& text, DbError* error)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // Read whole on a server, as select() does, so a lookup run between its rows takes none away.
+    query.setForwardOnly(!isServer(db));
     const bool ok = query.prepare(isServer(db) ? ServerNames::adapt(db, text) : text);
     if (error)
         *error = ok ? DbError{} : failure(db, query);
