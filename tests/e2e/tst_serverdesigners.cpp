@@ -1,12 +1,9 @@
-#include "CliRunner.h"
-#include "ServerTestDatabase.h"
+#include "ServerShop.h"
 #include "TestMain.h"
 #include "base/BuiltInTexts.h"
 #include "designers/KeyboardDocument.h"
 #include "designers/KeyboardPayload.h"
 #include "designers/LabelDocument.h"
-#include "store/DatabaseHandle.h"
-#include "store/ServerSchema.h"
 
 using namespace ruvo;
 
@@ -15,36 +12,6 @@ using namespace ruvo;
 namespace {
 
 const QDateTime SavedAt(QDate(2026, 12, 13), QTime(7, 0, 0));
-
-// The sample shop made on the server, open as a workstation opens it.
-class ServerShop
-{
-public:
-    ServerShop()
-    {
-        if (!server.isReady())
-            return;
-        const CliRun init = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init"),
-                                    QStringLiteral("--server"), server.url(), QStringLiteral("--sample")});
-        if (init.status != 0) {
-            qWarning() << init.err;
-            return;
-        }
-        master.setServer(server.address(), QLatin1String(ServerSchema::MasterSchema));
-        system.setServer(server.address(), QLatin1String(ServerSchema::SystemSchema));
-        ready = master.open() && system.open();
-    }
-    QString value(const QString& sql, const QVariantList& params = {}) const
-    {
-        return Sql::scalar(master.db(), sql, params).toString();
-    }
-
-    ServerTestDatabase server;
-    QTemporaryDir home;
-    DatabaseHandle master{QStringLiteral("designer-master")};
-    DatabaseHandle system{QStringLiteral("designer-system")};
-    bool ready = false;
-};
 
 QString textOf(int number)
 {
@@ -69,8 +36,7 @@ private Q_SLOTS:
     void labelFormat()
     {
         ServerShop shop;
-        REQUIRE_SERVER(shop.server);
-        QVERIFY(shop.ready);
+        REQUIRE_SERVER_HOME(shop);
         const auto caption = [](int n) { return QStringLiteral("#%1").arg(n); };
         LabelDocument doc;
         DbError error;
@@ -91,8 +57,7 @@ private Q_SLOTS:
     void keyboard()
     {
         ServerShop shop;
-        REQUIRE_SERVER(shop.server);
-        QVERIFY(shop.ready);
+        REQUIRE_SERVER_HOME(shop);
         KeyboardDocument doc(shop.master.db(), shop.system.db(), MessageText(textOf));
         QString error;
         QVERIFY2(doc.LoadKeyboard(1, error), qPrintable(error));

@@ -1,11 +1,8 @@
-#include "CliRunner.h"
-#include "ServerTestDatabase.h"
+#include "ServerShop.h"
 #include "TestMain.h"
 #include "printer/ChangeMarks.h"
 #include "printer/CodePage.h"
 #include "printer/TransferJob.h"
-#include "store/DatabaseHandle.h"
-#include "store/ServerSchema.h"
 #include "store/SqliteSchema.h"
 
 #include <QProcess>
@@ -186,30 +183,21 @@ Transfers transfers(const ServerTestDatabase& server, bool random)
     return result;
 }
 
-// The sample shop made on the server, open as a workstation opens it, and a
-// second workstation's connection beside it.
-class ServerShop
+// The sample shop on the server with every article marked, and a second
+// workstation's connection beside it.
+class MarkedShop : public ServerShop
 {
 public:
-    ServerShop()
+    MarkedShop()
     {
-        if (!server.isReady())
+        if (!ready)
             return;
-        const CliRun init = runCli({QStringLiteral("--home"), home.path(), QStringLiteral("init"),
-                                    QStringLiteral("--server"), server.url(), QStringLiteral("--sample")});
-        if (init.status != 0) {
-            qWarning() << init.err;
-            return;
-        }
-        master.setServer(server.address(), QLatin1String(ServerSchema::MasterSchema));
-        system.setServer(server.address(), QLatin1String(ServerSchema::SystemSchema));
         other = server.open(QStringLiteral("other-workstation"));
-        ready = master.open() && system.open() && other.isOpen() &&
-                Sql::exec(other, QStringLiteral("set search_path to master")) &&
+        ready = other.isOpen() && Sql::exec(other, QStringLiteral("set search_path to master")) &&
                 Sql::exec(other, QStringLiteral("update D05 set \"Update\" = 1")) &&
                 Sql::exec(other, QStringLiteral("update UPD set F2 = -1 where F1 = 'D05'"));
     }
-    ~ServerShop()
+    ~MarkedShop()
     {
         other.close();
         other = {};
@@ -243,12 +231,7 @@ public:
         return Sql::scalar(other, QStringLiteral("select F2 from UPD where F1 = 'D05'")).toInt();
     }
 
-    ServerTestDatabase server;
-    QTemporaryDir home;
-    DatabaseHandle master{QStringLiteral("test-master")};
-    DatabaseHandle system{QStringLiteral("test-system")};
     QSqlDatabase other;
-    bool ready = false;
 };
 
 } // namespace
@@ -306,9 +289,8 @@ private Q_SLOTS:
     // the one written back unchanged has been sent.
     void marksOfRowsChangedMeanwhileStay()
     {
-        ServerShop shop;
-        REQUIRE_SERVER(shop.server);
-        QVERIFY(shop.ready);
+        MarkedShop shop;
+        REQUIRE_SERVER_HOME(shop);
         const QStringList articles = shop.allArticles().split(u',');
         QVERIFY(articles.size() > 2);
         const TransferResult sent = shop.send();
@@ -404,9 +386,8 @@ private Q_SLOTS:
     // fails with the server's reason and every mark stays for the next send.
     void lostConnectionKeepsTheMarks()
     {
-        ServerShop shop;
-        REQUIRE_SERVER(shop.server);
-        QVERIFY(shop.ready);
+        MarkedShop shop;
+        REQUIRE_SERVER_HOME(shop);
         const QString before = shop.marked();
         QVERIFY(!before.isEmpty());
         const TransferResult sent = shop.send();
