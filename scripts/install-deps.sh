@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
-    postgresql libqt6sql6-psql
+    postgresql libqt6sql6-psql libpq-dev
     libqt6svg6 qt6-translations-l10n
     xvfb x11-apps fonts-liberation2
     ccache

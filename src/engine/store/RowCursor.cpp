@@ -96,7 +96,7 @@ QVariant RowCursor::serverValue(int column) const
 bool RowCursor::isNull(int column) const
 {
     if (m_server)
-        return serverValue(column).isNull();
+        return !inRange(column) || m_server->isNull(column);
     return !inRange(column) || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
@@ -107,10 +107,12 @@ double RowCursor::number(int column, bool* ok) const
     if (!inRange(column))
         return 0;
     if (m_server) {
-        const QVariant v = serverValue(column);
-        if (v.isNull())
+        if (m_server->isNull(column))
             return 0;
-        return v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(ok) : v.toDouble();
+        const QByteArrayView sent = m_server->bytes(column);
+        if (m_server->isInteger(column) || m_server->isFloat(column))
+            return QByteArray::fromRawData(sent.data(), sent.size()).toDouble();
+        return text(column).trimmed().toDouble(ok);
     }
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
@@ -129,10 +131,11 @@ QString RowCursor::text(int column) const
     if (isNull(column))
         return {};
     if (m_server) {
-        const QVariant v = serverValue(column);
-        if (v.typeId() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return v.toString();
+        if (m_server->isFloat(column))
+            return QString::number(number(column), 'g', QLocale::FloatingPointShortest);
+        if (m_server->isBinary(column))
+            return serverValue(column).toString();
+        return QString::fromUtf8(m_server->bytes(column));
     }
     if (sqlite3_column_type(m_statement, column) == SQLITE_FLOAT)
         return QString::number(sqlite3_column_double(m_statement, column), 'g',

@@ -90,7 +90,7 @@ QString expression(const QSqlDatabase& db, const QStringList& values)
     if (values.isEmpty())
         return {};
     if (Sql::isServer(db))
-        return QStringLiteral("md5(row(%1)::text)").arg(values.join(u','));
+        return QStringLiteral("hashtextextended(row(%1)::text, 0)").arg(values.join(u','));
     if (!install(db))
         return {};
     return QStringLiteral("%1(%2)").arg(QLatin1String(FunctionName), values.join(u','));

@@ -16,7 +16,8 @@ bool install(const QSqlDatabase& db);
 // An SQL expression that stands for the values of the given column
 // expressions in a row of db, to compare a row with itself at another time
 // on the same backend; "" when db cannot compare rows. A server reads the
-// row as its text, in which a null and an empty text differ, through md5.
+// row as its text, in which a null and an empty text differ, and hashes it
+// to 64 bits as the function of a file does.
 QString expression(const QSqlDatabase& db, const QStringList& values);
 
 } // namespace ruvo::RowDigest

@@ -6,7 +6,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlRecord>
+#include <QSqlQuery>
+#include <libpq-fe.h>
 
 namespace ruvo {
 
@@ -16,6 +17,28 @@ QAtomicInt cursorCounter;
 
 // The server's code for a cursor declared outside a transaction.
 constexpr char NoTransaction[] = "25P01";
+
+// The server's numbers of the types read as numbers or bytes.
+enum TypeOid : unsigned
+{
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    NumericOid = 1700,
+};
+
+PGconn* connectionOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type by the structure behind the library's PGconn.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
 
 } // namespace
 
@@ -51,8 +74,12 @@ QString ServerCursor::withValues(const QSqlDatabase& db, const QString& sql, con
 
 ServerCursor::ServerCursor(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
     : m_connection(db.connectionName()),
-      m_name(QStringLiteral("ruvo_rows_%1").arg(cursorCounter.fetchAndAddRelaxed(1))), m_batch(db)
+      m_name(QStringLiteral("ruvo_rows_%1").arg(cursorCounter.fetchAndAddRelaxed(1))), m_conn(connectionOf(db))
 {
+    if (!m_conn) {
+        m_error = {1, QStringLiteral("the database is not open")};
+        return;
+    }
     // In a transaction the server reads the rows as they are asked for;
     // outside one the cursor must outlive the statement, and the server
     // keeps a copy of all its rows for it ("with hold").
@@ -66,13 +93,13 @@ ServerCursor::ServerCursor(const QSqlDatabase& db, const QString& sql, const QVa
         }
     }
     m_open = true;
-    if (!fetch())
-        return;
-    m_columns = m_batch.record().count();
+    if (fetch())
+        m_columns = PQnfields(m_batch);
 }
 
 ServerCursor::~ServerCursor()
 {
+    PQclear(m_batch);
     if (!m_open || !QSqlDatabase::contains(m_connection))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -87,27 +114,89 @@ ServerCursor::~ServerCursor()
 
 bool ServerCursor::fetch()
 {
-    // Qt reads a scrollable result whole: one batch, held until the next.
-    m_batch.setForwardOnly(false);
-    if (!m_batch.exec(QStringLiteral("fetch forward %1 from %2").arg(BatchRows).arg(m_name))) {
-        m_error = DbError::fromSql(m_batch.lastError());
+    PQclear(m_batch);
+    m_row = -1;
+    m_rows = 0;
+    const QByteArray statement = QStringLiteral("fetch forward %1 from %2").arg(BatchRows).arg(m_name).toUtf8();
+    m_batch = PQexec(m_conn, statement.constData());
+    if (PQresultStatus(m_batch) != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(m_batch, PG_DIAG_SQLSTATE);
+        m_error = {1, QString::fromUtf8(m_batch ? PQresultErrorMessage(m_batch) : PQerrorMessage(m_conn)).trimmed()};
+        if (state)
+            m_error.description += QStringLiteral(" (%1)").arg(QLatin1String(state));
         m_lastBatch = true;
         return false;
     }
-    m_rowsInBatch = m_batch.size();
-    m_lastBatch = m_rowsInBatch < BatchRows;
+    m_rows = PQntuples(m_batch);
+    m_lastBatch = m_rows < BatchRows;
     return true;
 }
 
 bool ServerCursor::next()
 {
-    if (!m_open || m_error.isError())
+    if (!m_open || m_error.isError() || !m_batch)
         return false;
-    if (m_batch.next())
+    if (m_row + 1 < m_rows) {
+        ++m_row;
         return true;
-    if (m_lastBatch || !fetch())
+    }
+    if (m_lastBatch || !fetch() || m_rows == 0)
         return false;
-    return m_batch.next();
+    m_row = 0;
+    return true;
+}
+
+unsigned ServerCursor::type(int column) const
+{
+    return m_batch ? PQftype(m_batch, column) : 0;
+}
+
+bool ServerCursor::isNull(int column) const
+{
+    return m_row < 0 || PQgetisnull(m_batch, m_row, column);
+}
+
+QByteArrayView ServerCursor::bytes(int column) const
+{
+    if (isNull(column))
+        return {};
+    return QByteArrayView(PQgetvalue(m_batch, m_row, column), PQgetlength(m_batch, m_row, column));
+}
+
+bool ServerCursor::isFloat(int column) const
+{
+    const unsigned oid = type(column);
+    return oid == Float4Oid || oid == Float8Oid || oid == NumericOid;
+}
+
+bool ServerCursor::isInteger(int column) const
+{
+    const unsigned oid = type(column);
+    return oid == Int2Oid || oid == Int4Oid || oid == Int8Oid;
+}
+
+bool ServerCursor::isBinary(int column) const
+{
+    return type(column) == ByteaOid;
+}
+
+QVariant ServerCursor::value(int column) const
+{
+    if (isNull(column))
+        return {};
+    const QByteArrayView text = bytes(column);
+    if (isInteger(column))
+        return QByteArray::fromRawData(text.data(), text.size()).toLongLong();
+    if (isFloat(column))
+        return QByteArray::fromRawData(text.data(), text.size()).toDouble();
+    if (isBinary(column)) {
+        size_t size = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &size);
+        const QByteArray data(reinterpret_cast<const char*>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return data;
+    }
+    return QString::fromUtf8(text);
 }
 
 } // namespace ruvo

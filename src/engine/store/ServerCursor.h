@@ -2,9 +2,12 @@
 
 #include "DbError.h"
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariantList>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 namespace ruvo {
 
@@ -13,8 +16,9 @@ namespace ruvo {
 // writer may look up other rows while it reads (a query Qt reads row by row
 // would lose its rows to the next statement on the connection), and the
 // client never holds more than one batch, however many rows there are. The
-// cursor reads the rows as they were when it opened, whatever is written
-// meanwhile, and is closed when the object goes.
+// batches are read through the client library beneath Qt's connection and
+// each value is taken as the server sent it, as the record writers read
+// hundreds of thousands of rows. The cursor is closed when the object goes.
 class ServerCursor
 {
 public:
@@ -30,7 +34,16 @@ public:
     int columnCount() const { return m_columns; }
 
     bool next();
-    QVariant value(int column) const { return m_batch.value(column); }
+    bool isNull(int column) const;
+    // The value's text as the server sends it (UTF-8); "" for null.
+    QByteArrayView bytes(int column) const;
+    // A column of floating-point numbers, whose text is read as a number.
+    bool isFloat(int column) const;
+    bool isInteger(int column) const;
+    bool isBinary(int column) const;
+    // Null as an invalid value; whole numbers as qlonglong, others as double,
+    // binary data as QByteArray, the rest as text.
+    QVariant value(int column) const;
 
     // The statement with each "?" outside quotes and comments replaced by
     // its value as the connection's driver writes a literal (a server does
@@ -39,12 +52,15 @@ public:
 
 private:
     bool fetch();
+    unsigned type(int column) const;
 
     QString m_connection;
     QString m_name;
-    QSqlQuery m_batch;
+    PGconn* m_conn = nullptr;
+    PGresult* m_batch = nullptr;
+    int m_row = -1;
+    int m_rows = 0;
     int m_columns = 0;
-    int m_rowsInBatch = 0;
     bool m_open = false;
     bool m_lastBatch = false;
     DbError m_error;
