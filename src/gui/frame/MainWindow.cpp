@@ -110,9 +110,12 @@ void MainWindow::buildStatusBar()
     statusBar()->setAccessibleName(QStringLiteral("Status"));
     statusBar()->addWidget(m_status, 1);
     // The second and third panel: the data in use and the program's version.
-    const QString master =
-        m_context.settings().dataPathValid ? m_context.databases().master().path() : QString();
-    auto* data = new QLabel(QDir::toNativeSeparators(master), this);
+    // On a server that is the server's entry and schema, not a file of the data folder.
+    const DatabaseHandle& handle = m_context.databases().master();
+    const QString master = !m_context.settings().dataPathValid ? QString()
+                           : handle.isServer()                ? handle.location()
+                                                               : QDir::toNativeSeparators(handle.path());
+    auto* data = new QLabel(master, this);
     data->setObjectName(QStringLiteral("statusData"));
     data->setAccessibleName(master.isEmpty() ? QStringLiteral("-") : data->text());
     auto* version = new QLabel(QStringLiteral("RUVO %1").arg(QLatin1String(VersionText)), this);
