@@ -24,7 +24,7 @@ bool openMaster(CliEnvironment& env)
     }
     DatabaseHandle& master = context.databases().master();
     if (!context.databases().openMaster()) {
-        const QString file = QDir::toNativeSeparators(master.path());
+        const QString file = master.location();
         env.fail(master.lastError().number == DbError::FileNotFound
                      ? env.text(3111, {file}) + u' ' + env.text(3405)
                      : env.text(3112, {file, master.lastError().description}));
@@ -100,7 +100,7 @@ int LogoCommand::run(const QCommandLineParser& parser, CliEnvironment& env)
     const bool exists = logo.Load_DBImage(master, &error);
     if (error.isError()) {
         env.fail(env.text(
-            3112, {QDir::toNativeSeparators(env.context.databases().master().path()), error.description}));
+            3112, {env.context.databases().master().location(), error.description}));
         return Failure;
     }
     if (action == QLatin1String("import"))

@@ -22,7 +22,7 @@ bool openMaster(CliEnvironment& env)
 {
     Databases& databases = env.context.databases();
     if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
-        env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
+        env.fail(env.text(3111, {databases.master().location()}));
         return false;
     }
     DbError failure;
@@ -128,7 +128,7 @@ int PricesCommand::import(const QCommandLineParser& parser, CliEnvironment& env,
     }
     Databases& databases = env.context.databases();
     if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
-        env.fail(env.text(3111, {QDir::toNativeSeparators(databases.master().path())}));
+        env.fail(env.text(3111, {databases.master().location()}));
         return Failure;
     }
     QFile file(path);

@@ -24,9 +24,7 @@ bool WorkerContext::open(QString& error)
 {
     for (DatabaseHandle* handle : {&m_master, &m_system}) {
         if (!handle->open()) {
-            const QString where =
-                handle->isServer() ? handle->location() : QDir::toNativeSeparators(handle->path());
-            error = messages()(3112, {where, handle->lastError().description});
+            error = messages()(3112, {handle->location(), handle->lastError().description});
             close();
             return false;
         }

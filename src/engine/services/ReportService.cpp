@@ -25,7 +25,7 @@ bool ReportService::open(QString& error)
     Databases& databases = m_context.databases();
     const RequiredTable required[] = {{databases.master(), "D05"}, {databases.system(), "report"}};
     for (const RequiredTable& r : required) {
-        const QString file = QDir::toNativeSeparators(r.handle.path());
+        const QString file = r.handle.location();
         if (!r.handle.isOpen() && !r.handle.open()) {
             error = r.handle.lastError().number == DbError::FileNotFound
                         ? text(3111, {file})
@@ -71,7 +71,7 @@ ReportResult ReportService::runSales(const SalesReportFile::Options& options)
     Databases& databases = m_context.databases();
     ReportResult result;
     if (!databases.sales().isOpen() && !databases.OpenDB3(m_context.messageSink())) {
-        result.error = m_context.messages()(3111, {QDir::toNativeSeparators(databases.sales().path())});
+        result.error = m_context.messages()(3111, {databases.sales().location()});
         return result;
     }
     SalesReportFile::Environment env;

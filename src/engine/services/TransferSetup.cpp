@@ -34,7 +34,7 @@ bool TransferSetup::open(QString& error)
     const RequiredTable required[] = {{&Databases::master, "UPD"}, {&Databases::system, "AKT"}};
     for (const RequiredTable& r : required) {
         DatabaseHandle& handle = (databases.*r.handle)();
-        const QString file = QDir::toNativeSeparators(handle.location());
+        const QString file = handle.location();
         if (!handle.isOpen() && !handle.open()) {
             error = handle.lastError().number == DbError::FileNotFound
                         ? text(3111, {file})
@@ -127,7 +127,7 @@ QList<TransferSetup::Store> TransferSetup::stores(QString& error) const
                                   QStringLiteral("select * from FIL order by 1"), {}, &dbError);
     if (dbError.isError()) {
         error = m_context.messages()(
-            3102, {QDir::toNativeSeparators(m_context.databases().master().location()), dbError.description});
+            3102, {m_context.databases().master().location(), dbError.description});
         return {};
     }
     while (query.next())

@@ -5,6 +5,7 @@
 #include "Sql.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,7 +59,7 @@ QString DatabaseHandle::location() const
 {
     if (isServer())
         return QStringLiteral("%1 [%2]").arg(m_server.entry(), m_schema);
-    return m_path;
+    return QDir::toNativeSeparators(m_path);
 }
 
 bool DatabaseHandle::connectServer(bool readOnly)

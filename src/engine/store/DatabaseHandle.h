@@ -37,7 +37,8 @@ public:
     int lockTimeout() const { return m_lockTimeout; }
     // The same database as other, for a connection of its own (another thread).
     void setSameDatabaseAs(const DatabaseHandle& other);
-    // Where the database is, for messages: the file, or the entry and schema.
+    // Where the database is, for messages: the file as the system writes
+    // its paths, or the entry and schema.
     QString location() const;
 
     bool isOpen() const { return m_open; }

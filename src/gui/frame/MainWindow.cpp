@@ -112,9 +112,7 @@ void MainWindow::buildStatusBar()
     // The second and third panel: the data in use and the program's version.
     // On a server that is the server's entry and schema, not a file of the data folder.
     const DatabaseHandle& handle = m_context.databases().master();
-    const QString master = !m_context.settings().dataPathValid ? QString()
-                           : handle.isServer()                ? handle.location()
-                                                               : QDir::toNativeSeparators(handle.path());
+    const QString master = m_context.settings().dataPathValid ? handle.location() : QString();
     auto* data = new QLabel(master, this);
     data->setObjectName(QStringLiteral("statusData"));
     data->setAccessibleName(master.isEmpty() ? QStringLiteral("-") : data->text());

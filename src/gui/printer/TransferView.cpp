@@ -203,7 +203,7 @@ void TransferView::LoadActions()
             [this](int number) { return text(number); }, &error);
         if (error.isError())
             m_host.ShowStatus(m_context.messages()(
-                3102, {QDir::toNativeSeparators(m_context.databases().system().path()), error.description}));
+                3102, {m_context.databases().system().location(), error.description}));
     }
     m_lists->setActions(entries, m_serviceReady && m_service.multiPrinter());
     CheckForChanged();
