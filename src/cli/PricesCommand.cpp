@@ -18,11 +18,26 @@ QDate dayOf(const QString& text)
     return day.isValid() ? day : QDate::fromString(text.trimmed(), Qt::ISODate);
 }
 
+// A database is missing, or (on a server above all) cannot be opened for a reason it gives.
+void failToOpen(CliEnvironment& env)
+{
+    Databases& databases = env.context.databases();
+    const DatabaseHandle& failed = databases.system().lastError().isError() ? databases.system() : databases.master();
+    if (databases.usesServer()) {
+        env.fail(env.context.serverProblem(failed));
+        return;
+    }
+    const DbError& error = failed.lastError();
+    env.fail(error.isError() && error.number != DbError::FileNotFound
+                 ? env.text(3112, {failed.location(), error.description})
+                 : env.text(3111, {failed.location()}));
+}
+
 bool openMaster(CliEnvironment& env)
 {
     Databases& databases = env.context.databases();
     if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
-        env.fail(env.text(3111, {databases.master().location()}));
+        failToOpen(env);
         return false;
     }
     DbError failure;
@@ -128,7 +143,7 @@ int PricesCommand::import(const QCommandLineParser& parser, CliEnvironment& env,
     }
     Databases& databases = env.context.databases();
     if (!databases.OpenDatabases(env.context.messageSink()) || !databases.openMaster()) {
-        env.fail(env.text(3111, {databases.master().location()}));
+        failToOpen(env);
         return Failure;
     }
     QFile file(path);

@@ -222,12 +222,20 @@ private Q_SLOTS:
         SampleHome home;
         QVERIFY(home.created());
         appendFile(home.ini(), "[Database]\nServer=" + entry.toUtf8() + "\n");
-        const CliRun run = home.cli({QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
-                                     QStringLiteral("select count(*) from D05")});
-        QCOMPARE(run.status, 1);
-        QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
-        QVERIFY(!run.err.contains(QLatin1String("geheim")));
+        const QList<QStringList> commands{
+            {QStringLiteral("sql"), QStringLiteral("--db"), QStringLiteral("master"),
+             QStringLiteral("select count(*) from D05")},
+            {QStringLiteral("prices"), QStringLiteral("pending")},
+            {QStringLiteral("export"), QStringLiteral("--actions"), QStringLiteral("D05"), QStringLiteral("--mode"),
+             QStringLiteral("file"), QStringLiteral("--out"), home.path(QStringLiteral("out.txt"))},
+        };
+        for (const QStringList& command : commands) {
+            const CliRun run = home.cli(command);
+            QCOMPARE(run.status, 1);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.contains(reason), qPrintable(command.first() + u':' + run.err));
+            QVERIFY(!run.err.contains(QLatin1String("geheim")));
+        }
 
         // The editor's start: the same reason in a message, and no database open.
         AppContext context(home.path());

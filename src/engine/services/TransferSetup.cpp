@@ -36,9 +36,12 @@ bool TransferSetup::open(QString& error)
         DatabaseHandle& handle = (databases.*r.handle)();
         const QString file = handle.location();
         if (!handle.isOpen() && !handle.open()) {
-            error = handle.lastError().number == DbError::FileNotFound
-                        ? text(3111, {file})
-                        : text(3112, {file, handle.lastError().description});
+            if (databases.usesServer())
+                error = m_context.serverProblem(handle);
+            else if (handle.lastError().number == DbError::FileNotFound)
+                error = text(3111, {file});
+            else
+                error = text(3112, {file, handle.lastError().description});
             return false;
         }
         DbError dbError;

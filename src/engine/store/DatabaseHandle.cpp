@@ -57,8 +57,9 @@ void DatabaseHandle::setLockTimeout(int seconds)
 
 QString DatabaseHandle::location() const
 {
+    // An entry that is not valid may hold a password: it is never repeated.
     if (isServer())
-        return QStringLiteral("%1 [%2]").arg(m_server.entry(), m_schema);
+        return QStringLiteral("%1 [%2]").arg(m_server.isValid() ? m_server.entry() : QStringLiteral("?"), m_schema);
     return QDir::toNativeSeparators(m_path);
 }
 
