@@ -2,6 +2,8 @@
 
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
+#include "store/SalesDatabase.h"
+#include "store/ServerMigration.h"
 #include "store/Sql.h"
 #include "store/Transaction.h"
 
@@ -85,6 +87,28 @@ bool createShop(const QString& folder, DatabaseHandle& master, DatabaseHandle& s
     return InstallationData::createDatabase(master, {QStringLiteral("master")}, error) &&
            InstallationData::createDatabase(system, {QStringLiteral("system")}, error) &&
            fillArticles(master.db(), count, error);
+}
+
+bool copyShopToServer(const QString& folder, const QString& serverEntry, QString& error)
+{
+    const QDir dir(folder);
+    const QString salesPath = dir.filePath(QStringLiteral("ruvoums.db"));
+    {
+        DatabaseHandle sales(QStringLiteral("bench-sales"));
+        sales.setPath(salesPath);
+        if (!SalesDatabase::Create_Sales_Database(salesPath, [](const UserMessage&) {}) || !sales.open()) {
+            error = sales.lastError().description;
+            return false;
+        }
+        if (!InstallationData::load(sales.db(), QStringLiteral("sales"), error))
+            return false;
+    }
+    ServerMigration migration(ServerAddress::parse(serverEntry));
+    migration.setLocalFiles(dir.filePath(QStringLiteral("ruvosys.db")), dir.filePath(QStringLiteral("ruvodat.db")),
+                            salesPath);
+    const ServerMigration::Result copied = migration.toServer(true);
+    error = copied.error;
+    return copied.ok;
 }
 
 } // namespace ruvo::bench

@@ -16,4 +16,9 @@ bool fillArticles(const QSqlDatabase& master, int count, QString& error);
 // with count articles.
 bool createShop(const QString& folder, DatabaseHandle& master, DatabaseHandle& system, int count, QString& error);
 
+// The shop of folder (its master and system databases, and a sales database
+// made there for it) copied to a server as ruvo-cli migrate --to copies it,
+// replacing what the server holds.
+bool copyShopToServer(const QString& folder, const QString& serverEntry, QString& error);
+
 } // namespace ruvo::bench

@@ -10,9 +10,7 @@
 #include "masterdata/LazyTableModel.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
-#include "store/SalesDatabase.h"
 #include "store/SearchIndex.h"
-#include "store/ServerMigration.h"
 #include "store/ServerSchema.h"
 #include "store/Sql.h"
 
@@ -253,15 +251,10 @@ int runServerGridBenchmark(int count, const QString& entry, QTextStream& out)
     }
     QTemporaryDir dir;
     QString error;
-    const QString salesPath = dir.filePath(QStringLiteral("ruvoums.db"));
     {
         DatabaseHandle master(QStringLiteral("bench-grid-file-master"));
         DatabaseHandle system(QStringLiteral("bench-grid-file-system"));
-        DatabaseHandle sales(QStringLiteral("bench-grid-file-sales"));
-        sales.setPath(salesPath);
-        if (!createShop(dir.path(), master, system, count, error) ||
-            !SalesDatabase::Create_Sales_Database(salesPath, [](const UserMessage&) {}) || !sales.open() ||
-            !InstallationData::load(sales.db(), QStringLiteral("sales"), error)) {
+        if (!createShop(dir.path(), master, system, count, error)) {
             out << "error: " << (error.isEmpty() ? master.lastError().description : error) << Qt::endl;
             return 1;
         }
@@ -269,12 +262,8 @@ int runServerGridBenchmark(int count, const QString& entry, QTextStream& out)
     }
     QElapsedTimer copying;
     copying.start();
-    ServerMigration migration(address);
-    migration.setLocalFiles(dir.filePath(QStringLiteral("ruvosys.db")),
-                            dir.filePath(QStringLiteral("ruvodat.db")), salesPath);
-    const ServerMigration::Result copied = migration.toServer(true);
-    if (!copied.ok) {
-        out << "error: " << copied.error << Qt::endl;
+    if (!copyShopToServer(dir.path(), entry, error)) {
+        out << "error: " << error << Qt::endl;
         return 1;
     }
     const double copyMs = copying.nsecsElapsed() / 1e6;

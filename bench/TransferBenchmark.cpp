@@ -7,8 +7,6 @@
 #include "printer/TransferJob.h"
 #include "store/DatabaseHandle.h"
 #include "store/InstallationData.h"
-#include "store/SalesDatabase.h"
-#include "store/ServerMigration.h"
 #include "store/ServerSchema.h"
 #include "store/Sql.h"
 
@@ -172,7 +170,6 @@ int runTransferBenchmark(int count, const QString& serverEntry, QTextStream& out
     QTemporaryDir dir;
     const QString masterPath = dir.filePath(QStringLiteral("ruvodat.db"));
     const QString systemPath = dir.filePath(QStringLiteral("ruvosys.db"));
-    const QString salesPath = dir.filePath(QStringLiteral("ruvoums.db"));
     QString error;
     DatabaseHandle master(QStringLiteral("bench-master"));
     DatabaseHandle system(QStringLiteral("bench-system"));
@@ -185,20 +182,12 @@ int runTransferBenchmark(int count, const QString& serverEntry, QTextStream& out
         return 1;
     }
     if (!serverEntry.isEmpty()) {
-        if (!SalesDatabase::Create_Sales_Database(salesPath, [&out](const UserMessage& message) {
-                if (message.icon == UserMessage::Icon::Error)
-                    out << "error: " << message.text << Qt::endl;
-            }))
-            return 1;
         // The copy is made while every article is still marked, as the files' send finds them.
-        ServerMigration migration(ServerAddress::parse(serverEntry));
-        migration.setLocalFiles(systemPath, masterPath, salesPath);
         resetPeakRss();
         QElapsedTimer timer;
         timer.start();
-        const ServerMigration::Result copied = migration.toServer(true);
-        if (!copied.ok) {
-            out << "error: " << copied.error << Qt::endl;
+        if (!copyShopToServer(dir.path(), serverEntry, error)) {
+            out << "error: " << error << Qt::endl;
             return 1;
         }
         out << "migrate_s: " << QString::number(timer.nsecsElapsed() / 1e9, 'f', 3) << '\n'

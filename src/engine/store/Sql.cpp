@@ -36,9 +36,12 @@ bool isServer(const QSqlDatabase& db)
     return db.driverName() == QLatin1String("QPSQL");
 }
 
-QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList& params, DbError* error)
+namespace {
+
+// A statement as written: its names are the server's already, or none of the
+// schema's (a question about the server's own catalog).
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
 {
-    const QString sql = isServer(db) ? ServerNames::adapt(db, text) : text;
     QSqlQuery query(db);
     // Qt reads a forward-only result of a server row by row, and the next
     // statement on the connection (a lookup while the rows are read) takes
@@ -64,12 +67,24 @@ QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList
     return query;
 }
 
+QString adapted(const QSqlDatabase& db, const QString& text)
+{
+    return isServer(db) ? ServerNames::adapt(db, text) : text;
+}
+
+} // namespace
+
+QSqlQuery select(const QSqlDatabase& db, const QString& text, const QVariantList& params, DbError* error)
+{
+    return run(db, adapted(db, text), params, error);
+}
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& text, DbError* error)
 {
     QSqlQuery query(db);
     // Read whole on a server, as select() does, so a lookup run between its rows takes none away.
     query.setForwardOnly(!isServer(db));
-    const bool ok = query.prepare(isServer(db) ? ServerNames::adapt(db, text) : text);
+    const bool ok = query.prepare(adapted(db, text));
     if (error)
         *error = ok ? DbError{} : failure(db, query);
     return query;
@@ -110,25 +125,6 @@ QStringList columnNames(const QSqlDatabase& db, const QString& table, DbError* e
     return names;
 }
 
-namespace {
-
-// A question about the server's own catalog: its words are no names of the
-// schema's tables, so they are not adapted.
-QSqlQuery catalogSelect(const QSqlDatabase& db, const QString& sql, const QVariantList& params, DbError* error)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    ok = ok && query.exec();
-    if (error)
-        *error = ok ? DbError{} : DbError::fromSql(query.lastError());
-    return query;
-}
-
-} // namespace
-
 QString tableName(const QSqlDatabase& db, const QString& table, DbError* error)
 {
     // Several spellings of one name can only be told apart on a server; the
@@ -139,7 +135,7 @@ QString tableName(const QSqlDatabase& db, const QString& table, DbError* error)
                                              "lower(?) order by table_name limit 1")
                             : QStringLiteral("select name from sqlite_master where type = 'table' and "
                                              "name = ? collate nocase");
-    QSqlQuery query = isServer(db) ? catalogSelect(db, sql, {table}, error) : select(db, sql, {table}, error);
+    QSqlQuery query = run(db, sql, {table}, error);
     return query.next() ? query.value(0).toString() : QString();
 }
 
@@ -153,7 +149,7 @@ QStringList indexColumns(const QSqlDatabase& db, const QString& index, DbError* 
                                       "order by k.position")
                      : QStringLiteral("select name from pragma_index_info(?) order by seqno");
     QStringList names;
-    QSqlQuery query = isServer(db) ? catalogSelect(db, sql, {index}, error) : select(db, sql, {index}, error);
+    QSqlQuery query = run(db, sql, {index}, error);
     while (query.next())
         names << query.value(0).toString();
     return names;
