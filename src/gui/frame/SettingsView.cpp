@@ -161,10 +161,9 @@ void SettingsView::build()
         const QString problem = m_form.serverProblem(text);
         m_serverProblem->setText(problem);
         m_serverProblem->setVisible(!problem.isEmpty());
+        // The wait is the server's; the files of a data folder have their own.
+        m_lockTimeout->setEnabled(!text.trimmed().isEmpty());
     });
-    // The wait is the server's; the files of a data folder have their own.
-    connect(m_server, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_lockTimeout->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_lockTimeout, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading)
             m_changed = true;
